@@ -1,0 +1,112 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace grel {
+namespace {
+template <class N>
+bool ParseNumber(const std::string& text, N& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+const char* CommandLine::Usage() {
+  return "Usage: grel-arcade [options]\n"
+         "  --help               show this text\n"
+         "  --scene NAME         start in the scene NAME (default: the first scene of the build)\n"
+         "  --headless           no window and no sound; a virtual screen of 1280x720\n"
+         "  --screen WxH         size of the headless screen, or of the window\n"
+         "  --frames N           stop after N frames and exit 0\n"
+         "  --frame-time S       a fixed frame time of S seconds (default 1/60 when headless)\n"
+         "  --seed N             seed of the shared random generator\n"
+         "  --data-dir DIR       keep saved progress in DIR instead of the per-user folder\n"
+         "  --resources DIR      load resources from DIR\n"
+         "  --log-level LEVEL    info, warning or error\n"
+         "  --screenshot FILE    save the last frame as a PNG (with --frames)\n"
+         "  --record FILE        write this session's input to FILE\n"
+         "  --input FILE         replay the input recorded in FILE\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--scene") {
+      if (!value(out.scene)) return false;
+    } else if (a == "--screen") {
+      if (!value(v)) return false;
+      auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+          w < 16 || h < 16 || w > 16384 || h > 16384) {
+        error = "--screen takes WxH, for example 1280x720";
+        return false;
+      }
+      out.screenWidth = w;
+      out.screenHeight = h;
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, out.frames) || out.frames < 0) {
+        error = "--frames takes a whole number";
+        return false;
+      }
+    } else if (a == "--frame-time") {
+      if (!value(v)) return false;
+      double s = 0;
+      if (!ParseNumber(v, s) || !(s > 0 && s <= 1)) {
+        error = "--frame-time takes seconds between 0 and 1";
+        return false;
+      }
+      out.frameTime = s;
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      std::uint64_t s = 0;
+      if (!ParseNumber(v, s)) {
+        error = "--seed takes a whole number";
+        return false;
+      }
+      out.seed = s;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      out.dataDir = v;
+    } else if (a == "--resources") {
+      if (!value(v)) return false;
+      out.resourceDir = v;
+    } else if (a == "--log-level") {
+      if (!value(out.logLevel)) return false;
+      if (out.logLevel != "info" && out.logLevel != "warning" && out.logLevel != "error") {
+        error = "--log-level takes info, warning or error";
+        return false;
+      }
+    } else if (a == "--screenshot") {
+      if (!value(v)) return false;
+      out.screenshot = v;
+    } else if (a == "--record") {
+      if (!value(v)) return false;
+      out.recordFile = v;
+    } else if (a == "--input") {
+      if (!value(v)) return false;
+      out.inputFile = v;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace grel

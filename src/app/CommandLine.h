@@ -1,0 +1,30 @@
+#pragma once
+// The command line of grel-arcade.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace grel {
+
+struct CommandLine {
+  std::string scene;           // first scene; empty: the first of the build list
+  bool headless = false;       // no window, no sound, a virtual screen
+  int screenWidth = 1280, screenHeight = 720;
+  long long frames = -1;       // stop after this many frames (exit 0); -1: run until quit
+  std::optional<double> frameTime;  // fixed frame time in seconds; headless default 1/60
+  std::optional<std::uint64_t> seed;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> resourceDir;
+  std::string logLevel = "info";
+  std::optional<std::string> screenshot;
+  std::optional<std::string> recordFile;
+  std::optional<std::string> inputFile;
+  bool help = false;
+
+  // Parses argv; false with `error` set for an unknown option or a bad value.
+  static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+  static const char* Usage();
+};
+
+}  // namespace grel

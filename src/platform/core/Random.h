@@ -1,0 +1,20 @@
+#pragma once
+// The one shared random generator, seedable for replays.
+#include <cstdint>
+
+#include "platform/core/Math.h"
+
+namespace grel {
+
+struct Random {
+  static void Seed(std::uint64_t seed);
+  // Uniform in [min, maxExclusive); min when the range is empty.
+  static int Range(int min, int maxExclusive);
+  // Uniform in [min, max], both ends included.
+  static float Range(float min, float max);
+  static float Value();  // [0, 1]
+  // Uniform point inside the unit circle.
+  static Vec2 InsideUnitCircle();
+};
+
+}  // namespace grel

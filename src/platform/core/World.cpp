@@ -1,0 +1,609 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/core/ObjectCopy.h"
+#include "platform/data/TypeRegistry.h"
+
+namespace grel {
+namespace {
+World* gCurrent = nullptr;
+// Slack for comparing accumulated double time against due times.
+constexpr double kTimeEpsilon = 1e-7;
+constexpr int kMaxCatchUpCalls = 16;
+}  // namespace
+
+struct World::RoutineState {
+  std::uint64_t id = 0;
+  Routine::Handle handle;
+  Behaviour* owner = nullptr;
+  std::uint64_t lastRunFrame = ~0ull;
+  bool running = false;
+  bool stopRequested = false;
+  bool finished = false;
+};
+
+struct World::ScheduledCall {
+  Behaviour* owner = nullptr;
+  std::shared_ptr<LifeToken> life;
+  std::string method;
+  double due = 0;
+  float interval = -1;  // below zero: once
+  bool cancelled = false;
+};
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("A timed routine failed: ") + e.what());
+  } catch (...) {
+    Log::Error("A timed routine failed");
+  }
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+  h.promise().wait = {RoutineWaitKind::Seconds, World::Current().Now() + double(seconds), 0};
+}
+
+bool WaitFor::await_ready() const noexcept { return !World::Current().IsRoutineRunning(other); }
+
+World::World() : previous_(gCurrent) { gCurrent = this; }
+
+World::~World() {
+  // Tear everything down with its hooks, so behaviours can let go of what they hold.
+  for (auto& o : objects_)
+    if (o && !o->GetTransform().Parent()) Destroy(o.get());
+  FlushDestruction();
+  for (auto& r : routines_)
+    if (r->handle) r->handle.destroy();
+  gCurrent = previous_;
+}
+
+World& World::Current() { return *gCurrent; }
+World* World::CurrentOrNull() { return gCurrent; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  auto object = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+  GameObject* raw = object.get();
+  objects_.push_back(std::move(object));
+  if (parent) raw->GetTransform().SetParent(parent, false);
+  if (building_ > 0) pendingAwake_.push_back(raw);
+  else raw->RefreshActive();
+  return raw;
+}
+
+void World::RegisterComponent(Component& component) {
+  auto* b = dynamic_cast<Behaviour*>(&component);
+  if (!b) return;
+  const std::uint32_t bits[3] = {kHookFrame, kHookLateFrame, kHookPhysicsStep};
+  for (int l = 0; l < 3; ++l)
+    if (b->hooks_ & bits[l]) {
+      b->listIndex_[l] = int(lists_[l].size());
+      lists_[l].push_back(b);
+    }
+}
+
+void World::BehaviourActivated(Behaviour& b) {
+  if (b.started_ || b.startQueued_) return;
+  b.startQueued_ = true;
+  startQueue_.push_back(&b);
+}
+
+GameObject* World::Copy(const GameObject& source, Transform* parent) {
+  return CopyPlaced(source, parent, nullptr, nullptr);
+}
+
+GameObject* World::Copy(const GameObject& source, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
+  return CopyPlaced(source, parent, &position, &rotation);
+}
+
+GameObject* World::CopyPlaced(const GameObject& source, Transform* parent, const Vec3* position,
+                              const Quat* rotation) {
+  auto make = [this](std::string name) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+    GameObject* raw = object.get();
+    objects_.push_back(std::move(object));
+    return raw;
+  };
+  // Nothing wakes up until every field is in and the copy is placed.
+  BeginBuild();
+  GameObject* root = CopyObjectTree(source, make);
+  if (parent) root->GetTransform().SetParent(parent, false);
+  if (position) root->GetTransform().SetPositionAndRotation(*position, *rotation);
+  EndBuild({root});
+  return root;
+}
+
+void World::BeginBuild() { ++building_; }
+
+void World::EndBuild(const std::vector<GameObject*>& roots) {
+  pendingAwake_.insert(pendingAwake_.end(), roots.begin(), roots.end());
+  if (--building_ > 0) return;
+  auto wake = std::move(pendingAwake_);
+  pendingAwake_.clear();
+  std::vector<std::shared_ptr<LifeToken>> lives;
+  for (GameObject* r : wake) lives.push_back(r->Life());
+  for (std::size_t i = 0; i < wake.size(); ++i)
+    if (lives[i]->alive && !wake[i]->IsDestroyRequested()) wake[i]->RefreshActive();
+}
+
+
+
+void World::Destroy(GameObject* object) {
+  if (!object) return;
+  if (object->IsTemplate()) {
+    Log::Error("Templates are never destroyed: \"" + object->Name() + "\"");
+    return;
+  }
+  if (object->destroyRequested_) return;
+  std::vector<Transform*> stack{&object->GetTransform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->GetGameObject().destroyRequested_ = true;
+    for (Transform* c : t->Children()) stack.push_back(c);
+  }
+  destroyQueue_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component) return;
+  if (dynamic_cast<Transform*>(component)) {
+    Log::Error("A transform cannot be destroyed on its own; destroy its object");
+    return;
+  }
+  if (component->GetGameObject().IsTemplate() || component->destroyRequested_) return;
+  component->destroyRequested_ = true;
+  destroyQueue_.push_back(component);
+}
+
+void World::KeepAcrossScenes(GameObject* object) {
+  if (!object) return;
+  object->GetTransform().Root().GetGameObject().keepAcrossScenes_ = true;
+}
+
+bool World::IsKeptAcrossScenes(const GameObject& object) const {
+  return const_cast<GameObject&>(object).GetTransform().Root().GetGameObject().keepAcrossScenes_;
+}
+
+void World::FlushDestruction() {
+  for (int round = 0; round < 1000 && !destroyQueue_.empty(); ++round) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    // Hold the tokens: an entry may be torn down as part of an earlier entry's subtree.
+    std::vector<std::shared_ptr<LifeToken>> lives;
+    for (Object* o : queue) lives.push_back(o->Life());
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      if (!lives[i]->alive) continue;
+      if (auto* go = dynamic_cast<GameObject*>(queue[i])) TearDown(*go);
+      else TearDownComponent(*static_cast<Component*>(queue[i]));
+    }
+  }
+}
+
+void World::TearDown(GameObject& root) {
+  std::vector<GameObject*> subtree;
+  std::vector<Transform*> stack{&root.GetTransform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    subtree.push_back(&t->GetGameObject());
+    const auto& kids = t->Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+  }
+  std::vector<std::shared_ptr<LifeToken>> lives;
+  for (GameObject* go : subtree) lives.push_back(go->Life());
+
+  // Hooks first, for the whole subtree, while everything still exists.
+  for (GameObject* go : subtree)
+    for (std::size_t i = 0; i < go->components_.size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+        b->StopAllRoutines();
+        if (b->created_ && b->enabled_ && go->activeInHierarchy_) b->OnDisable();
+      }
+  for (GameObject* go : subtree)
+    for (std::size_t i = 0; i < go->components_.size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get()))
+        if (b->created_) b->OnDestroyed();
+
+  // Then let go of everything, children before parents.
+  if (Transform* parent = root.GetTransform().Parent()) {
+    auto& siblings = parent->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.GetTransform()), siblings.end());
+    root.GetTransform().parent_ = nullptr;
+  }
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    GameObject* go = *it;
+    for (auto& c : go->components_) {
+      c->destroyRequested_ = true;
+      for (WorldSystem* s : systems_) s->ComponentDestroyed(*c);
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) RemoveFromLists(*b);
+    }
+    go->activeInHierarchy_ = false;
+  }
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    GameObject* go = *it;
+    for (auto& slot : objects_)
+      if (slot.get() == go) {
+        go->transform_->children_.clear();
+        slot.reset();
+        ++deadObjects_;
+        break;
+      }
+  }
+}
+
+void World::TearDownComponent(Component& component) {
+  GameObject& go = component.GetGameObject();
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    b->StopAllRoutines();
+    if (b->created_ && b->enabled_ && go.activeInHierarchy_) b->OnDisable();
+    if (b->created_) b->OnDestroyed();
+    RemoveFromLists(*b);
+  }
+  for (WorldSystem* s : systems_) s->ComponentDestroyed(component);
+  auto& list = go.components_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == &component) {
+      list.erase(it);
+      break;
+    }
+}
+
+void World::RemoveFromLists(Behaviour& b) {
+  for (int l = 0; l < 3; ++l)
+    if (b.listIndex_[l] >= 0) {
+      lists_[l][b.listIndex_[l]] = nullptr;
+      b.listIndex_[l] = -1;
+      ++deadInLists_;
+    }
+  if (b.startQueued_) {
+    std::replace(startQueue_.begin(), startQueue_.end(), &b, static_cast<Behaviour*>(nullptr));
+    b.startQueued_ = false;
+  }
+}
+
+void World::CompactLists() {
+  if (deadInLists_ > 0) {
+    for (int l = 0; l < 3; ++l) {
+      auto& list = lists_[l];
+      list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+      for (std::size_t i = 0; i < list.size(); ++i) list[i]->listIndex_[l] = int(i);
+    }
+    deadInLists_ = 0;
+  }
+  if (deadObjects_ > 64 && deadObjects_ * 4 > objects_.size()) {
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    deadObjects_ = 0;
+  }
+}
+
+// ---------------------------------------------------------------- finding
+
+GameObject* World::FindByName(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o && o->ActiveInHierarchy() && o->Name() == name) return o.get();
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o && o->ActiveInHierarchy() && o->Tag() == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o && o->ActiveInHierarchy() && o->Tag() == tag) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> World::AllObjects() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o && !o->GetTransform().Parent()) out.push_back(o.get());
+  return out;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::LoadScene(std::string_view name) {
+  bool known = buildScenes_.empty() ||
+               std::find(buildScenes_.begin(), buildScenes_.end(), name) != buildScenes_.end();
+  if (!known || !sceneSource_) {
+    Log::Error("Scene \"" + std::string(name) + "\" is not in the build and cannot be loaded");
+    return;
+  }
+  pendingScene_ = std::string(name);
+  sceneLoadPending_ = true;
+}
+
+void World::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= int(buildScenes_.size())) {
+    Log::Error("No scene has build index " + std::to_string(buildIndex));
+    return;
+  }
+  LoadScene(buildScenes_[buildIndex]);
+}
+
+int World::ActiveSceneIndex() const {
+  auto it = std::find(buildScenes_.begin(), buildScenes_.end(), activeScene_);
+  return it == buildScenes_.end() ? -1 : int(it - buildScenes_.begin());
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+  if (!sceneSource_) {
+    Log::Error("No scene source is set");
+    return false;
+  }
+  std::vector<GameObject*> survivors;
+  for (GameObject* root : RootObjects()) {
+    if (root->keepAcrossScenes_) survivors.push_back(root);
+    else Destroy(root);
+  }
+  FlushDestruction();
+  CompactLists();
+  std::string sceneName(name);
+  activeScene_ = sceneName;
+  if (!sceneSource_(*this, sceneName)) {
+    Log::Error("Scene \"" + sceneName + "\" could not be loaded");
+    return false;
+  }
+  std::vector<std::shared_ptr<LifeToken>> lives;
+  for (GameObject* s : survivors) lives.push_back(s->Life());
+  for (std::size_t i = 0; i < survivors.size(); ++i) {
+    if (!lives[i]->alive) continue;
+    for (Behaviour* b : survivors[i]->GetComponentsInChildren<Behaviour>())
+      if (b->IsActiveAndEnabled()) b->OnSceneLoaded();
+  }
+  return true;
+}
+
+void World::PerformSceneLoad() {
+  sceneLoadPending_ = false;
+  LoadSceneNow(pendingScene_);
+}
+
+// ---------------------------------------------------------------- the loop
+
+void World::AddSystem(WorldSystem* system) {
+  if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void World::RemoveSystem(WorldSystem* system) {
+  systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+void World::RunHookList(List list, void (Behaviour::*hook)()) {
+  auto& entries = lists_[list];
+  const std::size_t count = entries.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = entries[i];
+    if (!b || !b->started_ || !b->enabled_ || !b->GetGameObject().activeInHierarchy_) continue;
+    (b->*hook)();
+  }
+}
+
+void World::RunStartPhase() {
+  for (int round = 0; round < 100 && !startQueue_.empty(); ++round) {
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (Behaviour* b : queue) {
+      if (!b) continue;
+      b->startQueued_ = false;
+      // One that went inactive or disabled meanwhile is queued again when it comes back.
+      if (b->started_ || !b->IsActiveAndEnabled()) continue;
+      b->started_ = true;
+      b->OnStart();
+    }
+  }
+}
+
+void World::Frame(double frameSeconds) {
+  World* outer = gCurrent;
+  gCurrent = this;
+  inFrame_ = true;
+  ++frameCount_;
+  unscaledFrameTime_ = float(frameSeconds);
+  unscaledTime_ += frameSeconds;
+  frameTime_ = float(frameSeconds * timeScale_);
+  time_ += frameSeconds * timeScale_;
+
+  for (WorldSystem* s : systems_) s->ReadInput(*this);
+
+  accumulator_ += double(frameTime_);
+  int steps = 0;
+  while (accumulator_ + kTimeEpsilon >= kPhysicsStep && steps < kMaxPhysicsSteps) {
+    accumulator_ -= kPhysicsStep;
+    fixedTime_ += kPhysicsStep;
+    ++steps;
+    inPhysicsStep_ = true;
+    RunHookList(kStepList, &Behaviour::OnPhysicsStep);
+    for (WorldSystem* s : systems_) s->SimulatePhysics(*this, kPhysicsStep);
+    inPhysicsStep_ = false;
+  }
+  // Past the catch-up cap the backlog is dropped rather than carried into a spiral.
+  if (accumulator_ >= kPhysicsStep) {
+    fixedTime_ += accumulator_ - std::fmod(accumulator_, double(kPhysicsStep));
+    accumulator_ = std::fmod(accumulator_, double(kPhysicsStep));
+  }
+
+  RunStartPhase();
+  RunHookList(kFrameList, &Behaviour::OnFrame);
+  RunRoutines(false);
+  RunScheduledCalls();
+  RunHookList(kLateList, &Behaviour::OnLateFrame);
+  for (WorldSystem* s : systems_) s->Draw(*this);
+  RunRoutines(true);
+  FlushDestruction();
+  CompactLists();
+  if (sceneLoadPending_) {
+    PerformSceneLoad();
+    CompactLists();
+  }
+  inFrame_ = false;
+  gCurrent = outer ? outer : this;
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle World::StartRoutine(Behaviour& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  auto state = std::make_unique<RoutineState>();
+  state->id = nextRoutineId_++;
+  state->handle = h;
+  state->owner = &owner;
+  RoutineState* raw = state.get();
+  routines_.push_back(std::move(state));
+  owner.routines_.push_back(raw->id);
+  ResumeRoutine(*raw);
+  return {raw->id};
+}
+
+void World::ResumeRoutine(RoutineState& r) {
+  r.running = true;
+  r.lastRunFrame = frameCount_;
+  r.handle.promise().wait = {};
+  r.handle.resume();
+  r.running = false;
+  if (r.handle.done() || r.stopRequested) StopRoutine(r.id);
+}
+
+void World::StopRoutine(std::uint64_t id) {
+  for (auto& r : routines_) {
+    if (r->id != id || r->finished) continue;
+    if (r->running) {
+      // It is on the stack right now; it ends when it next suspends.
+      r->stopRequested = true;
+      return;
+    }
+    r->finished = true;
+    r->handle.destroy();
+    r->handle = {};
+    auto& mine = r->owner->routines_;
+    mine.erase(std::remove(mine.begin(), mine.end(), id), mine.end());
+    return;
+  }
+}
+
+bool World::IsRoutineRunning(RoutineHandle handle) const {
+  if (!handle) return false;
+  for (const auto& r : routines_)
+    if (r->id == handle.id) return !r->finished;
+  return false;
+}
+
+int World::RoutineCount() const {
+  int n = 0;
+  for (const auto& r : routines_) n += r->finished ? 0 : 1;
+  return n;
+}
+
+void World::RunRoutines(bool endOfFrame) {
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineState& r = *routines_[i];
+    if (r.finished) continue;
+    const RoutineWait& wait = r.handle.promise().wait;
+    bool due = false;
+    if (endOfFrame) {
+      due = wait.kind == RoutineWaitKind::EndOfFrame;
+    } else if (r.lastRunFrame != frameCount_) {
+      switch (wait.kind) {
+        case RoutineWaitKind::None:
+        case RoutineWaitKind::Frame: due = true; break;
+        case RoutineWaitKind::Seconds: due = time_ + kTimeEpsilon >= wait.until; break;
+        case RoutineWaitKind::Routine: due = !IsRoutineRunning({wait.other}); break;
+        case RoutineWaitKind::EndOfFrame: break;
+      }
+    }
+    if (due) ResumeRoutine(r);
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return r->finished; }),
+                  routines_.end());
+}
+
+// ---------------------------------------------------------------- scheduled calls
+
+void World::ScheduleCall(Behaviour& owner, std::string_view method, float delay, float interval) {
+  const TypeInfo* type = owner.Type();
+  if (!type || !type->FindMethod(method)) {
+    Log::Error("Cannot schedule \"" + std::string(method) + "\": " + (type ? type->name : "the component") +
+               " has no such method");
+    return;
+  }
+  auto call = std::make_unique<ScheduledCall>();
+  call->owner = &owner;
+  call->life = owner.Life();
+  call->method = std::string(method);
+  call->due = Now() + double(std::max(0.0f, delay));
+  call->interval = interval;
+  scheduled_.push_back(std::move(call));
+}
+
+void World::CancelScheduled(const Behaviour& owner, std::string_view method) {
+  for (auto& c : scheduled_)
+    if (c->owner == &owner && (method.empty() || c->method == method)) c->cancelled = true;
+}
+
+bool World::IsScheduled(const Behaviour& owner, std::string_view method) const {
+  for (const auto& c : scheduled_)
+    if (!c->cancelled && c->life->alive && c->owner == &owner && (method.empty() || c->method == method))
+      return true;
+  return false;
+}
+
+void World::RunScheduledCalls() {
+  const std::size_t count = scheduled_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    for (int n = 0; n < kMaxCatchUpCalls; ++n) {
+      ScheduledCall& c = *scheduled_[i];
+      if (c.cancelled || !c.life->alive || time_ + kTimeEpsilon < c.due) break;
+      if (c.interval < 0) c.cancelled = true;
+      else c.due += std::max(double(c.interval), 1e-4);
+      // Look the call up again after it runs: it may schedule more and move the vector.
+      Behaviour* owner = c.owner;
+      std::string method = c.method;
+      TypeRegistry::Invoke(*owner, method);
+      if (scheduled_[i]->cancelled) break;
+    }
+  }
+  scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(),
+                                  [](const auto& c) { return c->cancelled || !c->life->alive; }),
+                   scheduled_.end());
+}
+
+// ---------------------------------------------------------------- physics notifications
+
+void World::SendTrigger(GameObject& object, Collider& other) {
+  auto life = object.Life();
+  for (std::size_t i = 0; i < object.components_.size() && life->alive; ++i)
+    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get()))
+      if ((b->hooks_ & kHookTrigger) && b->created_ && b->IsActiveAndEnabled()) b->OnTriggerEntered(other);
+}
+
+void World::SendContact(GameObject& object, const Contact& contact) {
+  auto life = object.Life();
+  for (std::size_t i = 0; i < object.components_.size() && life->alive; ++i)
+    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get()))
+      if ((b->hooks_ & kHookContact) && b->created_ && b->IsActiveAndEnabled()) b->OnContactEntered(contact);
+}
+
+}  // namespace grel

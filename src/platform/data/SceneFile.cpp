@@ -1,0 +1,328 @@
+#include "platform/data/SceneFile.h"
+
+#include <map>
+#include <set>
+
+#include <yaml-cpp/yaml.h>
+
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectCopy.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/data/ResourceText.h"
+#include "platform/data/TemplateStore.h"
+
+namespace grel {
+namespace {
+
+const std::set<std::string> kObjectKeys = {"name", "id", "tag", "layer", "active", "position",
+                                           "euler", "scale", "template", "components", "children"};
+
+// Builds the objects of one file and resolves its references once everything exists.
+class FileBuilder final : public LoadContext {
+ public:
+  using Make = std::function<GameObject*(std::string)>;
+  using CopyOf = std::function<GameObject*(const GameObject&)>;
+
+  FileBuilder(Make make, CopyOf copy) : make_(std::move(make)), copy_(std::move(copy)) {}
+
+  void ResolveObject(const YAML::Node& node, std::function<bool(GameObject*)> bind) override {
+    pending_.push_back({node, std::move(bind)});
+  }
+
+  GameObject* BuildObject(const YAML::Node& n, Transform* parent, const std::string& parentPath) {
+    if (!n.IsMap()) FailAt(n, "expected an object (a map with name, components, children ...)");
+    for (const auto& kv : n) {
+      const std::string key = kv.first.as<std::string>();
+      if (!kObjectKeys.count(key)) FailAt(kv.first, "unknown object key \"" + key + "\"");
+    }
+    GameObject* go;
+    if (n["template"]) {
+      std::string path = ReadScalar<std::string>(n["template"], "a template path");
+      GameObject* source = TemplateStore::Load(path);
+      if (!source) FailAt(n["template"], "no usable template \"" + path + "\"");
+      go = copy_(*source);
+    } else {
+      go = make_("GameObject");
+    }
+    created_.push_back(go);
+    if (n["name"]) go->SetName(ReadScalar<std::string>(n["name"], "a name"));
+    if (n["tag"]) go->SetTag(ReadScalar<std::string>(n["tag"], "a tag"));
+    if (n["layer"]) go->SetLayer(ReadLayer(n["layer"]));
+    if (n["active"]) go->SetActive(ReadScalar<bool>(n["active"], "true or false"));
+    Transform& t = go->GetTransform();
+    if (parent) t.SetParent(parent, false);
+    Vec3 v;
+    if (n["position"]) {
+      ReadFloats(n["position"], &v.x, 3, 3, "[x, y, z]");
+      t.SetLocalPosition(v);
+    }
+    if (n["euler"]) {
+      ReadFloats(n["euler"], &v.x, 3, 3, "[x, y, z] in degrees");
+      t.SetLocalEuler(v);
+    }
+    if (n["scale"]) {
+      ReadFloats(n["scale"], &v.x, 3, 3, "[x, y, z]");
+      t.SetLocalScale(v);
+    }
+    std::string path = parentPath.empty() ? go->Name() : parentPath + "/" + go->Name();
+    paths_.emplace(path, go);  // the first object of a path wins
+    if (n["id"]) {
+      std::string id = ReadScalar<std::string>(n["id"], "an id");
+      if (!ids_.emplace(id, go).second) FailAt(n["id"], "the id \"" + id + "\" is used twice");
+    }
+    if (const YAML::Node comps = n["components"]) {
+      if (!comps.IsSequence()) FailAt(comps, "expected a list of components");
+      for (const auto& c : comps) BuildComponent(*go, c);
+    }
+    if (const YAML::Node kids = n["children"]) {
+      if (!kids.IsSequence()) FailAt(kids, "expected a list of children");
+      for (const auto& k : kids) BuildObject(k, &t, path);
+    }
+    return go;
+  }
+
+  void ResolvePending() {
+    for (auto& p : pending_) {
+      GameObject* target = Lookup(p.node);
+      if (!p.bind(target))
+        FailAt(p.node, "\"" + target->Name() + "\" does not fit here (no component of the needed kind or method)");
+    }
+  }
+
+  const std::vector<GameObject*>& Created() const { return created_; }
+
+ private:
+  struct Pending {
+    YAML::Node node;
+    std::function<bool(GameObject*)> bind;
+  };
+
+  static int ReadLayer(const YAML::Node& n) {
+    std::string text = ReadScalar<std::string>(n, "a layer name or number");
+    int named = Layers::NameToLayer(text);
+    if (named >= 0) return named;
+    try {
+      std::size_t used = 0;
+      int number = std::stoi(text, &used);
+      if (used == text.size() && number >= 0 && number < 32) return number;
+    } catch (...) {
+    }
+    FailAt(n, "unknown layer \"" + text + "\"");
+  }
+
+  void BuildComponent(GameObject& go, const YAML::Node& c) {
+    if (!c.IsMap() || !c["type"]) FailAt(c, "a component needs a type");
+    std::string typeName = ReadScalar<std::string>(c["type"], "a component type");
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    if (!type) FailAt(c["type"], "unknown component type \"" + typeName + "\"");
+    Component* target = nullptr;
+    if (type->type == typeid(Transform)) {
+      target = &go.GetTransform();
+    } else {
+      // On a template copy, an entry overrides the copy's component of that type.
+      for (const auto& existing : go.Components())
+        if (existing->Type() == type) {
+          target = existing.get();
+          break;
+        }
+      if (!target) {
+        if (!type->create) FailAt(c["type"], "\"" + typeName + "\" cannot be created from a file");
+        target = go.AddComponent(type->create());
+      }
+    }
+    for (const auto& kv : c) {
+      const std::string key = kv.first.as<std::string>();
+      if (key == "type") continue;
+      if (key == "enabled") {
+        if (auto* b = dynamic_cast<Behaviour*>(target)) b->SetEnabled(ReadScalar<bool>(kv.second, "true or false"));
+        else FailAt(kv.first, "\"" + typeName + "\" cannot be disabled");
+        continue;
+      }
+      const FieldInfo* field = type->FindField(key);
+      if (!field) FailAt(kv.first, "\"" + typeName + "\" has no field \"" + key + "\"");
+      field->read(*target, kv.second, *this);
+    }
+  }
+
+  GameObject* Lookup(const YAML::Node& n) {
+    if (!n.IsMap()) FailAt(n, "expected {object: path} or {template: path}");
+    if (const YAML::Node o = n["object"]) {
+      std::string key = ReadScalar<std::string>(o, "an object id or path");
+      if (auto it = ids_.find(key); it != ids_.end()) return it->second;
+      if (auto it = paths_.find(key); it != paths_.end()) return it->second;
+      FailAt(o, "no object \"" + key + "\" in this file");
+    }
+    if (const YAML::Node t = n["template"]) {
+      std::string path = ReadScalar<std::string>(t, "a template path");
+      GameObject* found = TemplateStore::Load(path);
+      if (!found) FailAt(t, "no usable template \"" + path + "\"");
+      return found;
+    }
+    FailAt(n, "expected {object: path} or {template: path}");
+  }
+
+  Make make_;
+  CopyOf copy_;
+  std::vector<Pending> pending_;
+  std::vector<GameObject*> created_;
+  std::map<std::string, GameObject*> ids_;
+  std::map<std::string, GameObject*> paths_;
+};
+
+void Report(std::string_view where, const LoadError& e) {
+  std::string place(where);
+  if (e.line > 0) place += ":" + std::to_string(e.line) + ":" + std::to_string(e.column);
+  Log::Error(place + ": " + e.what());
+}
+
+YAML::Node Parse(std::string_view text) {
+  try {
+    return YAML::Load(std::string(text));
+  } catch (const YAML::ParserException& e) {
+    throw LoadError(e.msg, e.mark.line + 1, e.mark.column + 1);
+  }
+}
+
+// Names objects of the tree being written by their path, templates by resource path.
+class TreeNamer final : public SaveContext {
+ public:
+  explicit TreeNamer(const GameObject& root) { Walk(root, ""); }
+  YAML::Node NameObject(const GameObject* object) override {
+    YAML::Node n;
+    if (!object) return YAML::Node(YAML::NodeType::Null);
+    if (auto it = paths_.find(object); it != paths_.end()) {
+      n["object"] = it->second;
+      return n;
+    }
+    std::string tmpl = TemplateStore::PathOf(object);
+    if (!tmpl.empty()) {
+      n["template"] = tmpl;
+      return n;
+    }
+    return YAML::Node(YAML::NodeType::Null);
+  }
+
+ private:
+  void Walk(const GameObject& go, const std::string& parent) {
+    std::string path = parent.empty() ? go.Name() : parent + "/" + go.Name();
+    paths_.emplace(&go, path);
+    for (Transform* c : go.GetTransform().Children()) Walk(c->GetGameObject(), path);
+  }
+  std::map<const GameObject*, std::string> paths_;
+};
+
+YAML::Node WriteObject(const GameObject& go, SaveContext& ctx) {
+  YAML::Node n;
+  n["name"] = go.Name();
+  n["tag"] = go.Tag();
+  n["layer"] = go.Layer();
+  n["active"] = go.ActiveSelf();
+  const Transform& t = go.GetTransform();
+  YAML::Node p, e, s;
+  FieldCodec<Vec3>::Write(t.LocalPosition(), p, ctx);
+  FieldCodec<Vec3>::Write(t.LocalEuler(), e, ctx);
+  FieldCodec<Vec3>::Write(t.LocalScale(), s, ctx);
+  n["position"] = p;
+  n["euler"] = e;
+  n["scale"] = s;
+  YAML::Node comps(YAML::NodeType::Sequence);
+  for (const auto& c : go.Components()) {
+    if (dynamic_cast<const Transform*>(c.get()) || !c->Type()) continue;
+    YAML::Node cn;
+    cn["type"] = c->Type()->name;
+    if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->IsEnabled()) cn["enabled"] = false;
+    for (const auto& f : c->Type()->fields) {
+      YAML::Node value;
+      f.write(*c, value, ctx);
+      cn[f.name] = value;
+    }
+    comps.push_back(cn);
+  }
+  if (comps.size() > 0) n["components"] = comps;
+  YAML::Node kids(YAML::NodeType::Sequence);
+  for (Transform* child : t.Children()) kids.push_back(WriteObject(child->GetGameObject(), ctx));
+  if (kids.size() > 0) n["children"] = kids;
+  return n;
+}
+
+}  // namespace
+
+bool SceneFile::LoadScene(World& world, const std::string& sceneName) {
+  std::string path = "Scenes/" + sceneName;
+  auto text = ResourceText::Load(path);
+  if (!text) {
+    Log::Error("Scene file \"" + path + "\" not found");
+    return false;
+  }
+  auto file = ResourceText::Locate(path);
+  return BuildScene(world, *text, file ? file->string() : path);
+}
+
+bool SceneFile::BuildScene(World& world, std::string_view text, std::string_view where) {
+  world.BeginBuild();
+  FileBuilder builder([&world](std::string name) { return world.CreateObject(std::move(name)); },
+                      [&world](const GameObject& source) { return world.Copy(source); });
+  std::vector<GameObject*> roots;
+  try {
+    YAML::Node doc = Parse(text);
+    if (!doc.IsMap() || !doc["objects"] || !doc["objects"].IsSequence())
+      FailAt(doc, "a scene file needs a list `objects:`");
+    for (const auto& n : doc["objects"]) roots.push_back(builder.BuildObject(n, nullptr, ""));
+    builder.ResolvePending();
+  } catch (const LoadError& e) {
+    Report(where, e);
+    // Nothing half-loaded is used: the whole file goes, before anything wakes up.
+    for (GameObject* go : builder.Created()) world.Destroy(go);
+    world.EndBuild({});
+    return false;
+  }
+  world.EndBuild(roots);
+  return true;
+}
+
+GameObject* SceneFile::BuildTemplate(std::string_view text, std::string_view where) {
+  auto make = [](std::string name) { return TemplateStore::NewObject(std::move(name)); };
+  FileBuilder builder(make, [make](const GameObject& source) { return CopyObjectTree(source, make); });
+  try {
+    YAML::Node doc = Parse(text);
+    if (!doc.IsMap() || !doc["object"] || !doc["object"].IsMap())
+      FailAt(doc, "a template file needs one `object:`");
+    GameObject* root = builder.BuildObject(doc["object"], nullptr, "");
+    builder.ResolvePending();
+    return root;
+  } catch (const LoadError& e) {
+    Report(where, e);
+    std::vector<GameObject*> all;
+    for (GameObject* go : builder.Created())
+      for (Transform* t : go->GetComponentsInChildren<Transform>(true)) all.push_back(&t->GetGameObject());
+    TemplateStore::Discard(all);
+    return nullptr;
+  }
+}
+
+std::string SceneFile::WriteTemplate(const GameObject& root) {
+  TreeNamer namer(root);
+  YAML::Node doc;
+  doc["object"] = WriteObject(root, namer);
+  YAML::Emitter out;
+  out << doc;
+  return std::string(out.c_str()) + "\n";
+}
+
+std::vector<std::string> SceneFile::LoadBuildList() {
+  std::vector<std::string> names;
+  auto text = ResourceText::Load("Scenes/build");
+  if (!text) return names;
+  try {
+    YAML::Node doc = Parse(*text);
+    if (!doc["scenes"] || !doc["scenes"].IsSequence()) FailAt(doc, "expected `scenes: [...]`");
+    for (const auto& n : doc["scenes"]) names.push_back(ReadScalar<std::string>(n, "a scene name"));
+  } catch (const LoadError& e) {
+    Report("Scenes/build", e);
+    names.clear();
+  }
+  return names;
+}
+
+}  // namespace grel

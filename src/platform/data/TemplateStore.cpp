@@ -1,0 +1,100 @@
+#include "platform/data/TemplateStore.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "platform/core/Log.h"
+#include "platform/data/ResourceText.h"
+#include "platform/data/SceneFile.h"
+
+namespace grel {
+namespace {
+struct Store {
+  std::vector<std::unique_ptr<GameObject>> objects;
+  std::map<std::string, GameObject*, std::less<>> byPath;  // null: tried and failed
+  std::set<std::string, std::less<>> loading;
+};
+Store& GetStore() {
+  static Store store;
+  return store;
+}
+}  // namespace
+
+GameObject* TemplateStore::NewObject(std::string name) {
+  auto object = GameObject::CreateDetached(std::move(name));
+  GameObject* raw = object.get();
+  GetStore().objects.push_back(std::move(object));
+  return raw;
+}
+
+void TemplateStore::Discard(const std::vector<GameObject*>& objects) {
+  auto& all = GetStore().objects;
+  std::set<const GameObject*> gone(objects.begin(), objects.end());
+  // Unlink first so that no transform points at a freed one.
+  for (GameObject* go : objects) {
+    go->GetTransform().SetParent(nullptr, false);
+  }
+  all.erase(std::remove_if(all.begin(), all.end(), [&](const auto& o) { return gone.count(o.get()) > 0; }),
+            all.end());
+}
+
+GameObject* TemplateStore::Load(std::string_view resourcePath) {
+  Store& store = GetStore();
+  if (auto it = store.byPath.find(resourcePath); it != store.byPath.end()) return it->second;
+  std::string path(resourcePath);
+  if (store.loading.count(path)) {
+    Log::Error("Template \"" + path + "\" refers to itself");
+    return nullptr;
+  }
+  auto file = ResourceText::Locate(path);
+  auto text = ResourceText::Load(path);
+  if (!file || !text) {
+    Log::Error("Template \"" + path + "\" not found");
+    store.byPath[path] = nullptr;
+    return nullptr;
+  }
+  store.loading.insert(path);
+  GameObject* root = SceneFile::BuildTemplate(*text, file->string());
+  store.loading.erase(path);
+  store.byPath[path] = root;
+  return root;
+}
+
+std::vector<GameObject*> TemplateStore::LoadAll(std::string_view folder) {
+  std::vector<GameObject*> out;
+  std::filesystem::path dir = ResourceText::Root() / std::filesystem::path(folder);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    Log::Warning("No template folder \"" + std::string(folder) + "\"");
+    return out;
+  }
+  std::vector<std::string> paths;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (!it->is_regular_file() || it->path().extension() != ".yaml") continue;
+    std::filesystem::path rel = std::filesystem::relative(it->path(), ResourceText::Root(), ec);
+    rel.replace_extension();
+    paths.push_back(rel.generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  for (const auto& p : paths)
+    if (GameObject* t = Load(p)) out.push_back(t);
+  return out;
+}
+
+std::string TemplateStore::PathOf(const GameObject* templateRoot) {
+  for (const auto& [path, root] : GetStore().byPath)
+    if (root && root == templateRoot) return path;
+  return {};
+}
+
+void TemplateStore::Clear() {
+  Store& store = GetStore();
+  store.byPath.clear();
+  store.objects.clear();
+}
+
+}  // namespace grel

@@ -1,0 +1,32 @@
+#pragma once
+// The templates of the resource store: object trees loaded once from their files and never
+// changed; the game copies them into the world (World::Copy).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace grel {
+
+class TemplateStore {
+ public:
+  // The template at a resource path ("Templates/Pot"), loaded on first use; null (with the
+  // error in the log) when it is missing or malformed.
+  static GameObject* Load(std::string_view resourcePath);
+  // Every template file under a folder, in path order; malformed files are skipped (each with
+  // its error in the log).
+  static std::vector<GameObject*> LoadAll(std::string_view folder);
+  // The resource path a template root was loaded from, or empty.
+  static std::string PathOf(const GameObject* templateRoot);
+  // Forgets every template (tests switch resource roots).
+  static void Clear();
+
+  // A new empty template object owned by the store (the file loader builds with it).
+  static GameObject* NewObject(std::string name);
+  // Frees template objects that a failed load created.
+  static void Discard(const std::vector<GameObject*>& objects);
+};
+
+}  // namespace grel
