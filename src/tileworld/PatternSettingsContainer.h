@@ -1,0 +1,32 @@
+#pragma once
+// The tile world's settings as written in the XML record "XML/patternSettings":
+//
+//   <PatternSettingsContainer>
+//     <patternPath>Patterns</patternPath>
+//     <levelTilePath>Templates/Tiles</levelTilePath>
+//     <tiledSize>2</tiledSize>
+//     <gridX>7</gridX>
+//     <playerYOffset>1.0</playerYOffset>
+//   </PatternSettingsContainer>
+//
+// Child elements are matched by exact name and must not be in a namespace; others are ignored, and
+// an absent element leaves its field at the default below. If an element repeats, the last wins.
+#include <string>
+#include <string_view>
+
+namespace grel {
+
+struct PatternSettingsContainer {
+  std::string patternPath;
+  std::string levelTilePath;
+  float tiledSize = 0;      // world units per grid cell
+  int gridX = 0;            // board width in cells
+  float playerYOffset = 0;  // world units above the cell origin
+
+  // Reads the record from the whole XML text. Numbers use '.' as decimal separator whatever the
+  // C locale. On failure returns false, leaves out untouched and sets error to a one-line reason;
+  // it starts with "line L, column C" (column in bytes) of the fault, then says what is wrong.
+  static bool FromXml(std::string_view text, PatternSettingsContainer& out, std::string& error);
+};
+
+}  // namespace grel
