@@ -31,10 +31,9 @@ GameObject* CopyNode(const GameObject& source, Transform* parent, CopyMap& map, 
       Log::Error("A component of \"" + source.Name() + "\" is not registered and is not copied");
       continue;
     }
-    std::unique_ptr<Component> made = type->create();
+    Component* added = copy->AddComponent(type->create());
     if (auto* from = dynamic_cast<const Behaviour*>(c.get()))
-      if (auto* to = dynamic_cast<Behaviour*>(made.get())) to->SetEnabled(from->IsEnabled());
-    Component* added = copy->AddComponent(std::move(made));
+      if (auto* to = dynamic_cast<Behaviour*>(added)) to->SetEnabled(from->IsEnabled());
     map.map[c.get()] = added;
     pairs.emplace_back(c.get(), added);
   }

@@ -1,0 +1,46 @@
+#pragma once
+// A mono sound at 44100 Hz, held as float samples in [-1, 1]. Clips never change once made,
+// so back ends may cache whatever they convert a clip into under its Id().
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace grel {
+
+class AudioClip {
+ public:
+  static constexpr int kSampleRate = 44100;
+
+  // seamlessLoop marks a clip made so that its last sample runs on into its first.
+  AudioClip(std::string name, std::vector<float> samples, bool seamlessLoop = false);
+  // 16-bit PCM, full scale 32767.
+  static AudioClip FromInt16(std::string name, const std::vector<std::int16_t>& samples,
+                             bool seamlessLoop = false);
+
+  const std::string& Name() const { return name; }
+  const std::vector<float>& Samples() const { return samples; }
+  std::size_t SampleCount() const { return samples.size(); }
+  // Seconds.
+  double Length() const { return double(samples.size()) / kSampleRate; }
+  bool SeamlessLoop() const { return seamlessLoop; }
+  // Largest absolute sample value.
+  float Peak() const;
+  // Unique per clip made (copies share it, since they hold the same samples).
+  std::uint64_t Id() const { return id; }
+
+  // Samples clamped to [-1, 1] and scaled to 16 bits.
+  std::vector<std::int16_t> ToInt16() const;
+  // A whole 16-bit mono WAV file in memory.
+  std::vector<std::uint8_t> ToWav() const;
+  // Writes ToWav() to the file; false (and an error in the log) when it cannot be written.
+  bool WriteWav(const std::filesystem::path& path) const;
+
+ private:
+  std::string name;
+  std::vector<float> samples;
+  bool seamlessLoop;
+  std::uint64_t id;
+};
+
+}  // namespace grel

@@ -1,0 +1,80 @@
+#pragma once
+// The building blocks our synthesised clips are mixed from: tones with pitch glides and
+// envelopes, filtered noise, and a finish that sets the level and fades the ends.
+// Times are in seconds from the start of the clip, frequencies in hertz.
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace grel {
+
+class SoundBuilder {
+ public:
+  enum class Wave { Sine, Triangle, Square, Saw };
+
+  // The envelope every part shares: linear rises and falls with rounded corners, so no part
+  // starts or stops with a jump; decay > 0 adds an exponential fall with that time constant.
+  struct Envelope {
+    double attack = 0.005;
+    double release = 0.02;
+    double decay = 0.0;
+  };
+
+  struct Tone {
+    double start = 0.0;
+    double length = 0.1;
+    double freqFrom = 440.0;
+    double freqTo = 0.0;      // 0 keeps freqFrom; otherwise an exponential glide over `glide` seconds
+    double glide = 0.0;       // 0 glides over the whole length
+    Wave wave = Wave::Sine;
+    float gain = 1.0f;
+    Envelope envelope;
+    double vibratoHz = 0.0;
+    double vibratoCents = 0.0;
+    double brightness = 1.0;  // harmonic k is weighted by brightness^(k-1) on top of the wave's own
+  };
+
+  struct Noise {
+    double start = 0.0;
+    double length = 0.1;
+    float gain = 1.0f;
+    Envelope envelope;
+    // A band-pass whose centre glides from bandFrom to bandTo; bandFrom 0 leaves the noise white.
+    double bandFrom = 0.0;
+    double bandTo = 0.0;
+    double resonance = 1.0;   // quality factor of the band
+    double lowpass = 0.0;     // extra two-pole low-pass at this cutoff, 0 for none
+  };
+
+  // A silent buffer of the given length; seed drives every noise part added.
+  SoundBuilder(double seconds, std::uint32_t seed);
+
+  void AddTone(const Tone& tone);
+  void AddNoise(const Noise& noise);
+  // Adds another builder's samples starting at `start` seconds, scaled by gain.
+  void Mix(const SoundBuilder& other, double start, float gain);
+
+  // Scales the whole buffer so its peak is `peak`, fades the first and last `fade` seconds
+  // to zero and wraps it into a clip (marked as a seamless loop when asked: a loop that is
+  // silent at both ends joins cleanly too).
+  AudioClip Finish(std::string name, float peak, double fade = 0.003, bool seamlessLoop = false) const;
+  // Scales to `peak` without fading, for buffers built to repeat without a seam.
+  AudioClip FinishLoop(std::string name, float peak) const;
+
+  std::vector<float>& Samples() { return samples; }
+  const std::vector<float>& Samples() const { return samples; }
+  static double Seconds(std::size_t sample) { return double(sample) / AudioClip::kSampleRate; }
+  static std::size_t SampleAt(double seconds);
+
+  // Envelope level at time t into a part of the given length.
+  static double EnvelopeAt(const Envelope& envelope, double t, double length);
+
+ private:
+  float NextNoise();
+
+  std::vector<float> samples;
+  std::uint32_t noiseState;
+};
+
+}  // namespace grel

@@ -1,0 +1,345 @@
+#include "platform/audio/Synth.h"
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "platform/audio/SoundBuilder.h"
+
+namespace grel {
+namespace {
+using Wave = SoundBuilder::Wave;
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// Frequency of a MIDI note number (69 is A4 at 440 Hz).
+double Note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// A few inharmonic partials of a struck metal bar: the ring of spikes, latches and rails.
+void AddMetal(SoundBuilder& b, double start, double length, double from, double to, float gain, double decay) {
+  const double ratios[] = {1.0, 2.76, 5.40};
+  const float gains[] = {1.0f, 0.55f, 0.3f};
+  for (int i = 0; i < 3; ++i)
+    b.AddTone({.start = start, .length = length, .freqFrom = from * ratios[i], .freqTo = to * ratios[i],
+               .glide = length * 0.5, .gain = gain * gains[i],
+               .envelope = {.attack = 0.002, .release = 0.03, .decay = decay / (1.0 + i)}});
+}
+
+// A low sine falling in pitch: the body of every impact.
+void AddThud(SoundBuilder& b, double start, double length, double from, double to, float gain, double decay) {
+  b.AddTone({.start = start, .length = length, .freqFrom = from, .freqTo = to, .gain = gain,
+             .envelope = {.attack = 0.002, .release = 0.03, .decay = decay}});
+}
+
+// A tiny deterministic generator for choices inside one clip (shard timings and pitches).
+struct Dice {
+  std::uint32_t state;
+  double Next() {
+    state = state * 1664525u + 1013904223u;
+    return double(state >> 8) / double(1u << 24);
+  }
+  double Between(double a, double b) { return a + (b - a) * Next(); }
+};
+
+using Maker = AudioClip (*)();
+struct Entry {
+  std::string_view name;
+  Maker make;
+};
+
+const Entry kClips[] = {
+    {"coin", &Synth::Coin},         {"pot", &Synth::Pot},           {"step", &Synth::Step},
+    {"hop", &Synth::Hop},           {"spikeUp", &Synth::SpikeUp},   {"spikeDown", &Synth::SpikeDown},
+    {"chop", &Synth::Chop},         {"shot", &Synth::Shot},         {"platform", &Synth::Platform},
+    {"button", &Synth::Button},     {"door", &Synth::Door},         {"carEngine", &Synth::CarEngine},
+    {"trainHorn", &Synth::TrainHorn}, {"win", &Synth::Win},         {"lose", &Synth::Lose},
+    {"click", &Synth::Click},       {"menuMusic", &Synth::MenuMusic},
+};
+}  // namespace
+
+std::unique_ptr<AudioClip> Synth::Make(std::string_view name) {
+  for (const Entry& e : kClips)
+    if (e.name == name) return std::make_unique<AudioClip>(e.make());
+  return nullptr;
+}
+
+std::vector<std::string_view> Synth::Names() {
+  std::vector<std::string_view> names;
+  for (const Entry& e : kClips) names.push_back(e.name);
+  return names;
+}
+
+AudioClip Synth::Coin() {
+  // Two bright square notes a fourth apart, the second ringing out, with a sparkle an octave up.
+  SoundBuilder b(0.42, 11);
+  b.AddTone({.start = 0.0, .length = 0.08, .freqFrom = Note(83), .wave = Wave::Square, .gain = 0.5f,
+             .envelope = {.attack = 0.003, .release = 0.01}, .brightness = 0.6});
+  b.AddTone({.start = 0.07, .length = 0.35, .freqFrom = Note(88), .wave = Wave::Square, .gain = 0.5f,
+             .envelope = {.attack = 0.003, .release = 0.08, .decay = 0.14}, .brightness = 0.6});
+  b.AddTone({.start = 0.07, .length = 0.3, .freqFrom = Note(100), .gain = 0.12f,
+             .envelope = {.attack = 0.003, .release = 0.05, .decay = 0.07}});
+  return b.Finish("coin", 0.7f);
+}
+
+AudioClip Synth::Pot() {
+  // A dull knock, the crack of fired clay, then shards tinkling and clattering as they land.
+  SoundBuilder b(0.6, 23);
+  AddThud(b, 0.0, 0.18, 150.0, 60.0, 0.8f, 0.05);
+  b.AddNoise({.length = 0.04, .gain = 0.5f, .envelope = {.attack = 0.001, .release = 0.01, .decay = 0.012},
+              .lowpass = 7000.0});
+  b.AddNoise({.length = 0.35, .gain = 1.4f, .envelope = {.attack = 0.001, .release = 0.05, .decay = 0.06},
+              .bandFrom = 2600.0, .bandTo = 1300.0, .resonance = 0.9});
+  Dice dice{7};
+  for (int i = 0; i < 9; ++i) {
+    const double at = dice.Between(0.03, 0.45);
+    const float gain = float(dice.Between(0.12, 0.28) * (1.0 - at));
+    b.AddTone({.start = at, .length = 0.08, .freqFrom = dice.Between(2200.0, 4800.0), .gain = gain,
+               .envelope = {.attack = 0.001, .release = 0.02, .decay = 0.02}});
+    b.AddNoise({.start = at, .length = 0.05, .gain = gain * 2.0f,
+                .envelope = {.attack = 0.001, .release = 0.015, .decay = 0.012},
+                .bandFrom = dice.Between(2500.0, 5000.0), .resonance = 3.0});
+  }
+  return b.Finish("pot", 0.8f);
+}
+
+AudioClip Synth::Step() {
+  // A soft heel on stone: low thud and a short scuff, then silence until the next footfall.
+  SoundBuilder b(0.3, 31);
+  AddThud(b, 0.0, 0.09, 115.0, 70.0, 0.7f, 0.025);
+  b.AddNoise({.length = 0.1, .gain = 1.2f, .envelope = {.attack = 0.002, .release = 0.03, .decay = 0.028},
+              .bandFrom = 900.0, .bandTo = 550.0, .resonance = 0.7, .lowpass = 3000.0});
+  return b.Finish("step", 0.55f);
+}
+
+AudioClip Synth::Hop() {
+  // A quick upward glide with a puff of air as the feet leave the ground.
+  SoundBuilder b(0.22, 37);
+  b.AddTone({.length = 0.21, .freqFrom = 260.0, .freqTo = 720.0, .glide = 0.16, .wave = Wave::Square, .gain = 0.6f,
+             .envelope = {.attack = 0.004, .release = 0.06}, .brightness = 0.35});
+  b.AddNoise({.length = 0.04, .gain = 0.25f, .envelope = {.attack = 0.002, .release = 0.01, .decay = 0.012},
+              .lowpass = 2000.0});
+  return b.Finish("hop", 0.6f);
+}
+
+AudioClip Synth::SpikeUp() {
+  // A latch click, then steel sliding out: a rising hiss over rising metal partials.
+  SoundBuilder b(0.4, 41);
+  b.AddNoise({.length = 0.015, .gain = 0.6f, .envelope = {.attack = 0.001, .release = 0.005, .decay = 0.004},
+              .lowpass = 5000.0});
+  b.AddNoise({.start = 0.01, .length = 0.26, .gain = 1.0f, .envelope = {.attack = 0.015, .release = 0.09},
+              .bandFrom = 2500.0, .bandTo = 5800.0, .resonance = 4.0});
+  AddMetal(b, 0.02, 0.37, 700.0, 1100.0, 0.35f, 0.12);
+  return b.Finish("spikeUp", 0.6f);
+}
+
+AudioClip Synth::SpikeDown() {
+  // Steel sliding back in, falling in pitch, ending in a knock as it seats.
+  SoundBuilder b(0.36, 43);
+  b.AddNoise({.length = 0.22, .gain = 0.9f, .envelope = {.attack = 0.01, .release = 0.08},
+              .bandFrom = 4000.0, .bandTo = 1500.0, .resonance = 3.0});
+  AddMetal(b, 0.0, 0.25, 900.0, 600.0, 0.3f, 0.08);
+  AddThud(b, 0.18, 0.16, 170.0, 90.0, 0.6f, 0.03);
+  return b.Finish("spikeDown", 0.6f);
+}
+
+AudioClip Synth::Chop() {
+  // The swing's whoosh, then the blade biting into wood: a hollow knock with a woody ring.
+  SoundBuilder b(0.42, 47);
+  b.AddNoise({.length = 0.18, .gain = 0.8f, .envelope = {.attack = 0.09, .release = 0.03},
+              .bandFrom = 500.0, .bandTo = 1800.0, .resonance = 1.5});
+  const double hit = 0.16;
+  AddThud(b, hit, 0.2, 190.0, 110.0, 0.9f, 0.04);
+  b.AddNoise({.start = hit, .length = 0.12, .gain = 1.2f, .envelope = {.attack = 0.001, .release = 0.03, .decay = 0.02},
+              .bandFrom = 1200.0, .resonance = 2.0});
+  b.AddTone({.start = hit, .length = 0.2, .freqFrom = 420.0, .gain = 0.3f,
+             .envelope = {.attack = 0.001, .release = 0.04, .decay = 0.035}});
+  b.AddTone({.start = hit, .length = 0.15, .freqFrom = 655.0, .gain = 0.2f,
+             .envelope = {.attack = 0.001, .release = 0.03, .decay = 0.025}});
+  return b.Finish("chop", 0.8f);
+}
+
+AudioClip Synth::Shot() {
+  // A fast falling zap with a burst of noise at the muzzle.
+  SoundBuilder b(0.22, 53);
+  b.AddTone({.length = 0.21, .freqFrom = 1400.0, .freqTo = 220.0, .glide = 0.16, .wave = Wave::Square, .gain = 0.6f,
+             .envelope = {.attack = 0.002, .release = 0.05}, .brightness = 0.5});
+  b.AddNoise({.length = 0.03, .gain = 0.5f, .envelope = {.attack = 0.001, .release = 0.01, .decay = 0.01},
+              .bandFrom = 3000.0});
+  return b.Finish("shot", 0.65f);
+}
+
+AudioClip Synth::Platform() {
+  // A heavy slab coming to rest: low thud and rumble with a clank of its rail.
+  SoundBuilder b(0.4, 59);
+  AddThud(b, 0.0, 0.38, 95.0, 60.0, 0.8f, 0.08);
+  b.AddNoise({.length = 0.16, .gain = 0.9f, .envelope = {.attack = 0.002, .release = 0.05, .decay = 0.04},
+              .lowpass = 1200.0});
+  AddMetal(b, 0.0, 0.3, 520.0, 520.0, 0.25f, 0.06);
+  return b.Finish("platform", 0.75f);
+}
+
+AudioClip Synth::Button() {
+  // A switch pressed home (click and clack), answered by a short two-note chime.
+  SoundBuilder b(0.34, 61);
+  b.AddNoise({.length = 0.02, .gain = 0.8f, .envelope = {.attack = 0.001, .release = 0.006, .decay = 0.005},
+              .bandFrom = 3000.0, .resonance = 2.0});
+  AddThud(b, 0.0, 0.07, 320.0, 200.0, 0.5f, 0.015);
+  b.AddTone({.start = 0.05, .length = 0.28, .freqFrom = Note(81), .gain = 0.35f,
+             .envelope = {.attack = 0.004, .release = 0.06, .decay = 0.09}});
+  b.AddTone({.start = 0.05, .length = 0.28, .freqFrom = Note(88), .gain = 0.15f,
+             .envelope = {.attack = 0.004, .release = 0.06, .decay = 0.07}});
+  return b.Finish("button", 0.65f);
+}
+
+AudioClip Synth::Door() {
+  // Stone grinding on stone for most of a second, then the door settles with a thud.
+  SoundBuilder b(1.2, 67);
+  b.AddNoise({.length = 0.9, .gain = 1.6f, .envelope = {.attack = 0.08, .release = 0.15}, .lowpass = 300.0});
+  b.AddTone({.length = 0.9, .freqFrom = 55.0, .wave = Wave::Saw, .gain = 0.2f,
+             .envelope = {.attack = 0.08, .release = 0.15}, .vibratoHz = 7.0, .vibratoCents = 40.0,
+             .brightness = 0.6});
+  Dice dice{5};
+  for (double at = 0.05; at < 0.75; at += dice.Between(0.05, 0.11))
+    b.AddNoise({.start = at, .length = 0.09, .gain = float(dice.Between(0.3, 0.6)),
+                .envelope = {.attack = 0.02, .release = 0.04}, .bandFrom = dice.Between(600.0, 1000.0),
+                .resonance = 1.5});
+  AddThud(b, 0.85, 0.33, 80.0, 50.0, 0.9f, 0.08);
+  b.AddNoise({.start = 0.85, .length = 0.12, .gain = 0.7f, .envelope = {.attack = 0.002, .release = 0.04, .decay = 0.03},
+              .lowpass = 800.0});
+  return b.Finish("door", 0.8f);
+}
+
+AudioClip Synth::CarEngine() {
+  // Built from whole cycles only: every part repeats exactly after one second, so the clip loops
+  // without a seam. Firing at 70 Hz with a 4 Hz wobble, harmonics for the exhaust's buzz, and
+  // noise bursts gated at the half-rate of the firing for roughness.
+  constexpr double kFire = 70.0, kWobble = 4.0, kWobbleDepth = 0.6, kGate = 35.0;
+  SoundBuilder b(1.0, 71);
+  std::vector<float>& s = b.Samples();
+  const std::size_t n = s.size();
+  std::vector<float> noise(n);
+  std::uint32_t state = 71;
+  for (float& v : noise) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    v = float(double(state) / 2147483648.0 - 1.0);
+  }
+  // Two-pole low-pass run around the loop twice, so the filter's state at the end meets the start.
+  const double coef = 1.0 - std::exp(-kTwoPi * 700.0 / AudioClip::kSampleRate);
+  double smooth = 0.0, smoother = 0.0;
+  std::vector<float> rough(n);
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t i = 0; i < n; ++i) {
+      smooth += coef * (noise[i] - smooth);
+      rough[i] = float(smoother += coef * (smooth - smoother));
+    }
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = double(i) / double(n);
+    const double phase = kTwoPi * kFire * t + kWobbleDepth * std::sin(kTwoPi * kWobble * t);
+    double tone = 0.0;
+    for (int k = 1; k <= 12; ++k) tone += (k == 2 ? 0.8 : 1.0 / k) * std::sin(k * phase);
+    const double pulse = std::pow(std::sin(std::numbers::pi * kGate * t), 2.0);
+    s[i] = float(tone * (0.8 + 0.2 * pulse) + 1.2 * rough[i] * pulse);
+  }
+  return b.FinishLoop("carEngine", 0.6f);
+}
+
+AudioClip Synth::TrainHorn() {
+  // Three reedy chimes of a major chord, each sagging into pitch as the air arrives.
+  SoundBuilder b(1.4, 73);
+  const int notes[] = {61, 64, 69};
+  const double detune[] = {0.998, 1.0, 1.002};
+  for (int i = 0; i < 3; ++i) {
+    const double f = Note(notes[i]) * detune[i];
+    b.AddTone({.length = 1.4, .freqFrom = f * 0.97, .freqTo = f, .glide = 0.12, .wave = Wave::Saw, .gain = 0.35f,
+               .envelope = {.attack = 0.06, .release = 0.22}, .vibratoHz = 5.0 + i * 0.3, .vibratoCents = 8.0,
+               .brightness = 0.85});
+  }
+  b.AddNoise({.length = 1.4, .gain = 0.08f, .envelope = {.attack = 0.06, .release = 0.22}, .bandFrom = 1500.0,
+              .resonance = 0.8});
+  return b.Finish("trainHorn", 0.75f);
+}
+
+AudioClip Synth::Win() {
+  // A rising major arpeggio landing on a held, chorded top note.
+  SoundBuilder b(1.15, 79);
+  const int run[] = {72, 76, 79};
+  for (int i = 0; i < 3; ++i)
+    b.AddTone({.start = 0.11 * i, .length = 0.14, .freqFrom = Note(run[i]), .wave = Wave::Square, .gain = 0.4f,
+               .envelope = {.attack = 0.004, .release = 0.03}, .brightness = 0.5});
+  const double top = 0.33;
+  b.AddTone({.start = top, .length = 0.8, .freqFrom = Note(84), .wave = Wave::Square, .gain = 0.4f,
+             .envelope = {.attack = 0.004, .release = 0.25, .decay = 0.45}, .vibratoHz = 5.5, .vibratoCents = 10.0,
+             .brightness = 0.5});
+  b.AddTone({.start = top, .length = 0.8, .freqFrom = Note(88), .gain = 0.18f,
+             .envelope = {.attack = 0.01, .release = 0.25, .decay = 0.45}});
+  b.AddTone({.start = top, .length = 0.8, .freqFrom = Note(79), .gain = 0.18f,
+             .envelope = {.attack = 0.01, .release = 0.25, .decay = 0.45}});
+  return b.Finish("win", 0.7f);
+}
+
+AudioClip Synth::Lose() {
+  // Four falling brassy notes, the last one long and wavering.
+  SoundBuilder b(1.45, 83);
+  const int notes[] = {67, 66, 65};
+  for (int i = 0; i < 3; ++i)
+    b.AddTone({.start = 0.26 * i, .length = 0.24, .freqFrom = Note(notes[i]), .wave = Wave::Saw, .gain = 0.45f,
+               .envelope = {.attack = 0.02, .release = 0.05}, .brightness = 0.6});
+  b.AddTone({.start = 0.78, .length = 0.67, .freqFrom = Note(64), .freqTo = Note(63), .wave = Wave::Saw,
+             .gain = 0.45f, .envelope = {.attack = 0.02, .release = 0.2}, .vibratoHz = 6.0, .vibratoCents = 40.0,
+             .brightness = 0.6});
+  return b.Finish("lose", 0.65f);
+}
+
+AudioClip Synth::Click() {
+  // A short tick: a damped high sine with a sliver of noise at the front.
+  SoundBuilder b(0.06, 89);
+  b.AddTone({.length = 0.06, .freqFrom = 1800.0, .gain = 0.6f, .envelope = {.attack = 0.002, .release = 0.01, .decay = 0.012}});
+  b.AddNoise({.length = 0.012, .gain = 0.3f, .envelope = {.attack = 0.0015, .release = 0.004, .decay = 0.003},
+              .bandFrom = 4000.0});
+  return b.Finish("click", 0.5f, 0.002);
+}
+
+AudioClip Synth::MenuMusic() {
+  // C - Am - F - G at 96 beats a minute, one bar each. Every note ends by the end of the
+  // fourth bar and the first starts from silence, so the loop joins with no seam.
+  constexpr double kBeat = 60.0 / 96.0, kBar = 4 * kBeat, kEighth = kBeat / 2;
+  constexpr int kBars = 4;
+  const int chords[kBars][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+  // Arpeggio steps as chord-tone indices over two octaves (3 is the root an octave up).
+  const int pattern[8] = {0, 1, 2, 3, 4, 2, 3, 1};
+  SoundBuilder b(kBars * kBar, 97);
+  for (int bar = 0; bar < kBars; ++bar) {
+    const double at = bar * kBar;
+    const int* chord = chords[bar];
+    // Pad: the triad, soft and slightly chorused; it overlaps into the next bar but not past the loop end.
+    const double padLength = bar + 1 < kBars ? kBar + 0.3 : kBar;
+    for (int v = 0; v < 3; ++v)
+      for (double detune : {1.0, 1.004})
+        b.AddTone({.start = at, .length = padLength, .freqFrom = Note(chord[v]) * detune, .wave = Wave::Triangle,
+                   .gain = 0.07f, .envelope = {.attack = 0.3, .release = 0.4}, .vibratoHz = 4.5,
+                   .vibratoCents = 5.0, .brightness = 0.5});
+    // Bass: the root on beats one and three.
+    for (int half = 0; half < 2; ++half)
+      b.AddTone({.start = at + half * 2 * kBeat, .length = 2 * kBeat, .freqFrom = Note(chord[0] - 24),
+                 .wave = Wave::Triangle, .gain = 0.35f, .envelope = {.attack = 0.01, .release = 0.1, .decay = 0.6},
+                 .brightness = 0.4});
+    for (int step = 0; step < 8; ++step) {
+      const int index = pattern[step];
+      const int midi = chord[index % 3] + 12 * (index / 3) + 12;
+      const double noteAt = at + step * kEighth;
+      b.AddTone({.start = noteAt, .length = kEighth, .freqFrom = Note(midi), .wave = Wave::Triangle,
+                 .gain = step == 0 ? 0.26f : 0.2f, .envelope = {.attack = 0.004, .release = 0.04, .decay = 0.16},
+                 .brightness = 0.6});
+      // Shaker on the off-beats.
+      if (step % 2 == 1)
+        b.AddNoise({.start = noteAt, .length = 0.05, .gain = 0.12f,
+                    .envelope = {.attack = 0.003, .release = 0.015, .decay = 0.015}, .bandFrom = 5500.0,
+                    .resonance = 1.5});
+    }
+  }
+  return b.Finish("menuMusic", 0.6f, 0.003, true);
+}
+
+}  // namespace grel

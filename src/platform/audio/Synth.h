@@ -1,0 +1,40 @@
+#pragma once
+// The game's own sounds, synthesised from fixed parameters (nothing is loaded from disk).
+// Every clip is mono at 44100 Hz, peaks below 0.9 and starts and ends at silence, so none
+// clicks; "carEngine" and "menuMusic" are also made to loop without a seam.
+// The noise in each clip is seeded, so a clip is the same on every run.
+// To listen to one: Synth::Make("coin")->WriteWav("coin.wav").
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace grel {
+
+class Synth {
+ public:
+  // The clip of that name, or nullptr for a name not in Names().
+  static std::unique_ptr<AudioClip> Make(std::string_view name);
+  static std::vector<std::string_view> Names();
+
+  static AudioClip Coin();
+  static AudioClip Pot();        // a clay pot smashed
+  static AudioClip Step();       // one footfall with a rest after it, so a loop walks
+  static AudioClip Hop();
+  static AudioClip SpikeUp();
+  static AudioClip SpikeDown();
+  static AudioClip Chop();       // an axe swung into a block
+  static AudioClip Shot();
+  static AudioClip Platform();   // a moving platform arriving at its end
+  static AudioClip Button();     // a floor switch pressed
+  static AudioClip Door();       // a stone door sliding and settling
+  static AudioClip CarEngine();  // 1 s loop
+  static AudioClip TrainHorn();
+  static AudioClip Win();
+  static AudioClip Lose();
+  static AudioClip Click();      // interface click
+  static AudioClip MenuMusic();  // 10 s loop: four bars of chords, arpeggio, bass and shaker
+};
+
+}  // namespace grel
