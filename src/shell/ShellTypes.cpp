@@ -1,0 +1,28 @@
+#include "shell/ShellTypes.h"
+
+#include "platform/data/FieldCodec.h"
+#include "shell/SmoothFollow.h"
+#include "shell/SmoothFollowCamera2D.h"
+
+namespace grel {
+
+void RegisterShellTypes() {
+  TypeRegistry::Register<SmoothFollowCamera2D>("SmoothFollowCamera2D")
+      .Field("target", &SmoothFollowCamera2D::target)
+      .Field("targetOffset", &SmoothFollowCamera2D::targetOffset)
+      .Field("smoothTime", &SmoothFollowCamera2D::smoothTime)
+      .Field("verticalMaxEnabled", &SmoothFollowCamera2D::verticalMaxEnabled)
+      .Field("verticalMax", &SmoothFollowCamera2D::verticalMax)
+      .Field("verticalMinEnabled", &SmoothFollowCamera2D::verticalMinEnabled)
+      .Field("verticalMin", &SmoothFollowCamera2D::verticalMin)
+      .Field("horizontalMaxEnabled", &SmoothFollowCamera2D::horizontalMaxEnabled)
+      .Field("horizontalMax", &SmoothFollowCamera2D::horizontalMax)
+      .Field("horizontalMinEnabled", &SmoothFollowCamera2D::horizontalMinEnabled)
+      .Field("horizontalMin", &SmoothFollowCamera2D::horizontalMin);
+  TypeRegistry::Register<SmoothFollow>("SmoothFollow")
+      .Field("target", &SmoothFollow::target)
+      .Field("smoothSpeed", &SmoothFollow::smoothSpeed)
+      .Field("offset", &SmoothFollow::offset);
+}
+
+}  // namespace grel

@@ -1,0 +1,45 @@
+#include "tileworld/GrelObjectPool.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/core/World.h"
+
+namespace grel {
+
+void GrelObjectPool::OnCreate() { RegisterFirstInstance(*this, instance, isPersistant); }
+
+Transform* GrelObjectPool::SpawnObject(Transform* prefab) {
+  if (!prefab) {
+    Log::Error("GrelObjectPool.SpawnObject was given no template");
+    return nullptr;
+  }
+  const std::string key = prefab->GetGameObject().Name();
+  auto& list = myPool[key];
+  // Copies destroyed outside the pool (with a scene they were lent to) are dropped here.
+  list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Transform>& r) { return !r; }), list.end());
+  Transform* picked = nullptr;
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (!(*it)->GetGameObject().ActiveInHierarchy()) {
+      picked = it->Get();
+      break;
+    }
+  if (!picked) {
+    GameObject* copy = GetWorld()->Copy(prefab->GetGameObject());
+    copy->SetName(key);
+    picked = &copy->GetTransform();
+    list.push_back(Ref<Transform>(picked));
+  }
+  picked->SetParent(nullptr, true);
+  return picked;
+}
+
+void GrelObjectPool::ReleaseObject(Transform* pooled) {
+  if (!pooled) return;
+  pooled->SetParent(&GetTransform(), true);
+  pooled->GetGameObject().SetActive(false);
+}
+
+}  // namespace grel
