@@ -38,4 +38,12 @@ void LevelTiles::Initialize() {
     cell->levelTile = Ref<Transform>(&self);
 }
 
+void LevelTiles::ReleaseModel() {
+  Transform* model = myPrefab.Get();
+  myPrefab.Reset();
+  if (!model) return;
+  if (GrelObjectPool::instance) GrelObjectPool::instance->ReleaseObject(model);
+  else model->GetGameObject().SetActive(false);
+}
+
 }  // namespace grel

@@ -15,6 +15,9 @@ class LevelTiles : public Behaviour {
   // Safe to call again: only the first run makes the model; later runs only re-link the cell.
   virtual void Initialize();
   virtual void InspectorUpdate() {}
+  // Gives the ground model back to the object pool (or just hides it when there is no pool)
+  // and clears myPrefab; the tile stays, empty.
+  void ReleaseModel();
 };
 
 }  // namespace grel

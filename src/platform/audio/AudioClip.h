@@ -11,6 +11,7 @@ namespace grel {
 class AudioClip {
  public:
   static constexpr int kSampleRate = 44100;
+  static constexpr const char* kAssetKind = "sound";
 
   // seamlessLoop marks a clip made so that its last sample runs on into its first.
   AudioClip(std::string name, std::vector<float> samples, bool seamlessLoop = false);

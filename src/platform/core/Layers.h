@@ -8,6 +8,13 @@
 
 namespace grel {
 
+// A set of layers, as a designer field (written in files as a list of layer names).
+struct LayerMask {
+  std::uint32_t value = 0;
+  bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }
+  bool operator==(const LayerMask&) const = default;
+};
+
 struct Layers {
   static constexpr std::uint32_t kAll = 0xFFFFFFFFu;
   static void SetName(int layer, std::string name);

@@ -46,6 +46,48 @@ void FieldCodec<Color>::Write(const Color& v, YAML::Node& n, SaveContext&) {
 }
 
 namespace {
+std::uint32_t LayerBit(const YAML::Node& n) {
+  std::string name = ReadScalar<std::string>(n, "a layer name");
+  int layer = Layers::NameToLayer(name);
+  if (layer < 0) FailAt(n, "unknown layer \"" + name + "\"");
+  return 1u << layer;
+}
+}  // namespace
+
+void FieldCodec<LayerMask>::Read(LayerMask& v, const YAML::Node& n, LoadContext&) {
+  v.value = 0;
+  if (n.IsNull()) return;
+  if (n.IsSequence()) {
+    for (const auto& item : n) v.value |= LayerBit(item);
+    return;
+  }
+  try {
+    std::size_t used = 0;
+    unsigned long long number = std::stoull(n.Scalar(), &used);
+    if (used == n.Scalar().size() && number <= 0xFFFFFFFFull) {
+      v.value = std::uint32_t(number);
+      return;
+    }
+  } catch (...) {
+  }
+  v.value = LayerBit(n);
+}
+
+void FieldCodec<LayerMask>::Write(const LayerMask& v, YAML::Node& n, SaveContext&) {
+  n = YAML::Node(YAML::NodeType::Sequence);
+  for (int layer = 0; layer < 32; ++layer)
+    if (v.Contains(layer)) {
+      const std::string& name = Layers::LayerToName(layer);
+      if (name.empty()) {
+        n = v.value;  // an unnamed layer: keep the number
+        return;
+      }
+      n.push_back(name);
+    }
+  n.SetStyle(YAML::EmitterStyle::Flow);
+}
+
+namespace {
 MethodArg ReadArg(const YAML::Node& n) {
   if (n.IsSequence() && n.size() == 3) {
     Vec3 v;

@@ -20,6 +20,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/TypeRegistry.h"
@@ -157,6 +158,13 @@ template <>
 struct FieldCodec<Color> : ValueCopy<Color> {
   static void Read(Color& v, const YAML::Node& n, LoadContext&);
   static void Write(const Color& v, YAML::Node& n, SaveContext&);
+};
+
+// A list of layer names ([Ground, Barrier]), one name, or the mask as a number.
+template <>
+struct FieldCodec<LayerMask> : ValueCopy<LayerMask> {
+  static void Read(LayerMask& v, const YAML::Node& n, LoadContext&);
+  static void Write(const LayerMask& v, YAML::Node& n, SaveContext&);
 };
 
 template <class M>

@@ -1,0 +1,13 @@
+#pragma once
+// What the player hears as a whole: the master volume of the current sound back end.
+namespace grel {
+
+class AudioListener {
+ public:
+  // 0 (silent) to 1 (full).
+  static float Volume();
+  // Values outside 0..1 are clamped.
+  static void SetVolume(float volume);
+};
+
+}  // namespace grel

@@ -1,0 +1,49 @@
+#pragma once
+// A sound emitter on a scene object: one current clip that can be started, restarted and
+// stopped, plus fire-and-forget one-shots. Everything it plays stops when it is disabled, its
+// object is deactivated, or either is destroyed, so no sound outlives its source.
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Behaviour.h"
+
+namespace grel {
+
+class AudioSource : public Behaviour {
+ public:
+  std::shared_ptr<AudioClip> clip;
+  bool loop = false;
+  float volume = 1.0f;  // 0..1, read when a sound starts
+  // Plays the clip whenever the source wakes up: when it is created and each time it is
+  // enabled again after having been disabled (which stopped it).
+  bool playOnCreate = false;
+
+  // Starts `clip` from its beginning, cutting off what the source was playing before.
+  // Without a clip, or while the source is not active and enabled, nothing plays (a warning).
+  void Play();
+  // Stops the clip and every one-shot of this source.
+  void Stop();
+  // True while the clip started by Play() is still sounding (one-shots do not count).
+  bool IsPlaying() const;
+  // Plays another clip once over whatever is playing, at volume × the source's volume.
+  void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
+  // Changes the volume of the sound already playing too.
+  void SetVolume(float newVolume);
+
+  // The back end's voice of the current clip, or AudioBackend::kNoVoice.
+  int Voice() const { return voice_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroyed() override;
+
+ private:
+  bool CanPlay(const char* what) const;
+  void StopAll();
+
+  int voice_ = 0;
+  std::vector<int> oneShots_;
+};
+
+}  // namespace grel

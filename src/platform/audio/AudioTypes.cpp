@@ -1,0 +1,18 @@
+#include "platform/audio/AudioTypes.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/data/FieldCodec.h"
+
+namespace grel {
+
+void RegisterAudioTypes() {
+  TypeRegistry::Register<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::clip)
+      .Field("loop", &AudioSource::loop)
+      .Field("volume", &AudioSource::volume)
+      .Field("playOnCreate", &AudioSource::playOnCreate)
+      .Method("Play", &AudioSource::Play)
+      .Method("Stop", &AudioSource::Stop);
+}
+
+}  // namespace grel

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/audio/Synth.h"
+#include "platform/audio/SynthClips.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/data/FieldCodec.h"
+
+namespace grel {
+namespace {
+
+// A tenth of a second of a quiet tone.
+std::shared_ptr<AudioClip> Beep(const std::string& name) {
+  return std::make_shared<AudioClip>(name, std::vector<float>(AudioClip::kSampleRate / 10, 0.1f));
+}
+
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::ClearCapture();
+    auto backend = std::make_unique<SilentAudioBackend>();
+    silent = backend.get();
+    Audio::SetBackend(std::move(backend));
+    beep = Beep("beep");
+    holder = world.CreateObject("Speaker");
+    source = holder->AddComponent<AudioSource>();
+    source->clip = beep;
+  }
+  void TearDown() override {
+    Audio::SetBackend(nullptr);
+    Log::SetEcho(true);
+  }
+
+  World world;
+  SilentAudioBackend* silent = nullptr;
+  std::shared_ptr<AudioClip> beep;
+  GameObject* holder = nullptr;
+  AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, PlayStartsTheClipAndARestartCutsOffTheOldVoice) {
+  source->volume = 0.4f;
+  source->Play();
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_EQ(silent->PlayCount(), 1);
+  EXPECT_EQ(silent->PlayedClips().back(), "beep");
+  EXPECT_FLOAT_EQ(silent->VoiceVolume(source->Voice()), 0.4f);
+  const int first = source->Voice();
+
+  source->Play();
+  EXPECT_EQ(silent->PlayCount(), 2);
+  EXPECT_EQ(silent->StopCount(), 1);
+  EXPECT_FALSE(silent->IsPlaying(first));
+  EXPECT_EQ(silent->PlayingCount(), 1);
+}
+
+TEST_F(AudioSourceTest, StopEndsTheSoundAndAOneShotClipEndsByItself) {
+  source->Play();
+  source->Stop();
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(silent->PlayingCount(), 0);
+
+  source->Play();
+  silent->Advance(0.05);
+  EXPECT_TRUE(source->IsPlaying());
+  silent->Advance(0.06);
+  EXPECT_FALSE(source->IsPlaying());
+  source->Stop();  // nothing left to stop
+  EXPECT_EQ(silent->StopCount(), 1);
+}
+
+TEST_F(AudioSourceTest, ALoopingSourcePlaysUntilStopped) {
+  source->loop = true;
+  source->Play();
+  silent->Advance(30);
+  EXPECT_TRUE(source->IsPlaying());
+  source->Stop();
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, EverythingASourcePlaysStopsWhenItGoesAway) {
+  struct Case {
+    const char* what;
+    std::function<void(World&, GameObject&, AudioSource&)> act;
+  };
+  const Case cases[] = {
+      {"disabled", [](World&, GameObject&, AudioSource& s) { s.SetEnabled(false); }},
+      {"object deactivated", [](World&, GameObject& o, AudioSource&) { o.SetActive(false); }},
+      {"parent deactivated",
+       [](World&, GameObject& o, AudioSource&) { o.GetTransform().Parent()->GetGameObject().SetActive(false); }},
+      {"component destroyed", [](World& w, GameObject&, AudioSource& s) { w.Destroy(&s); }},
+      {"object destroyed", [](World& w, GameObject& o, AudioSource&) { w.Destroy(&o); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* parent = world.CreateObject("Parent");
+    GameObject* o = world.CreateObject("Source", &parent->GetTransform());
+    auto* s = o->AddComponent<AudioSource>();
+    s->clip = beep;
+    s->loop = true;
+    s->Play();
+    s->PlayOneShot(beep);
+    ASSERT_EQ(silent->PlayingCount(), 2);
+    c.act(world, *o, *s);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(silent->PlayingCount(), 0);
+    world.Destroy(parent);
+    world.Frame(1.0 / 60);
+  }
+}
+
+TEST_F(AudioSourceTest, PlayOnCreatePlaysWhenTheSourceWakesUp) {
+  auto build = [this](bool playOnCreate) {
+    world.BeginBuild();
+    GameObject* o = world.CreateObject("Ambience");
+    auto* s = o->AddComponent<AudioSource>();
+    s->clip = beep;
+    s->loop = true;
+    s->playOnCreate = playOnCreate;
+    world.EndBuild({o});
+    return s;
+  };
+  AudioSource* quiet = build(false);
+  EXPECT_FALSE(quiet->IsPlaying());
+  EXPECT_EQ(silent->PlayCount(), 0);
+
+  AudioSource* loud = build(true);
+  EXPECT_TRUE(loud->IsPlaying());
+  EXPECT_EQ(silent->PlayCount(), 1);
+  // Woken up again after a disable, which stopped it.
+  loud->SetEnabled(false);
+  EXPECT_FALSE(loud->IsPlaying());
+  loud->SetEnabled(true);
+  EXPECT_TRUE(loud->IsPlaying());
+  EXPECT_EQ(silent->PlayCount(), 2);
+}
+
+TEST_F(AudioSourceTest, OneShotsPlayOverTheClipAtTheSourcesVolume) {
+  source->loop = true;
+  source->volume = 0.5f;
+  source->Play();
+  auto coin = Beep("coin");
+  source->PlayOneShot(coin, 0.5f);
+  EXPECT_EQ(silent->PlayedClips().back(), "coin");
+  EXPECT_EQ(silent->PlayingCount(), 2);
+  EXPECT_TRUE(source->IsPlaying());
+  // The one-shot is the newest voice.
+  float oneShotVolume = -1;
+  for (int v = source->Voice() + 1; v < source->Voice() + 5; ++v)
+    if (silent->IsPlaying(v)) oneShotVolume = silent->VoiceVolume(v);
+  EXPECT_FLOAT_EQ(oneShotVolume, 0.25f);
+
+  silent->Advance(0.2);  // the one-shot is over; the looping clip is not
+  EXPECT_EQ(silent->PlayingCount(), 1);
+  source->PlayOneShot(coin);
+  source->Stop();
+  EXPECT_EQ(silent->PlayingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, SetVolumeReachesTheSoundAlreadyPlaying) {
+  source->Play();
+  source->SetVolume(0.3f);
+  EXPECT_FLOAT_EQ(silent->VoiceVolume(source->Voice()), 0.3f);
+  source->SetVolume(4);
+  EXPECT_FLOAT_EQ(source->volume, 1.0f);
+}
+
+TEST_F(AudioSourceTest, NothingPlaysWithoutAClipOrWhileTheSourceIsOff) {
+  source->clip = nullptr;
+  source->Play();
+  source->PlayOneShot(nullptr);
+  EXPECT_TRUE(Log::Contains("has no clip", LogLevel::Warning));
+  source->clip = beep;
+  source->SetEnabled(false);
+  source->Play();
+  source->PlayOneShot(beep);
+  EXPECT_TRUE(Log::Contains("not active and enabled", LogLevel::Warning));
+  EXPECT_EQ(silent->PlayCount(), 0);
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, TheListenerVolumeIsTheMasterVolume) {
+  struct Case {
+    float set, expected;
+  };
+  const Case cases[] = {{0.25f, 0.25f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {-2.0f, 0.0f}, {7.0f, 1.0f}};
+  for (const Case& c : cases) {
+    AudioListener::SetVolume(c.set);
+    EXPECT_FLOAT_EQ(AudioListener::Volume(), c.expected) << c.set;
+    EXPECT_FLOAT_EQ(silent->MasterVolume(), c.expected) << c.set;
+  }
+  silent->SetMasterVolume(0.6f);
+  EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.6f);
+}
+
+TEST_F(AudioSourceTest, RegisteredSourcesCopyTheirSettingsAndPlayByName) {
+  RegisterAudioTypes();
+  GameObject* original = world.CreateObject("Original");
+  auto* s = original->AddComponent<AudioSource>();
+  s->clip = beep;
+  s->loop = true;
+  s->volume = 0.7f;
+  s->playOnCreate = true;
+  GameObject* copy = world.Copy(*original);
+  auto* copied = copy->GetComponent<AudioSource>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->clip, beep);
+  EXPECT_TRUE(copied->loop);
+  EXPECT_FLOAT_EQ(copied->volume, 0.7f);
+  EXPECT_TRUE(copied->playOnCreate);
+  EXPECT_TRUE(copied->IsPlaying());  // woke up playing
+
+  ASSERT_TRUE(TypeRegistry::Invoke(*copied, "Stop"));
+  EXPECT_FALSE(copied->IsPlaying());
+  ASSERT_TRUE(TypeRegistry::Invoke(*copied, "Play"));
+  EXPECT_TRUE(copied->IsPlaying());
+}
+
+TEST(SynthClipsTest, EverySynthesisedClipIsInTheLibraryOnce) {
+  RegisterSynthClips();
+  std::vector<std::shared_ptr<AudioClip>> first;
+  for (std::string_view name : Synth::Names()) {
+    auto clip = AssetLibrary<AudioClip>::Find(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_EQ(clip->Name(), name);
+    EXPECT_GT(clip->Length(), 0.0);
+    first.push_back(clip);
+  }
+  RegisterSynthClips();
+  for (std::size_t i = 0; i < first.size(); ++i)
+    EXPECT_EQ(AssetLibrary<AudioClip>::Find(Synth::Names()[i]), first[i]);
+  EXPECT_EQ(AssetLibrary<AudioClip>::KindName(), std::string("sound"));
+}
+
+}  // namespace
+}  // namespace grel
