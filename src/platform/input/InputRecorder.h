@@ -1,0 +1,28 @@
+#pragma once
+// Passes another source's input through unchanged and writes it to a file as it goes (format
+// in InputRecording.h). Each frame's lines are flushed at once, so a session that ends badly
+// still leaves its input behind. The header takes Input's screen size when recording starts.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/input/InputSource.h"
+
+namespace grel {
+
+class InputRecorder : public InputSource {
+ public:
+  // `inner` is not owned. A file that cannot be written is reported once; input still flows.
+  InputRecorder(InputSource& inner, const std::filesystem::path& path);
+
+  bool IsRecording() const { return out_.is_open() && out_.good(); }
+  void CollectFrame(std::vector<InputEvent>& out) override;
+
+ private:
+  InputSource& inner_;
+  std::filesystem::path path_;
+  std::ofstream out_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace grel

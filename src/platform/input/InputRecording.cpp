@@ -1,0 +1,200 @@
+#include "platform/input/InputRecording.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace grel {
+namespace {
+
+std::string FormatFloat(float v) {
+  char buffer[64];
+  // Shortest text that reads back to the same float, so a replay is exact.
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  std::string s(buffer, result.ptr);
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) out.push_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+template <class T>
+bool ReadNumber(std::string_view text, T& out) {
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool ReadCoordinate(std::string_view text, float& out) { return ReadNumber(text, out) && std::isfinite(out); }
+
+struct Failure {
+  std::string what;
+};
+
+// One event line (already split); throws nothing, reports through `failure`.
+std::optional<InputEvent> ParseEvent(const std::vector<std::string_view>& f, std::uint64_t& frame,
+                                     Failure& failure) {
+  if (f.size() < 4 || f[0] != "frame") {
+    failure.what = "expected 'frame <n> touch|gesture|key ...'";
+    return std::nullopt;
+  }
+  if (!ReadNumber(f[1], frame)) {
+    failure.what = "bad frame number '" + std::string(f[1]) + "'";
+    return std::nullopt;
+  }
+  if (f[2] == "key") {
+    Key key;
+    if (!ParseKeyName(f[3], key)) {
+      failure.what = "unknown key '" + std::string(f[3]) + "'";
+      return std::nullopt;
+    }
+    if (f.size() != 5 || (f[4] != "down" && f[4] != "up")) {
+      failure.what = "expected 'key <name> down|up'";
+      return std::nullopt;
+    }
+    return f[4] == "down" ? InputEvent::Pressed(key) : InputEvent::Released(key);
+  }
+  if (f[2] != "touch" && f[2] != "gesture") {
+    failure.what = "unknown input '" + std::string(f[2]) + "'";
+    return std::nullopt;
+  }
+  const bool synthetic = f[2] == "gesture";
+  int finger = 0;
+  if (!ReadNumber(f[3], finger) || finger < 0) {
+    failure.what = "bad finger '" + std::string(f[3]) + "'";
+    return std::nullopt;
+  }
+  if (f.size() == 5 && f[4] == "canceled") return InputEvent::Cancel(finger, synthetic);
+  if (f.size() < 5 || (f[4] != "began" && f[4] != "moved" && f[4] != "ended")) {
+    failure.what = "expected a phase: began, moved, ended or canceled";
+    return std::nullopt;
+  }
+  Vec2 at;
+  if (f.size() != 7 || !ReadCoordinate(f[5], at.x) || !ReadCoordinate(f[6], at.y)) {
+    failure.what = "expected '" + std::string(f[4]) + " <x> <y>' with two finite numbers";
+    return std::nullopt;
+  }
+  if (f[4] == "began") return InputEvent::Down(finger, at, synthetic);
+  if (f[4] == "moved") return InputEvent::Move(finger, at, synthetic);
+  return InputEvent::Up(finger, at, synthetic);
+}
+
+const char* TouchWord(InputEvent::Kind kind) {
+  switch (kind) {
+    case InputEvent::Kind::TouchDown:
+      return "began";
+    case InputEvent::Kind::TouchMove:
+      return "moved";
+    case InputEvent::Kind::TouchUp:
+      return "ended";
+    case InputEvent::Kind::TouchCancel:
+      return "canceled";
+    case InputEvent::Kind::KeyDown:
+      return "down";
+    case InputEvent::Kind::KeyUp:
+      return "up";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::string InputRecording::HeaderLine(int width, int height) {
+  return "grel-input version " + std::to_string(kVersion) + " screen " + std::to_string(width) + " " +
+         std::to_string(height);
+}
+
+std::string InputRecording::EventLine(std::uint64_t frame, const InputEvent& e) {
+  std::string line = "frame " + std::to_string(frame) + " ";
+  if (!e.IsTouch()) return line + "key " + KeyName(e.key) + " " + TouchWord(e.kind);
+  line += e.synthetic ? "gesture " : "touch ";
+  line += std::to_string(e.fingerId) + " " + TouchWord(e.kind);
+  if (e.kind != InputEvent::Kind::TouchCancel)
+    line += " " + FormatFloat(e.position.x) + " " + FormatFloat(e.position.y);
+  return line;
+}
+
+std::string InputRecording::ToText() const {
+  std::string text = HeaderLine(screenWidth, screenHeight) + "\n";
+  for (const auto& [frame, events] : frames)
+    for (const InputEvent& e : events) text += EventLine(frame, e) + "\n";
+  return text;
+}
+
+std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::string_view sourceName) {
+  InputRecording recording;
+  bool haveHeader = false;
+  std::uint64_t lastFrame = 0;
+  int lineNumber = 0;
+  auto refuse = [&](const std::string& what) {
+    Log::Error("Input recording '" + std::string(sourceName) + "' line " + std::to_string(lineNumber) + ": " +
+               what);
+    return std::nullopt;
+  };
+
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto f = Fields(line);
+    if (f.empty() || f[0].front() == '#') continue;
+
+    if (!haveHeader) {
+      int version = 0;
+      if (f.size() != 6 || f[0] != "grel-input" || f[1] != "version" || f[3] != "screen")
+        return refuse("expected the header 'grel-input version " + std::to_string(kVersion) +
+                      " screen <width> <height>'");
+      if (!ReadNumber(f[2], version) || version != kVersion)
+        return refuse("unsupported version '" + std::string(f[2]) + "'");
+      if (!ReadNumber(f[4], recording.screenWidth) || !ReadNumber(f[5], recording.screenHeight) ||
+          recording.screenWidth <= 0 || recording.screenHeight <= 0)
+        return refuse("bad screen size");
+      haveHeader = true;
+      continue;
+    }
+
+    std::uint64_t frame = 0;
+    Failure failure;
+    const std::optional<InputEvent> event = ParseEvent(f, frame, failure);
+    if (!event) return refuse(failure.what);
+    if (frame < lastFrame)
+      return refuse("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
+    lastFrame = frame;
+    recording.frames[frame].push_back(*event);
+  }
+  if (!haveHeader) {
+    lineNumber = std::max(lineNumber, 1);
+    return refuse("no header line");
+  }
+  return recording;
+}
+
+std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("Input recording '" + path.string() + "': cannot be read");
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), path.string());
+}
+
+}  // namespace grel

@@ -1,0 +1,56 @@
+#pragma once
+// A session's input as text, written with --record FILE and replayed with --input FILE.
+// Replaying feeds the input system the same events on the same frames, so a run with the same
+// seed, frame time and recording plays out the same way.
+//
+// Format (UTF-8 text, one item per line, fields separated by spaces):
+//   grel-input version 1 screen <width> <height>      first line: format version, screen pixels
+//   frame <n> touch <finger> began <x> <y>            a finger (or the mouse, finger 0) put down
+//   frame <n> touch <finger> moved <x> <y>
+//   frame <n> touch <finger> ended <x> <y>
+//   frame <n> touch <finger> canceled
+//   frame <n> gesture <finger> began|moved|ended <x> <y>   a touch made from a key or game pad
+//   frame <n> gesture <finger> canceled                    (never claimed by the interface)
+//   frame <n> key <name> down|up                      names: escape, space, enter, backspace,
+//                                                     up, down, left, right, w, a, s, d, p, f11
+// <n> counts the frames the input was read in, from 0; only frames with input have lines,
+// a frame's events are in the order they happened, and frame numbers never go down.
+// Positions are pixels from the bottom-left corner of the header's screen (a replay on a
+// different screen size scales them). Fingers are whole numbers >= 0. Blank lines and lines
+// starting with '#' are ignored. Example:
+//   grel-input version 1 screen 1280 720
+//   frame 12 touch 0 began 640.0 360.0
+//   frame 13 touch 0 moved 700.5 360.0
+//   frame 14 touch 0 ended 700.5 360.0
+//   frame 30 key escape down
+//   frame 31 key escape up
+// A file that breaks any of these rules is refused as a whole, with an error naming its line.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/InputEvent.h"
+
+namespace grel {
+
+class InputRecording {
+ public:
+  static constexpr int kVersion = 1;
+
+  int screenWidth = 1280, screenHeight = 720;
+  std::map<std::uint64_t, std::vector<InputEvent>> frames;  // frame number -> its events
+
+  // Null, with one logged error naming `sourceName` and the line, when the text is malformed.
+  static std::optional<InputRecording> Parse(std::string_view text, std::string_view sourceName);
+  static std::optional<InputRecording> Load(const std::filesystem::path& path);
+
+  static std::string HeaderLine(int width, int height);
+  static std::string EventLine(std::uint64_t frame, const InputEvent& event);
+  std::string ToText() const;
+};
+
+}  // namespace grel
