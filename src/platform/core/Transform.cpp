@@ -44,6 +44,7 @@ const Mat4& Transform::LocalToWorld() const {
 Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 unsigned long long Transform::Version() const { return version_; }
+unsigned long long Transform::GlobalVersion() { return gVersionClock; }
 
 void Transform::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;

@@ -67,6 +67,8 @@ class Transform final : public Component {
 
   // Changes whenever this transform's world placement may have changed.
   unsigned long long Version() const;
+  // Changes whenever any transform anywhere changes (a cheap "did anything move?" check).
+  static unsigned long long GlobalVersion();
 
  private:
   friend class GameObject;
