@@ -1,16 +1,31 @@
 #include "app/Registration.h"
 
 #include "app/DemoBehaviours.h"
+#include "platform/anim/AnimationAssets.h"
+#include "platform/anim/AnimationTypes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/audio/SynthClips.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/FieldCodec.h"
 #include "shell/ShellTypes.h"
+#include "tiles/TileTypes.h"
 #include "tileworld/TileWorldTypes.h"
 
 namespace grel {
 
 void RegisterAllTypes() {
   TypeRegistry::Register<Transform>("Transform");
+  // Assets first: scene files name them.
+  RegisterRenderTypes();
+  RegisterSynthClips();
+  RegisterAnimationAssets();
+  RegisterAnimationTypes();
+  RegisterAudioTypes();
+  RegisterPhysicsTypes();
   RegisterTileWorldTypes();
+  RegisterTileTypes();
   RegisterShellTypes();
   RegisterDemoTypes();
 }

@@ -1,10 +1,16 @@
 #include "tileworld/TileWorldTypes.h"
 
 #include "platform/data/FieldCodec.h"
+#include "tileworld/GrelCharacterController.h"
 #include "tileworld/GrelManager.h"
 #include "tileworld/GrelObjectPool.h"
 #include "tileworld/GroundCollider.h"
+#include "tileworld/GrelPlayerController.h"
 #include "tileworld/LevelTiles.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace grel {
 
@@ -29,6 +35,45 @@ void RegisterTileWorldTypes() {
       .Method("PickupCoin", &GrelManager::PickupCoin)
       .Method("PlayerLifeLost", &GrelManager::PlayerLifeLost)
       .Method("PlayerDead", &GrelManager::PlayerDead);
+
+  using Style = GrelCharacterController::MovementStyle;
+  RegisterEnum<Style>({{Style::DISCRETE_JUMP, "DISCRETE_JUMP"},
+                       {Style::DISCRETE_WALK, "DISCRETE_WALK"},
+                       {Style::CONTINUOS_JUMP, "CONTINUOS_JUMP"},
+                       {Style::CONTINUOS_WALK, "CONTINUOS_WALK"}});
+  using C = GrelCharacterController;
+  TypeRegistry::Register<C>("GrelCharacterController")
+      .Field("movementStyle", &C::movementStyle)
+      .Field("barrierLayerMask", &C::barrierLayerMask)
+      .Field("barrierOffset", &C::barrierOffset)
+      .Field("groundLayerMask", &C::groundLayerMask)
+      .Field("groundOffset", &C::groundOffset)
+      .Field("myAnimator", &C::myAnimator)
+      .Field("idleAnimationName", &C::idleAnimationName)
+      .Field("walkAnimationName", &C::walkAnimationName)
+      .Field("jumpAnimationName", &C::jumpAnimationName)
+      .Field("landAnimationName", &C::landAnimationName)
+      .Field("moveTime", &C::moveTime)
+      .Field("characterBase", &C::characterBase)
+      .Field("jumpHeight", &C::jumpHeight)
+      .Field("fallSpeed", &C::fallSpeed)
+      .Field("canSmash", &C::canSmash)
+      .Field("deathPE", &C::deathPE)
+      .Field("activate", &C::activate)
+      .Field("lives", &C::lives)
+      .Field("flashWhiteOnDamage", &C::flashWhiteOnDamage)
+      .Field("whiteMaterial", &C::whiteMaterial)
+      .Field("meshParts", &C::meshParts)
+      .Field("normalMaterials", &C::normalMaterials)
+      .Field("myAudioSource", &C::myAudioSource)
+      .Field("walkSound", &C::walkSound)
+      .Field("jumpSound", &C::jumpSound)
+      .Method("CheckGround", &C::CheckGround);
+  TypeRegistry::Register<GrelPlayerController>("GrelPlayerController")
+      .Inherits<C>()
+      .Field("tapToMove", &GrelPlayerController::tapToMove)
+      .Field("dragThreshold", &GrelPlayerController::dragThreshold)
+      .Field("touchDragTime", &GrelPlayerController::touchDragTime);
 }
 
 }  // namespace grel

@@ -1,0 +1,124 @@
+#include "platform/render/Camera.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Screen.h"
+
+namespace grel {
+namespace {
+
+std::uint64_t gNextSerial = 1;
+
+// Keeps a division by depth finite for points in the camera's plane, with the sign of the depth.
+float SafeDepth(float z) {
+  constexpr float kTiny = 1e-6f;
+  if (std::fabs(z) >= kTiny) return z;
+  return z < 0 ? -kTiny : kTiny;
+}
+
+bool Usable(const Camera& c, const World& world) {
+  return c.GetWorld() == &world && c.IsEnabled() && c.GetGameObject().ActiveInHierarchy();
+}
+
+}  // namespace
+
+Camera::Camera() : serial_(gNextSerial++) { LiveList<Camera>::Add(*this); }
+Camera::~Camera() { LiveList<Camera>::Remove(*this); }
+
+Camera* Camera::Main() {
+  World* world = World::CurrentOrNull();
+  return world ? MainOf(*world) : nullptr;
+}
+
+Camera* Camera::MainOf(const World& world) {
+  Camera* tagged = nullptr;
+  Camera* any = nullptr;
+  for (Camera* c : LiveList<Camera>::All()) {
+    if (!Usable(*c, world)) continue;
+    if (!any || c->serial_ < any->serial_) any = c;
+    if (c->GetGameObject().CompareTag("MainCamera") && (!tagged || c->serial_ < tagged->serial_)) tagged = c;
+  }
+  return tagged ? tagged : any;
+}
+
+float Camera::Aspect() const { return Screen::Aspect(); }
+
+Mat4 Camera::ViewMatrix() const {
+  const Transform& t = GetTransform();
+  Mat4 cameraToWorld = glm::translate(Mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+  return glm::inverse(cameraToWorld);
+}
+
+Mat4 Camera::ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+  if (orthographic) {
+    const float h = orthographicSize, w = orthographicSize * aspect;
+    return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
+  }
+  return glm::perspectiveLH_NO(fieldOfView * math::kDeg2Rad, aspect, nearClip, farClip);
+}
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+  const Transform& t = GetTransform();
+  const Vec3 p = glm::inverse(t.Rotation()) * (world - t.Position());
+  const float aspect = Aspect();
+  float x, y;
+  if (orthographic) {
+    x = p.x / (orthographicSize * aspect);
+    y = p.y / orthographicSize;
+  } else {
+    const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    const float z = SafeDepth(p.z);
+    x = p.x / (z * tanHalf * aspect);
+    y = p.y / (z * tanHalf);
+  }
+  return {x * 0.5f + 0.5f, y * 0.5f + 0.5f, p.z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
+  const float aspect = Aspect();
+  const float nx = v.x * 2.0f - 1.0f, ny = v.y * 2.0f - 1.0f;
+  Vec3 p;
+  if (orthographic) {
+    p = {nx * orthographicSize * aspect, ny * orthographicSize, v.z};
+  } else {
+    const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    p = {nx * v.z * tanHalf * aspect, ny * v.z * tanHalf, v.z};
+  }
+  const Transform& t = GetTransform();
+  return t.Position() + t.Rotation() * p;
+}
+
+Vec3 Camera::ViewportToScreenPoint(const Vec3& v) const {
+  return {v.x * float(Screen::Width()), v.y * float(Screen::Height()), v.z};
+}
+
+Vec3 Camera::ScreenToViewportPoint(const Vec3& s) const {
+  return {s.x / float(Screen::Width()), s.y / float(Screen::Height()), s.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+ViewRay Camera::ViewportPointToRay(const Vec3& viewport) const {
+  const Vec3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClip});
+  Vec3 direction;
+  if (orthographic) direction = GetTransform().Forward();
+  else direction = glm::normalize(nearPoint - GetTransform().Position());
+  return {nearPoint, direction};
+}
+
+ViewRay Camera::ScreenPointToRay(const Vec3& screen) const {
+  return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
+
+}  // namespace grel

@@ -1,0 +1,15 @@
+#pragma once
+// GLSL sources of the renderer, without their #version line (ShaderProgram adds it). They keep
+// to what GLSL 3.30 core and GLSL ES 3.00 share: layout locations on inputs and outputs only,
+// explicit float literals, no implicit int-to-float conversions.
+namespace grel::shaders {
+
+// Lit surfaces: one directional light with a filtered shadow map, hemisphere ambient light and
+// emission; colours arrive linear and leave gamma-encoded.
+extern const char* const kSurfaceVertex;
+extern const char* const kSurfaceFragment;
+// Depth only, from the light.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+
+}  // namespace grel::shaders

@@ -1,0 +1,175 @@
+#pragma once
+// Draws a world through its main camera with the GL: the sun's shadow map, the opaque scene in
+// one instanced draw call per mesh-material pair, particles, the transparent scene sorted back to
+// front, multisampling, and then the interface through the overlay hook.
+//
+// It reads the transforms, renderers, particle systems, light and camera of the world every frame
+// and keeps no game state. It needs a current GL 3.3 core (or GLES 3.0) context, made by Display,
+// for its whole life: create it after the Display and destroy it before.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/core/World.h"
+#include "platform/render/FrameTarget.h"
+#include "platform/render/GpuMesh.h"
+#include "platform/render/InstanceData.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/ShadowMap.h"
+
+namespace grel {
+
+class Camera;
+class Frustum;
+
+struct RenderStats {
+  int drawCalls = 0;             // every draw call of the last frame, shadows included
+  int opaqueBatches = 0;         // mesh-material pairs drawn opaque, one call each
+  int shadowDrawCalls = 0;       // per mesh, for the casters drawn into a shadow map this frame
+  int transparentDrawCalls = 0;  // one per run of equal mesh and material after sorting
+  int instances = 0;             // copies drawn in the camera's view, particles included
+  int culled = 0;                // renderers outside the camera's view, not drawn
+  int particles = 0;
+  bool stillShadowsDrawn = false;  // the still shadow map was drawn again this frame
+};
+
+class Renderer : public WorldSystem {
+ public:
+  // Samples per pixel by default: 4 on graphics hardware, 1 on a software GL, where four samples
+  // cost about as much as the rest of the frame.
+  static constexpr int kAutoSamples = 0;
+  // A caster that has not moved for this many frames joins the still shadow map.
+  static constexpr int kSettleFrames = 20;
+
+  // Null, with the reason in the log, when the shaders or buffers cannot be made.
+  static std::unique_ptr<Renderer> Create();
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void Draw(World& world) override;
+
+  // Called after the scene, every frame, with the back buffer bound and its size in pixels; depth
+  // test and face culling are off and alpha blending is on.
+  void SetOverlay(std::function<void(int width, int height)> overlay) { overlay_ = std::move(overlay); }
+  const RenderStats& LastFrameStats() const { return stats_; }
+
+  // Samples per pixel of the scene, capped by the GL; 1 turns multisampling off.
+  void SetSamples(int samples) { samples_ = samples < 0 ? kAutoSamples : samples; }
+  int Samples() const { return target_.Samples(); }
+  // True on a GL that draws on the processor (llvmpipe and the like).
+  bool IsSoftwareGl() const { return softwareGl_; }
+  void SetShadowMapSize(int texels) { shadowSize_ = texels < 64 ? 64 : texels; }
+  // Shadows are drawn from the camera's near plane to this depth, in world units (default 60).
+  void SetShadowDistance(float worldUnits) { shadowDistance_ = worldUnits; }
+
+ private:
+  struct MeshEntry {
+    std::weak_ptr<Mesh> owner;
+    std::unique_ptr<GpuMesh> gpu;
+    std::uint64_t lastUsed = 0;
+  };
+  struct BatchKey {
+    const void* mesh;
+    const void* material;
+    bool mirrored;
+    bool operator==(const BatchKey&) const = default;
+  };
+  struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const {
+      return (std::hash<const void*>()(k.mesh) * 31u ^ std::hash<const void*>()(k.material)) + k.mirrored;
+    }
+  };
+  using BatchIndex = std::unordered_map<BatchKey, std::size_t, BatchKeyHash>;
+  struct Batch {
+    GpuMesh* gpu = nullptr;
+    const Material* material = nullptr;
+    bool mirrored = false;  // negative scale: faces wind the other way on screen
+    std::vector<InstanceData> items;
+    std::size_t first = 0;  // in the instance buffer
+  };
+  struct Blended {
+    GpuMesh* gpu;
+    const Material* material;
+    bool mirrored;
+    InstanceData data;
+    float depth;
+  };
+  // Every caster drawn into one of the shadow maps, and a digest of them.
+  struct Casters {
+    BatchIndex index;
+    std::vector<Batch> batches;
+    std::uint64_t digest = 0;
+    void Clear();
+  };
+  struct Sun {
+    Quat rotation;
+    Vec3 toLight, color, sky, ground;
+    bool shadows;
+    float strength;
+  };
+  struct SurfaceUniforms {
+    GLint viewProj, lightViewProj, normalBias, color, emission, toLight, lightColor, sky, ground, shadowMap,
+        shadowStrength, shadowTexel;
+  };
+
+  Renderer() = default;
+  bool Init();
+  GpuMesh* GpuFor(const std::shared_ptr<Mesh>& mesh);
+  static Batch& BatchFor(BatchIndex& index, std::vector<Batch>& list, GpuMesh* gpu, const Material* material,
+                         bool mirrored);
+  Sun SunOf(const World& world) const;
+  void Gather(const World& world, const Camera& camera, const Mat4& viewProjection, const Mat4& lightViewProjection,
+              bool shadows);
+  void GatherParticles(const World& world, const Camera& camera, const Frustum& view);
+  void Upload();
+  // Brings the shadow maps up to date; returns the texture to sample.
+  GLuint UpdateShadows(const Mat4& lightViewProjection);
+  void DrawCasters(const std::vector<Batch>& batches, const Mat4& lightViewProjection);
+  void DrawScene(const Camera& camera, const Mat4& viewProjection, const Mat4& lightViewProjection, const Sun& sun,
+                 GLuint shadowTexture);
+  void DrawOverlay(int width, int height);
+  void EvictUnusedMeshes();
+
+  ShaderProgram surface_, shadow_;
+  SurfaceUniforms su_{};
+  GLint shadowViewProj_ = -1;
+  ShadowMap shadowMap_;
+  FrameTarget target_;
+  GLuint instanceBuffer_ = 0;
+  std::unordered_map<const Mesh*, MeshEntry> meshes_;
+  const Mesh* lastMesh_ = nullptr;
+  GpuMesh* lastGpu_ = nullptr;
+  std::uint64_t lastMeshFrame_ = 0;
+  std::shared_ptr<Mesh> particleMesh_;
+  std::shared_ptr<Material> particleMaterial_;
+
+  BatchIndex opaqueIndex_;
+  std::vector<Batch> opaque_;
+  Casters still_, moving_;
+  std::vector<Blended> blended_;
+  std::vector<InstanceData> arena_;
+  std::size_t blendedFirst_ = 0;
+
+  // What the shadow maps hold: the digest of their casters when they were last drawn.
+  std::uint64_t stillDrawn_ = 0, liveDrawn_ = 0;
+  bool stillValid_ = false, liveValid_ = false;
+  Mat4 lastLightView_{0.0f};
+
+  std::function<void(int, int)> overlay_;
+  RenderStats stats_;
+  std::uint64_t frame_ = 0;
+  int samples_ = kAutoSamples;
+  bool softwareGl_ = false;
+  int shadowSize_ = 2048;
+  float shadowDistance_ = 60.0f;
+};
+
+}  // namespace grel

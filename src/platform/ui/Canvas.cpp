@@ -1,0 +1,61 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+
+namespace grel {
+namespace {
+std::uint64_t gNextSerial = 1;
+}  // namespace
+
+Vec2 UiScreenSize() { return {float(Screen::Width()), float(Screen::Height())}; }
+
+Canvas::Canvas() : serial_(gNextSerial++) { LiveList<Canvas>::Add(*this); }
+Canvas::~Canvas() { LiveList<Canvas>::Remove(*this); }
+
+float Canvas::ScaleFor(Vec2 screen) const {
+  const float widthRatio = screen.x / std::max(referenceWidth, 1.0f);
+  const float heightRatio = screen.y / std::max(referenceHeight, 1.0f);
+  if (scaleMode == CanvasScaleMode::Fit) return std::min(widthRatio, heightRatio);
+  // Blended in log space, so halfway between a ratio of 2 and one of 0.5 is 1, not 1.25.
+  const float m = math::Clamp01(matchWidthOrHeight);
+  return std::exp2(math::LerpUnclamped(std::log2(widthRatio), std::log2(heightRatio), m));
+}
+
+float Canvas::Scale() const { return ScaleFor(UiScreenSize()); }
+
+UiPlacement Canvas::PlacementFor(Vec2 screen) const {
+  const float s = ScaleFor(screen);
+  return {{Vec2(0.0f), screen}, Vec2(s)};
+}
+
+Vec2 Canvas::Size() const { return UiScreenSize() / Scale(); }
+
+Vec2 Canvas::ScreenToCanvasPoint(Vec2 pixel, Vec2 anchor) const {
+  const Vec2 screen = UiScreenSize();
+  return (pixel - anchor * screen) / ScaleFor(screen);
+}
+
+Vec2 Canvas::CanvasPointFromWorld(const Vec3& worldPosition, Vec2 anchor) const {
+  const Camera* camera = GetWorld() ? Camera::MainOf(*GetWorld()) : Camera::Main();
+  if (!camera) return Vec2(0.0f);
+  const Vec3 screen = camera->WorldToScreenPoint(worldPosition);
+  return ScreenToCanvasPoint(Vec2(screen.x, screen.y), anchor);
+}
+
+std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
+  std::vector<Canvas*> out;
+  for (Canvas* c : LiveList<Canvas>::All())
+    if (c->GetWorld() == &world && c->IsEnabled() && c->GetGameObject().ActiveInHierarchy()) out.push_back(c);
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->serial_ < b->serial_;
+  });
+  return out;
+}
+
+}  // namespace grel

@@ -1,0 +1,48 @@
+#pragma once
+// Where an interface element sits inside its parent's rect (the canvas, or the nearest
+// ancestor laid out by a UiRect). Everything is in reference units of the canvas:
+//   - anchorMin and anchorMax (0..1 of the parent rect) give the anchor rect; on an axis where
+//     they are equal the element has `size` there, where they differ it spans the anchors plus
+//     `size` (0 fits them exactly, negative values inset);
+//   - the element's pivot (0..1 of its own rect) sits at the matching point of the anchor rect
+//     moved by the object's local position (x, y), so menus slide by tweening local x or y;
+//   - the object's local scale (x, y) scales the element and everything below it about its pivot.
+// Rotation is ignored. Objects under a canvas without a UiRect take their parent's rect.
+// Layout needs no window: ScreenRect works headless from Screen's size.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/PixelRect.h"
+
+namespace grel {
+
+class Canvas;
+class GameObject;
+
+class UiRect : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 size{100.0f, 100.0f};
+
+  // On the screen in pixels, origin bottom-left; empty when the element is under no canvas.
+  PixelRect ScreenRect() const;
+  PixelRect ScreenRectFor(Vec2 screenSize) const;
+  bool ContainsScreenPoint(Vec2 pixel) const { return ScreenRect().Contains(pixel); }
+  // Moves the element (its local x and y) so its pivot lies on the screen pixel.
+  void SetScreenPosition(Vec2 pixel);
+
+  // The canvas the element belongs to, or null.
+  Canvas* GetCanvas() const;
+
+  // This element's placement inside its parent's.
+  UiPlacement PlaceIn(const UiPlacement& parent) const;
+
+  // ---- layout of any object under a canvas ----
+  // The placement of a child object inside its parent's (its UiRect's, or the parent's own).
+  static UiPlacement PlaceChild(const GameObject& child, const UiPlacement& parent);
+  // The placement of the object on a screen of that size; false when it is under no canvas.
+  static bool Locate(const GameObject& object, Vec2 screenSize, UiPlacement& out);
+};
+
+}  // namespace grel

@@ -1,0 +1,27 @@
+#include "platform/ui/UiSlideIn.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Tween.h"
+
+namespace grel {
+
+void UiSlideIn::OnStart() { SlideIn(); }
+
+void UiSlideIn::SlideIn() {
+  Vec3 p = GetTransform().LocalPosition();
+  p[axis == UiAxis::X ? 0 : 1] = from;
+  GetTransform().SetLocalPosition(p);
+  MoveTo(to, delay);
+}
+
+void UiSlideIn::SlideOut() { MoveTo(from, 0.0f); }
+
+void UiSlideIn::MoveTo(float target, float wait) {
+  GameObject* go = &GetGameObject();
+  Tween::Cancel(go);
+  TweenHandle h = axis == UiAxis::X ? Tween::MoveLocalX(go, target, seconds) : Tween::MoveLocalY(go, target, seconds);
+  h.SetEase(ease, overshoot).SetDelay(wait);
+}
+
+}  // namespace grel

@@ -1,0 +1,21 @@
+#include "tiles/Coin.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "tileworld/GrelManager.h"
+#include "tileworld/LevelTiles.h"
+#include "tileworld/Tags.h"
+
+namespace grel {
+
+void Coin::OnTriggerEntered(Collider& other) {
+  if (!other.GetGameObject().CompareTag(tags::kPlayer)) return;
+  Transform& self = GetTransform();
+  if (GrelManager::instance) GrelManager::instance->PickupCoin(self.Position());
+  Transform* model = self.Parent();
+  Transform* tileTransform = model ? model->Parent() : nullptr;
+  auto* tile = tileTransform ? tileTransform->GetGameObject().GetComponent<LevelTiles>() : nullptr;
+  if (tile) tile->ReleaseModel();
+}
+
+}  // namespace grel

@@ -1,0 +1,13 @@
+#pragma once
+// A coin on the board, two levels below its tile (coin part, ground model, tile): picked up when
+// the player touches it.
+#include "platform/core/Behaviour.h"
+
+namespace grel {
+
+class Coin : public Behaviour {
+ public:
+  void OnTriggerEntered(Collider& other) override;
+};
+
+}  // namespace grel

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTypes.h"
+
+namespace grel {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class ParticleSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetEcho(false); }
+
+  ParticleSystem& MakeBurst(const Vec3& at = {0, 0, 0}) {
+    GameObject* go = world.CreateObject("Burst");
+    go->GetTransform().SetPosition(at);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->burstCount = 12;
+    ps->startLifetime = 0.5f;
+    return *ps;
+  }
+
+  World world;
+};
+
+TEST_F(ParticleSystemTest, BurstsWhenCreatedAndIsSpentWithinItsStartLifetime) {
+  ParticleSystem& ps = MakeBurst();
+  EXPECT_FLOAT_EQ(ps.StartLifetime(), 0.5f);
+  EXPECT_TRUE(ps.IsPlaying());
+  world.Frame(kFrame);
+  EXPECT_EQ(ps.ParticleCount(), 12);
+  // Lifetimes vary, but none is shorter than 70% of startLifetime or longer than all of it.
+  for (int i = 0; i < 19; ++i) world.Frame(kFrame);  // 0.33 s old
+  EXPECT_EQ(ps.ParticleCount(), 12);
+  for (int i = 0; i < 11; ++i) world.Frame(kFrame);  // past 0.5 s old
+  EXPECT_EQ(ps.ParticleCount(), 0);
+  EXPECT_FALSE(ps.IsPlaying());
+}
+
+TEST_F(ParticleSystemTest, BurstsFromWhereItIsWhenFirstSimulatedNotWhereItWasCreated) {
+  // An effect is copied at the origin and moved into place in the same frame.
+  ParticleSystem& ps = MakeBurst({0, 0, 0});
+  ps.startSpeed = 0;
+  ps.gravity = 0;
+  ps.GetTransform().SetPosition({5, 2, -3});
+  world.Frame(kFrame);
+  ASSERT_EQ(ps.ParticleCount(), 12);
+  for (const auto& p : ps.Particles()) {
+    EXPECT_FLOAT_EQ(p.position.x, 5);
+    EXPECT_FLOAT_EQ(p.position.y, 2);
+    EXPECT_FLOAT_EQ(p.position.z, -3);
+  }
+}
+
+TEST_F(ParticleSystemTest, ParticlesFlyWithinTheConeAroundUpAndFall) {
+  ParticleSystem& ps = MakeBurst();
+  ps.spreadAngle = 30;
+  ps.startSpeed = 4;
+  ps.GetTransform().SetEuler({0, 0, 0});
+  ps.EmitPending();
+  ASSERT_EQ(ps.ParticleCount(), 12);
+  std::vector<float> vy;
+  for (const auto& p : ps.Particles()) {
+    const float speed = glm::length(p.velocity);
+    EXPECT_LE(speed, 4.0f + 1e-4f);
+    EXPECT_GE(p.velocity.y / speed, std::cos(30 * math::kDeg2Rad) - 1e-4f);
+    EXPECT_LE(p.lifetime, ps.startLifetime);
+    vy.push_back(p.velocity.y);
+  }
+  ps.Simulate(0.1f);
+  for (std::size_t i = 0; i < vy.size(); ++i) EXPECT_NEAR(ps.Particles()[i].velocity.y, vy[i] - 0.981f, 1e-4f);
+}
+
+TEST_F(ParticleSystemTest, ColourAndSizeBlendOverLife) {
+  ParticleSystem& ps = MakeBurst();
+  ps.startColor = {1, 0, 0, 1};
+  ps.endColor = {0, 0, 1, 0};
+  ps.startSize = 0.4f;
+  ps.endSize = 0.0f;
+  ParticleSystem::Particle p{};
+  p.lifetime = 2;
+  p.age = 0;
+  EXPECT_EQ(ps.ColorOf(p), (Color{1, 0, 0, 1}));
+  EXPECT_FLOAT_EQ(ps.SizeOf(p), 0.4f);
+  p.age = 1;
+  EXPECT_EQ(ps.ColorOf(p), (Color{0.5f, 0, 0.5f, 0.5f}));
+  EXPECT_FLOAT_EQ(ps.SizeOf(p), 0.2f);
+  p.age = 2;
+  EXPECT_EQ(ps.ColorOf(p), (Color{0, 0, 1, 0}));
+}
+
+TEST_F(ParticleSystemTest, LoopingKeepsBurstingUntilStopped) {
+  ParticleSystem& ps = MakeBurst();
+  ps.loop = true;  // set after the component started playing, as code that builds effects does
+  for (int i = 0; i < 60; ++i) world.Frame(kFrame);  // one second: two lifetimes
+  EXPECT_GT(ps.ParticleCount(), 0);
+  ps.Stop();
+  for (int i = 0; i < 40; ++i) world.Frame(kFrame);
+  EXPECT_EQ(ps.ParticleCount(), 0);
+  EXPECT_FALSE(ps.IsPlaying());
+}
+
+TEST_F(ParticleSystemTest, APausedGameFreezesTheBurst) {
+  ParticleSystem& ps = MakeBurst();
+  ps.gravity = 0;
+  world.Frame(kFrame);
+  const Vec3 before = ps.Particles().front().position;
+  world.SetTimeScale(0);
+  for (int i = 0; i < 60; ++i) world.Frame(kFrame);
+  EXPECT_EQ(ps.ParticleCount(), 12);
+  EXPECT_EQ(ps.Particles().front().position, before);
+}
+
+TEST_F(ParticleSystemTest, ReactivatingPlaysAgainAndCopiesKeepTheSettings) {
+  RegisterRenderTypes();
+  ParticleSystem& ps = MakeBurst();
+  ps.burstCount = 7;
+  ps.startLifetime = 0.25f;
+  ps.startColor = {0.1f, 0.2f, 0.3f, 1};
+  world.Frame(kFrame);
+  for (int i = 0; i < 20; ++i) world.Frame(kFrame);
+  ASSERT_EQ(ps.ParticleCount(), 0);
+  ps.GetGameObject().SetActive(false);
+  ps.GetGameObject().SetActive(true);
+  world.Frame(kFrame);
+  EXPECT_EQ(ps.ParticleCount(), 7);
+
+  GameObject* copy = world.Copy(ps.GetGameObject());
+  auto* copied = copy->GetComponent<ParticleSystem>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FLOAT_EQ(copied->StartLifetime(), 0.25f);
+  EXPECT_EQ(copied->startColor, ps.startColor);
+  world.Frame(kFrame);
+  EXPECT_EQ(copied->ParticleCount(), 7);
+}
+
+TEST_F(ParticleSystemTest, EffectsLeaveTheGameRandomSequenceAlone) {
+  Random::Seed(99);
+  const float expected = Random::Value();
+  Random::Seed(99);
+  ParticleSystem& ps = MakeBurst();
+  ps.burstCount = 50;
+  world.Frame(kFrame);
+  EXPECT_EQ(Random::Value(), expected);
+}
+
+}  // namespace
+}  // namespace grel

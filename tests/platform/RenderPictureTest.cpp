@@ -1,0 +1,403 @@
+// Pictures drawn by the GL renderer through SDL's offscreen driver, checked for robust facts
+// (colours where the camera maths puts objects, the background at the corners, shadows on the
+// side away from the sun) rather than exact pixels. Skipped where no GL context can be made.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/ResourceText.h"
+#include "platform/data/SceneFile.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Palette.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Showroom.h"
+
+namespace grel {
+namespace {
+
+constexpr int kWidth = 960, kHeight = 540;
+constexpr double kFrame = 1.0 / 60;
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb ToInts(FrameImage::Rgb p) { return {p.r, p.g, p.b}; }
+int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+Rgb Bytes(const Color& c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
+std::string Show(Rgb c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+class RenderPictureTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Log::SetEcho(false);
+    RegisterRenderTypes();
+    DisplayOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.offscreen = true;
+    options.vsync = false;
+    display = Display::Open(options).release();
+    if (display) renderer = Renderer::Create().release();
+  }
+  static void TearDownTestSuite() {
+    delete renderer;
+    renderer = nullptr;
+    delete display;
+    display = nullptr;
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+  }
+
+  void SetUp() override {
+    if (!display) GTEST_SKIP() << "no GL context can be made here";
+    ASSERT_NE(renderer, nullptr) << "a GL context but no renderer: see the log";
+    world = std::make_unique<World>();
+    world->AddSystem(renderer);
+    renderer->SetOverlay(nullptr);
+  }
+  void TearDown() override {
+    if (world) world->RemoveSystem(renderer);
+    world.reset();
+  }
+
+  FrameImage Draw(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      world->Frame(kFrame);
+      if (i + 1 < frames) display->Present();
+    }
+    return display->ReadBackBuffer();
+  }
+  Rgb PixelOf(const FrameImage& image, const Vec3& worldPoint) const {
+    const Vec3 s = Camera::Main()->WorldToScreenPoint(worldPoint);
+    return ToInts(image.At(int(s.x), int(s.y)));
+  }
+
+  Camera& AddCamera(const Vec3& position, const Vec3& euler, const Color& background) {
+    GameObject* go = world->CreateObject("Main Camera");
+    go->SetTag("MainCamera");
+    go->GetTransform().SetPosition(position);
+    go->GetTransform().SetEuler(euler);
+    auto* cam = go->AddComponent<Camera>();
+    cam->backgroundColor = background;
+    return *cam;
+  }
+  Light& AddSun(const Vec3& euler) {
+    GameObject* go = world->CreateObject("Sun");
+    go->GetTransform().SetEuler(euler);
+    return *go->AddComponent<Light>();
+  }
+  MeshRenderer& AddSolid(const char* mesh, const std::shared_ptr<Material>& material, const Vec3& position,
+                         const Vec3& scale = Vec3(1)) {
+    GameObject* go = world->CreateObject(mesh);
+    go->GetTransform().SetPosition(position);
+    go->GetTransform().SetLocalScale(scale);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = Mesh::Named(mesh);
+    r->material = material;
+    return *r;
+  }
+
+  static Display* display;
+  static Renderer* renderer;
+  std::unique_ptr<World> world;
+};
+Display* RenderPictureTest::display = nullptr;
+Renderer* RenderPictureTest::renderer = nullptr;
+
+TEST_F(RenderPictureTest, ShowroomShowsItsObjectsWhereTheCameraPutsThemOnItsBackground) {
+  BuildShowroom(*world);
+  for (int samples : {1, 4}) {
+    SCOPED_TRACE("samples " + std::to_string(samples));
+    renderer->SetSamples(samples);
+    const FrameImage image = Draw(3);
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    if (samples == 4) image.SavePng((std::filesystem::path(::testing::TempDir()) / "Showroom.png").string());
+
+    const Rgb background = Bytes(Camera::Main()->backgroundColor);
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+      EXPECT_LE(Distance(ToInts(image.At(x, y)), background), 6) << "corner " << x << "," << y;
+
+    int scene = 0;
+    std::set<int> shades;
+    for (int y = 0; y < kHeight; y += 3)
+      for (int x = 0; x < kWidth; x += 3) {
+        const Rgb p = ToInts(image.At(x, y));
+        if (Distance(p, background) > 12) ++scene;
+        shades.insert((p.r / 16) * 256 + (p.g / 16) * 16 + p.b / 16);
+      }
+    EXPECT_GT(scene, (kWidth / 3) * (kHeight / 3) / 3) << "the stage fills a good part of the picture";
+    EXPECT_GT(shades.size(), 40u) << "shaded faces, shadows and many materials, not a flat fill";
+
+    auto at = [&](const char* name) { return PixelOf(image, world->FindByName(name)->GetTransform().Position()); };
+    const Rgb sphere = at("Showcase Sphere");
+    EXPECT_GT(sphere.b, sphere.r + 60) << "the player-blue sphere " << Show(sphere);
+    EXPECT_GT(sphere.b, sphere.g + 20) << Show(sphere);
+    const Rgb box = at("Showcase Box");
+    EXPECT_GT(box.r, box.g + 30) << "the clay box " << Show(box);
+    EXPECT_GT(box.g, box.b) << Show(box);
+    const Rgb enemy = at("Enemy");
+    EXPECT_GT(enemy.g, enemy.r + 40) << "the green enemy " << Show(enemy);
+    EXPECT_GT(enemy.g, enemy.b + 40) << Show(enemy);
+  }
+  renderer->SetSamples(Renderer::kAutoSamples);
+}
+
+TEST_F(RenderPictureTest, ShowroomSceneFileLooksLikeTheShowroomBuiltInCode) {
+  const std::filesystem::path previousRoot = ResourceText::Root();
+  ResourceText::SetRoot(GREL_RESOURCE_DIR);
+  ASSERT_TRUE(SceneFile::LoadScene(*world, "Showroom")) << "see the log";
+  ResourceText::SetRoot(previousRoot);
+  // Particles are thrown at random: leave them out of the comparison.
+  auto stopBursts = [&] {
+    for (ParticleSystem* ps : world->FindObjectsOfType<ParticleSystem>()) {
+      ps->Stop();
+      ps->Clear();
+    }
+  };
+  stopBursts();
+  const FrameImage fromFile = Draw(10);
+
+  world->RemoveSystem(renderer);
+  world = std::make_unique<World>();
+  world->AddSystem(renderer);
+  BuildShowroom(*world);
+  stopBursts();
+  const FrameImage fromCode = Draw(10);
+
+  ASSERT_EQ(fromFile.rgb.size(), fromCode.rgb.size());
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (Distance(ToInts(fromFile.At(x, y)), ToInts(fromCode.At(x, y))) > 30) ++differing;
+  // Positions written with four decimals may move an edge by a pixel here and there.
+  EXPECT_LT(differing, 100) << differing;
+}
+
+TEST_F(RenderPictureTest, OneDrawCallPerMeshMaterialPairHoweverManyInstances) {
+  AddCamera({30, 40, 0}, {55, -90, 0}, {0.9f, 0.8f, 0.7f, 1});
+  AddSun({50, -30, 0});
+  const char* materials[] = {"Stone", "Grass", "Wood"};
+  auto addBoxes = [&](int count) {
+    for (int i = 0; i < count; ++i)
+      AddSolid("Box", Material::Named(materials[i % 3]), {float(i / 20) - 8, 0.5f, float(i % 20) - 10});
+  };
+  addBoxes(300);
+  for (int i = 0; i < 40; ++i) AddSolid("Sphere", Material::Named("Gold"), {-10, 1, float(i) * 0.5f - 10});
+  AddSolid("Box", Material::Named("Glass"), {0, 2, 0});
+
+  Draw();
+  RenderStats stats = renderer->LastFrameStats();
+  EXPECT_EQ(stats.opaqueBatches, 4);
+  EXPECT_EQ(stats.shadowDrawCalls, 2) << "the shadow pass draws per mesh";
+  EXPECT_EQ(stats.transparentDrawCalls, 1);
+  EXPECT_EQ(stats.drawCalls, 7);
+  EXPECT_EQ(stats.instances, 341);
+
+  addBoxes(300);
+  Draw();
+  stats = renderer->LastFrameStats();
+  EXPECT_EQ(stats.drawCalls, 7) << "more copies, no more calls";
+  EXPECT_EQ(stats.instances, 641);
+
+  // Disabled renderers and inactive objects are not drawn.
+  MeshRenderer::All().front()->SetEnabled(false);
+  world->FindByName("Sphere")->SetActive(false);
+  Draw();
+  EXPECT_EQ(renderer->LastFrameStats().instances, 639);
+}
+
+TEST_F(RenderPictureTest, ShadowsFallOnTheSideAwayFromTheSun) {
+  AddCamera({9, 12, 0}, {55, -90, 0}, {0.9f, 0.8f, 0.7f, 1});
+  Light& sun = AddSun({40, 0, 0});  // shining down and towards +z
+  AddSolid("Box", Material::Named("Cream"), {0, -0.5f, 0}, {20, 1, 20});
+  AddSolid("Box", Material::Named("Metal"), {0, 1.5f, 0}, {1, 3, 1});
+  const Vec3 shaded(0, 0, 2.0f), lit(0, 0, -2.0f);
+
+  const FrameImage withShadows = Draw();
+  const Rgb inShadow = PixelOf(withShadows, shaded), inSun = PixelOf(withShadows, lit);
+  EXPECT_GT((inSun.r + inSun.g + inSun.b) - (inShadow.r + inShadow.g + inShadow.b), 60)
+      << "sunny " << Show(inSun) << " against shaded " << Show(inShadow);
+
+  sun.shadows = false;
+  const FrameImage without = Draw();
+  EXPECT_LE(Distance(PixelOf(without, shaded), PixelOf(without, lit)), 6) << "the same ground, lit alike";
+}
+
+TEST_F(RenderPictureTest, ShadowsFollowACasterThatMovesAfterTheSceneHasSettled) {
+  AddCamera({9, 12, 0}, {55, -90, 0}, {0.9f, 0.8f, 0.7f, 1});
+  AddSun({40, 0, 0});
+  AddSolid("Box", Material::Named("Cream"), {0, -0.5f, 0}, {20, 1, 20});
+  MeshRenderer& pillar = AddSolid("Box", Material::Named("Metal"), {0, 1.5f, 0}, {1, 3, 1});
+  auto brightness = [&](const FrameImage& image, const Vec3& p) {
+    const Rgb c = PixelOf(image, p);
+    return c.r + c.g + c.b;
+  };
+
+  Draw(Renderer::kSettleFrames + 2);
+  EXPECT_EQ(renderer->LastFrameStats().shadowDrawCalls, 0) << "nothing moved: the shadow map is kept";
+  FrameImage image = display->ReadBackBuffer();
+  const int shadedBefore = brightness(image, {0, 0, 2}), litBefore = brightness(image, {-4, 0, 2});
+  EXPECT_GT(litBefore - shadedBefore, 60);
+
+  pillar.GetTransform().SetPosition({-4, 1.5f, 0});
+  image = Draw();
+  EXPECT_GT(renderer->LastFrameStats().shadowDrawCalls, 0);
+  EXPECT_GT(brightness(image, {0, 0, 2}) - brightness(image, {-4, 0, 2}), 60) << "the shadow went with it";
+  EXPECT_LE(std::abs(brightness(image, {0, 0, 2}) - litBefore), 9) << "and left no trace behind";
+
+  pillar.GetTransform().SetPosition({3, 1.5f, 0});  // still moving, the frame after
+  image = Draw();
+  EXPECT_GT(brightness(image, {-4, 0, 2}) - brightness(image, {3, 0, 2}), 60) << "it keeps following";
+
+  image = Draw(Renderer::kSettleFrames + 2);  // settled again in its new place
+  EXPECT_GT(brightness(image, {-4, 0, 2}) - brightness(image, {3, 0, 2}), 60);
+}
+
+TEST_F(RenderPictureTest, TransparentSurfacesBlendBackToFront) {
+  AddCamera({0, 0, -10}, {0, 0, 0}, {1, 1, 1, 1});
+  AddSun({30, 20, 0}).shadows = false;
+  // Made near first: drawing in creation order would put the far one on top.
+  AddSolid("Box", std::make_shared<Material>(Color{0.1f, 0.9f, 0.1f, 0.5f}, Color{0, 0, 0, 1}, true), {0, 0, 0});
+  AddSolid("Box", std::make_shared<Material>(Color{0.1f, 0.1f, 0.9f, 0.5f}, Color{0, 0, 0, 1}, true), {0, 0, 3},
+           {3, 3, 1});
+  AddSolid("Box", std::make_shared<Material>(Color{0.9f, 0.1f, 0.1f, 1.0f}), {-1.2f, 0, 8}, {1.5f, 1.5f, 1});
+
+  const FrameImage image = Draw();
+  const Rgb center = PixelOf(image, {0, 0, -0.5f});
+  EXPECT_GT(center.g, center.b + 20) << "the near green lies over the far blue " << Show(center);
+  EXPECT_GT(center.b, 90) << "and the blue shows through it " << Show(center);
+  const Rgb overRed = PixelOf(image, {-1.2f, 0, 2.5f});
+  EXPECT_GT(overRed.r, 90) << "the opaque red shows through the blue " << Show(overRed);
+  EXPECT_GT(overRed.b, 90) << Show(overRed);
+}
+
+TEST_F(RenderPictureTest, ASwappedMaterialShowsAtTheNextFrame) {
+  AddCamera({0, 0, -4}, {0, 0, 0}, {0.2f, 0.2f, 0.2f, 1});
+  AddSun({30, 20, 0});
+  MeshRenderer& ball = AddSolid("Sphere", Material::Named("PlayerBlue"), {0, 0, 0}, Vec3(2));
+  Rgb before = PixelOf(Draw(), {0, 0, -1});
+  EXPECT_GT(before.b, before.r + 60) << Show(before);
+  ball.material = Material::Named("WhiteFlash");
+  Rgb after = PixelOf(Draw(), {0, 0, -1});
+  EXPECT_GT(std::min({after.r, after.g, after.b}), 200) << "the damage flash " << Show(after);
+}
+
+TEST_F(RenderPictureTest, ParticlesShowWhereTheyBurstUntilTheirLifeIsOver) {
+  AddCamera({0, 0, -6}, {0, 0, 0}, {0.1f, 0.1f, 0.1f, 1});
+  AddSun({30, 20, 0});
+  GameObject* go = world->CreateObject("Burst");
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->startSpeed = 0;
+  ps->gravity = 0;
+  ps->burstCount = 5;
+  ps->startSize = ps->endSize = 1.0f;
+  ps->startColor = ps->endColor = {0.1f, 0.9f, 0.2f, 1};
+  ps->startLifetime = 0.3f;
+
+  const Rgb burst = PixelOf(Draw(), {0, 0, 0});
+  EXPECT_EQ(renderer->LastFrameStats().particles, 5);
+  EXPECT_GT(burst.g, burst.r + 60) << Show(burst);
+  const Rgb later = PixelOf(Draw(30), {0, 0, 0});
+  EXPECT_EQ(renderer->LastFrameStats().particles, 0);
+  EXPECT_LE(Distance(later, Bytes({0.1f, 0.1f, 0.1f, 1})), 6) << Show(later);
+}
+
+TEST_F(RenderPictureTest, OverlayDrawsLastWithTheDrawableSize) {
+  AddCamera({0, 0, -4}, {0, 0, 0}, {0.2f, 0.3f, 0.4f, 1});
+  AddSolid("Box", Material::Named("Stone"), {0, 0, 0}, Vec3(20));  // fills the view
+  int calls = 0, seenWidth = 0, seenHeight = 0;
+  renderer->SetOverlay([&](int w, int h) {
+    ++calls;
+    seenWidth = w;
+    seenHeight = h;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 8, 8);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  });
+  const FrameImage image = Draw();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seenWidth, display->DrawableWidth());
+  EXPECT_EQ(seenHeight, display->DrawableHeight());
+  EXPECT_LE(Distance(ToInts(image.At(2, 2)), {255, 0, 255}), 3);
+  EXPECT_GT(Distance(ToInts(image.At(20, 20)), {255, 0, 255}), 100);
+
+  world->Destroy(&Camera::Main()->GetGameObject());
+  world->Frame(kFrame);
+  const FrameImage noCamera = Draw();
+  EXPECT_EQ(calls, 3) << "with no camera the interface is still drawn";
+  EXPECT_LE(Distance(ToInts(noCamera.At(2, 2)), {255, 0, 255}), 3);
+}
+
+TEST_F(RenderPictureTest, ScreenshotIsThePictureAsPng) {
+  BuildShowroom(*world);
+  world->Frame(kFrame);
+  const FrameImage image = display->ReadBackBuffer();
+  const std::string path = (std::filesystem::path(::testing::TempDir()) / "grel_screenshot_test.png").string();
+  std::filesystem::remove(path);
+  ASSERT_TRUE(display->SaveScreenshot(path));
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* png = stbi_load(path.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(w, image.width);
+  EXPECT_EQ(h, image.height);
+  EXPECT_TRUE(std::equal(image.rgb.begin(), image.rgb.end(), png)) << "the same pixels, top row first";
+  stbi_image_free(png);
+  std::filesystem::remove(path);
+
+  Log::ClearCapture();
+  EXPECT_FALSE(display->SaveScreenshot("/nonexistent-folder/x.png"));
+  EXPECT_TRUE(Log::Contains("cannot write", LogLevel::Error));
+}
+
+TEST(DisplayTest, OnlyWebAddressesAreOpened) {
+  Log::SetEcho(false);
+  struct Case {
+    const char* url;
+    bool web;
+  };
+  const std::vector<Case> cases = {
+      {"https://example.com/game?id=3", true},
+      {"http://example.com", true},
+      {"HTTPS://EXAMPLE.COM", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"example.com", false},
+      {"https://", false},
+      {"https:///path", false},
+      {"https://example.com/a b", false},
+      {"https://example.com/\n--flag", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Display::IsWebAddress(c.url), c.web) << c.url;
+
+  Log::ClearCapture();
+  EXPECT_FALSE(Display::OpenUrl("file:///etc/passwd"));
+  EXPECT_TRUE(Log::Contains("only http and https addresses are opened", LogLevel::Warning));
+}
+
+}  // namespace
+}  // namespace grel
