@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "platform/anim/AnimationAssets.h"
+#include "platform/anim/Animator.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/data/TemplateStore.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "support/Board.h"
+#include "tiles/Coin.h"
+#include "tiles/FloatingText.h"
+#include "tiles/Pot.h"
+#include "tiles/TileTypes.h"
+#include "tiles/TimedDestroy.h"
+#include "tileworld/GrelManager.h"
+#include "tileworld/GrelObjectPool.h"
+#include "tileworld/TileWorldTypes.h"
+
+namespace grel {
+namespace {
+using test::Board;
+
+class PickupsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTileWorldTypes();
+    RegisterTileTypes();
+    RegisterRenderTypes();
+    GrelManager::instance.Reset();
+    GrelObjectPool::instance.Reset();
+    manager = board.world.CreateObject("GrelManager")->AddComponent<GrelManager>();
+    pool = board.world.CreateObject("Pool")->AddComponent<GrelObjectPool>();
+    manager->potSmashEvents.AddListener([this](Vec3 p) { smashed.push_back(p); });
+    manager->coinPickupEvents.AddListener([this](Vec3 p) { picked.push_back(p); });
+  }
+  // A pot tile at (x, z): its model is a cell with a "Smashable" part on the barrier layer.
+  Pot* AddPot(int x, int z) {
+    Pot* pot = board.AddCell<Pot>(x, z);
+    GameObject* part = board.world.CreateObject("PotPart", pot->myPrefab.Get());
+    part->SetTag("Smashable");
+    part->SetLayer(test::kBarrier);
+    part->GetTransform().SetLocalPosition({0, 1, 0});
+    part->AddComponent<BoxCollider>()->size = {1.2f, 1.6f, 1.2f};
+    return pot;
+  }
+  Board board;
+  GrelManager* manager = nullptr;
+  GrelObjectPool* pool = nullptr;
+  std::vector<Vec3> smashed, picked;
+};
+
+TEST_F(PickupsTest, ASmashingCharacterBumpsThePotWhichBurstsAfterTheDelay) {
+  board.AddRow(0, 1, 0);
+  Pot* pot = AddPot(2, 0);
+  GameObject* burst = TemplateStore::NewObject("Burst");
+  burst->AddComponent<ParticleSystem>()->startLifetime = 0.6f;
+  burst->AddComponent<TimedDestroy>();
+  pot->destructionPE = Ref<Transform>(&burst->GetTransform());
+  auto* hero = board.AddCharacter(1, 0);
+  hero->canSmash = true;
+  hero->jumpHeight = 0.4f;
+  board.Run(1, 0.05);
+  Vec3 start = hero->GetTransform().Position();
+
+  hero->Step(1, 0);
+  EXPECT_FALSE(hero->idle);
+  EXPECT_EQ(hero->Horizontal(), 0) << "the direction is cleared";
+  EXPECT_FALSE(board.Cell(2, 0)->occupied) << "a smash claims no cell";
+  board.Run(3, 0.05);  // 0.15 s: still before the burst
+  EXPECT_TRUE(pot->myPrefab) << "the pot is still there";
+  EXPECT_GT(hero->GetTransform().Position().x, start.x + 0.1f) << "bumping towards it";
+  EXPECT_TRUE(smashed.empty());
+  board.Run(1, 0.05);  // 0.2 s
+  EXPECT_FALSE(pot->myPrefab) << "the model went back to the pool";
+  ASSERT_EQ(smashed.size(), 1u);
+  EXPECT_EQ(smashed[0], board.CellWorld(2, 0) + Vec3(0, 4, 0));
+  board.Run(2, 0.05);
+  EXPECT_TRUE(hero->idle) << "back in about half a step";
+  EXPECT_NEAR(hero->GetTransform().Position().x, start.x, 1e-4f);
+
+  // The burst copy stands at the fixed height 4 and lives one particle lifetime.
+  auto bursts = board.world.FindObjectsOfType<TimedDestroy>();
+  ASSERT_EQ(bursts.size(), 1u);
+  EXPECT_FLOAT_EQ(bursts[0]->delay, 0.6f);
+  EXPECT_FLOAT_EQ(bursts[0]->GetTransform().Position().y, 4.0f);
+  board.RunSeconds(0.7);
+  EXPECT_TRUE(board.world.FindObjectsOfType<TimedDestroy>().empty());
+}
+
+TEST_F(PickupsTest, ACharacterThatCannotSmashIsRefusedByThePot) {
+  board.AddRow(0, 1, 0);
+  Pot* pot = AddPot(2, 0);
+  auto* hero = board.AddCharacter(1, 0);
+  board.Run(1);
+  hero->Step(1, 0);
+  EXPECT_TRUE(hero->idle);
+  board.RunSeconds(0.5);
+  EXPECT_TRUE(pot->myPrefab);
+  EXPECT_TRUE(smashed.empty());
+}
+
+TEST_F(PickupsTest, APotRaisedByOneReportsFiveAndBurstsAtFour) {
+  Pot* pot = AddPot(0, 0);
+  pot->GetTransform().SetPosition({3, 1, 7});
+  pot->DestroyMe();
+  ASSERT_EQ(smashed.size(), 1u);
+  EXPECT_EQ(smashed[0], Vec3(3, 5, 7));
+}
+
+TEST_F(PickupsTest, ACoinGoesToThePlayerOnlyAndReportsItsOwnPosition) {
+  board.AddRow(0, 1, 0);
+  LevelTiles* tile = board.AddCell(2, 0);
+  GameObject* coin = board.world.CreateObject("Coin", tile->myPrefab.Get());
+  coin->SetLayer(test::kPickup);
+  coin->GetTransform().SetLocalPosition({0, 1.1f, 0});
+  auto* box = coin->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  coin->AddComponent<Coin>();
+
+  auto* stranger = board.AddCharacter(0, 0, "Stranger");
+  board.Run(1);
+  stranger->Step(1, 0);
+  board.RunSeconds(0.5);
+  stranger->Step(1, 0);
+  board.RunSeconds(0.5);
+  EXPECT_TRUE(picked.empty()) << "only the player picks coins up";
+  EXPECT_TRUE(tile->myPrefab);
+
+  board.world.Destroy(&stranger->GetGameObject());
+  board.Cell(2, 0)->occupied = false;  // removed without stepping off
+  auto* hero = board.AddCharacter(1, 0, "Hero");
+  hero->GetGameObject().SetTag("Player");
+  board.Run(1);
+  Vec3 coinAt = coin->GetTransform().Position();
+  hero->Step(1, 0);
+  board.RunSeconds(0.5);
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0], coinAt);
+  EXPECT_FALSE(tile->myPrefab);
+  EXPECT_FALSE(coin->ActiveInHierarchy()) << "parked with its model, so it cannot be picked twice";
+}
+
+TEST_F(PickupsTest, TimedDestroyAtZeroRemovesRightAfterTheFirstFrame) {
+  Ref<GameObject> go(board.world.CreateObject("Effect"));
+  go->AddComponent<TimedDestroy>();
+  board.Run(1);
+  board.Run(1);
+  EXPECT_FALSE(go);
+}
+
+TEST_F(PickupsTest, AFloatingTextLivesOneClipLength) {
+  RegisterAnimationAssets();
+  GameObject* text = board.world.CreateObject("FloatingText");
+  text->SetActive(false);
+  auto* animator = text->AddComponent<Animator>();
+  animator->controller = AssetLibrary<AnimatorController>::Find("FloatingText");
+  ASSERT_TRUE(animator->controller);
+  text->AddComponent<FloatingText>()->animator = Ref<Animator>(animator);
+  text->SetActive(true);
+  Ref<GameObject> handle(text);
+  board.RunSeconds(0.9);
+  EXPECT_TRUE(handle);
+  board.RunSeconds(0.2);
+  EXPECT_FALSE(handle);
+}
+
+}  // namespace
+}  // namespace grel
