@@ -24,6 +24,8 @@
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiSystem.h"
 #include "tileworld/PatternSettings.h"
 
 namespace grel {
@@ -48,14 +50,17 @@ int App::Run() {
   // Services are declared before the world: the world calls them while it tears down.
   std::unique_ptr<Display> display;
   std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<UiRenderer> uiRenderer;
   if (!options_.headless) {
     DisplayOptions opts;
     opts.width = options_.screenWidth;
     opts.height = options_.screenHeight;
     display = Display::Open(opts);
     if (display) renderer = Renderer::Create();
+    if (renderer) uiRenderer = UiRenderer::Create();
     if (!display || !renderer) {
       Log::Error("No window could be opened; running headless");
+      uiRenderer.reset();
       renderer.reset();
       display.reset();
     }
@@ -82,14 +87,19 @@ int App::Run() {
     source = recorder.get();
   }
   InputSystem input(source);
+  UiSystem ui;
   PhysicsSystem physics;
 
   int exitCode = 0;
   {
     World world;
+    // Input first, then the interface, which claims the touches that start on its buttons.
     world.AddSystem(&input);
+    world.AddSystem(&ui);
     physics.Attach(world);
     if (renderer) world.AddSystem(renderer.get());
+    if (uiRenderer)
+      renderer->SetOverlay([&world, &uiRenderer](int w, int h) { uiRenderer->Draw(world, w, h); });
     bool focused = true;
     if (display) display->SetFocusLostHandler([&focused] { focused = false; });
 
@@ -127,6 +137,9 @@ int App::Run() {
     }
     if (options_.screenshot && !display) Log::Warning("--screenshot needs a window (SDL_VIDEODRIVER=offscreen works)");
   }
+  if (renderer) renderer->SetOverlay(nullptr);
+  uiRenderer.reset();
+  renderer.reset();
   PersistentStore::Save();
   sdlInput.Stop();
   Audio::SetBackend(nullptr);

@@ -7,6 +7,7 @@
 #include "platform/audio/SynthClips.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/FieldCodec.h"
 #include "shell/ShellTypes.h"
@@ -24,6 +25,7 @@ void RegisterAllTypes() {
   RegisterAnimationTypes();
   RegisterAudioTypes();
   RegisterPhysicsTypes();
+  RegisterUiTypes();
   RegisterTileWorldTypes();
   RegisterTileTypes();
   RegisterShellTypes();

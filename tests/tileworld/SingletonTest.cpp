@@ -77,9 +77,12 @@ TEST(LazyInstanceTest, CreatedOnceOnFirstUse) {
   struct Thing {
     int uses = 0;
   };
+  Thing* first = &LazyInstance<Thing>::Instance();
+  int before = first->uses;
   LazyInstance<Thing>::Instance().uses++;
   LazyInstance<Thing>::Instance().uses++;
-  EXPECT_EQ(LazyInstance<Thing>::Instance().uses, 2);
+  EXPECT_EQ(&LazyInstance<Thing>::Instance(), first);
+  EXPECT_EQ(LazyInstance<Thing>::Instance().uses, before + 2);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/render/LiveList.h"
-#include "platform/ui/PixelRect.h"
+#include "platform/ui/UiPlacement.h"
 
 namespace grel {
 

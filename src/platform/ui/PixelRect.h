@@ -17,11 +17,4 @@ struct PixelRect {
   bool Contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y; }
 };
 
-// Where an element lies and how many pixels one reference unit spans there (per axis: the
-// canvas scale times the local scales of the element and its ancestors).
-struct UiPlacement {
-  PixelRect rect;
-  Vec2 unitScale{1.0f, 1.0f};
-};
-
 }  // namespace grel

@@ -11,7 +11,7 @@
 // Layout needs no window: ScreenRect works headless from Screen's size.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/ui/PixelRect.h"
+#include "platform/ui/UiPlacement.h"
 
 namespace grel {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/core/Math.h"
-#include "platform/ui/PixelRect.h"
+#include "platform/ui/UiPlacement.h"
 
 namespace grel {
 

@@ -1,0 +1,36 @@
+#include "app/TextBoardFrame.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "tileworld/PatternSettings.h"
+
+namespace grel {
+
+void TextBoardFrame::OnCreate() {
+  const float size = PatternSettings::tiledSize;
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    for (std::size_t col = 0; col < rows[row].size(); ++col) {
+      char c = rows[row][col];
+      Ref<GameObject>* tile = nullptr;
+      switch (c) {
+        case '#': tile = &ground; break;
+        case 'S': tile = &start; break;
+        case 'X': tile = &goal; break;
+        case 'C': tile = &turnBack; break;
+        case 'P': tile = &pot; break;
+        case 'o': tile = &coin; break;
+        case '.': case ' ': continue;
+        default:
+          Log::Warning(std::string("Unknown board character '") + c + "' in \"" + GetGameObject().Name() + "\"");
+          continue;
+      }
+      if (!*tile) continue;
+      GameObject* copy = GetWorld()->Copy(**tile, &GetTransform());
+      copy->GetTransform().SetLocalPosition({size * float(row), 0, size * float(col)});
+      // The modes find the start of a board by this name.
+      if (c == 'S') copy->SetName("Start_Symbol");
+    }
+}
+
+}  // namespace grel
