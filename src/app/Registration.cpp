@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "app/DemoBehaviours.h"
+#include "app/SandboxGame.h"
 #include "platform/anim/AnimationAssets.h"
 #include "platform/anim/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
   RegisterTileTypes();
   RegisterShellTypes();
   RegisterDemoTypes();
+  RegisterSandboxTypes();
 }
 
 }  // namespace grel

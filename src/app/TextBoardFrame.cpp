@@ -25,9 +25,13 @@ void TextBoardFrame::OnCreate() {
           Log::Warning(std::string("Unknown board character '") + c + "' in \"" + GetGameObject().Name() + "\"");
           continue;
       }
+      Vec3 at(size * float(row), 0, size * float(col));
+      // Pots and coins stand on a ground tile of their own.
+      if ((c == 'P' || c == 'o') && ground)
+        GetWorld()->Copy(*ground, &GetTransform())->GetTransform().SetLocalPosition(at);
       if (!*tile) continue;
       GameObject* copy = GetWorld()->Copy(**tile, &GetTransform());
-      copy->GetTransform().SetLocalPosition({size * float(row), 0, size * float(col)});
+      copy->GetTransform().SetLocalPosition(at);
       // The modes find the start of a board by this name.
       if (c == 'S') copy->SetName("Start_Symbol");
     }
