@@ -6,7 +6,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -41,6 +43,14 @@ void SandboxGame::OnStart() {
     float x = cameraFollower->horizontalMinEnabled ? cameraFollower->horizontalMin : at.x;
     cam.SetPosition({x + cameraFollower->targetOffset.x, p.y, at.z + cameraFollower->targetOffset.z});
   }
+}
+
+void SandboxGame::OnFrame() {
+  if (!Input::GetKeyDown(Key::Escape)) return;
+  bool pausing = Time::TimeScale() > 0;
+  Time::SetTimeScale(pausing ? 0.0f : 1.0f);
+  if (pausing) Show("Paused - press Escape to go on");
+  else if (messagePanel && !over_) messagePanel->SetActive(false);
 }
 
 void SandboxGame::AddGold(int amount, const Vec3& where) {
@@ -101,7 +111,10 @@ void SandboxGame::PlayerDead() {
   ScheduleCall("Restart", restartDelay);
 }
 
-void SandboxGame::Restart() { GetWorld()->LoadScene(GetWorld()->ActiveSceneName()); }
+void SandboxGame::Restart() {
+  Time::SetTimeScale(1);
+  GetWorld()->LoadScene(GetWorld()->ActiveSceneName());
+}
 
 void RegisterSandboxTypes() {
   TypeRegistry::Register<TextBoardFrame>("TextBoardFrame")

@@ -33,6 +33,7 @@ class SandboxGame : public Behaviour {
   float restartDelay = 2.5f;
 
   void OnStart() override;
+  void OnFrame() override;  // Escape pauses and resumes
   void SmashedPot(Vec3 position);
   void PickedUpCoin(Vec3 position);
   void ReachedGoal();
