@@ -72,9 +72,9 @@ TEST_F(PlayerTest, TapsAndSwipesBecomeGridSteps) {
       {"flipped tap", {640, 360}, {640, 360}, true, true, 1, 0},
   };
   for (const auto& c : cases) {
-    Board b;
     ScriptedInput s;
-    InputSystem sys(&s);
+    InputSystem sys(&s);  // outlives the board's world, which calls it while tearing down
+    Board b;
     b.world.AddSystem(&sys);
     for (int z = 0; z <= 2; ++z) b.AddRow(0, 2, z);
     AddDungeonCamera(b.world);
@@ -110,9 +110,9 @@ TEST_F(PlayerTest, AReleasedSwipeWaitsBrieflyForTheStepInProgress) {
   // before, long past touchDragTime, and is dropped.
   const Case cases[] = {{10, true}, {0, false}};
   for (const auto& c : cases) {
-    Board b;
     ScriptedInput s;
-    InputSystem sys(&s);
+    InputSystem sys(&s);  // outlives the board's world, which calls it while tearing down
+    Board b;
     b.world.AddSystem(&sys);
     for (int z = 0; z <= 2; ++z) b.AddRow(0, 2, z);
     AddDungeonCamera(b.world);
