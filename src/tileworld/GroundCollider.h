@@ -11,6 +11,9 @@ class GroundCollider : public Behaviour {
   bool occupied = false;       // claimed by a character; a second one may not claim it
   Ref<Transform> levelTile;    // the tile that owns this cell, set by LevelTiles::Initialize
 
+  // A cell is found by its collider: one without gets a cell-sized box.
+  void OnCreate() override;
+
 };
 
 }  // namespace grel
