@@ -119,19 +119,19 @@ TEST_F(ParticleSystemTest, APausedGameFreezesTheBurst) {
   EXPECT_EQ(ps.Particles().front().position, before);
 }
 
-TEST_F(ParticleSystemTest, ReactivatingPlaysAgainAndCopiesKeepTheSettings) {
+TEST_F(ParticleSystemTest, DeactivatingEndsTheEffectReactivatingPlaysItAgainAndCopiesKeepTheSettings) {
   RegisterRenderTypes();
   ParticleSystem& ps = MakeBurst();
   ps.burstCount = 7;
   ps.startLifetime = 0.25f;
   ps.startColor = {0.1f, 0.2f, 0.3f, 1};
   world.Frame(kFrame);
-  for (int i = 0; i < 20; ++i) world.Frame(kFrame);
-  ASSERT_EQ(ps.ParticleCount(), 0);
+  ASSERT_EQ(ps.ParticleCount(), 7);
   ps.GetGameObject().SetActive(false);
+  EXPECT_EQ(ps.ParticleCount(), 0) << "a deactivated effect ends";
   ps.GetGameObject().SetActive(true);
   world.Frame(kFrame);
-  EXPECT_EQ(ps.ParticleCount(), 7);
+  EXPECT_EQ(ps.ParticleCount(), 7) << "and bursts anew when taken out again";
 
   GameObject* copy = world.Copy(ps.GetGameObject());
   auto* copied = copy->GetComponent<ParticleSystem>();

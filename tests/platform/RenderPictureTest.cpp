@@ -130,7 +130,10 @@ TEST_F(RenderPictureTest, ShowroomShowsItsObjectsWhereTheCameraPutsThemOnItsBack
   for (int samples : {1, 4}) {
     SCOPED_TRACE("samples " + std::to_string(samples));
     renderer->SetSamples(samples);
+    while (glGetError() != GL_NO_ERROR) {
+    }
     const FrameImage image = Draw(3);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
     if (samples == 4) image.SavePng((std::filesystem::path(::testing::TempDir()) / "Showroom.png").string());

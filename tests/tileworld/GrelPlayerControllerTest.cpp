@@ -23,6 +23,18 @@ void AddDungeonCamera(World& world) {
   cam->AddComponent<Camera>();
 }
 
+// A 3 x 3 board under the dungeon camera, with scripted input.
+struct InputBoard {
+  ScriptedInput script;
+  InputSystem input{&script};  // outlives the board's world, which calls it while tearing down
+  Board board;
+  InputBoard() {
+    board.world.AddSystem(&input);
+    for (int z = 0; z <= 2; ++z) board.AddRow(0, 2, z);
+    AddDungeonCamera(board.world);
+  }
+};
+
 class PlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,23 +44,11 @@ class PlayerTest : public ::testing::Test {
     GrelCharacterController::flipVerticalInput = false;
     Screen::SetSize(1280, 720);
     Input::SetScreenSize(1280, 720);
-    board.world.AddSystem(&input);
-    for (int z = 0; z <= 2; ++z) board.AddRow(0, 2, z);
-    AddDungeonCamera(board.world);
   }
   void TearDown() override {
     GrelCharacterController::flipHorizontalInput = false;
     GrelCharacterController::flipVerticalInput = false;
   }
-  GrelPlayerController* AddPlayer() {
-    auto* p = board.AddCharacter<GrelPlayerController>(1, 1, "Player");
-    p->activate = true;
-    board.Run(1);
-    return p;
-  }
-  ScriptedInput script;
-  InputSystem input{&script};
-  Board board;
 };
 
 struct GestureCase {
@@ -72,12 +72,9 @@ TEST_F(PlayerTest, TapsAndSwipesBecomeGridSteps) {
       {"flipped tap", {640, 360}, {640, 360}, true, true, 1, 0},
   };
   for (const auto& c : cases) {
-    ScriptedInput s;
-    InputSystem sys(&s);  // outlives the board's world, which calls it while tearing down
-    Board b;
-    b.world.AddSystem(&sys);
-    for (int z = 0; z <= 2; ++z) b.AddRow(0, 2, z);
-    AddDungeonCamera(b.world);
+    InputBoard ib;
+    Board& b = ib.board;
+    ScriptedInput& s = ib.script;
     GrelCharacterController::flipHorizontalInput = c.flip;
     GrelCharacterController::flipVerticalInput = c.flip;
     auto* p = b.AddCharacter<GrelPlayerController>(1, 1, "Player");
@@ -93,7 +90,9 @@ TEST_F(PlayerTest, TapsAndSwipesBecomeGridSteps) {
 
 TEST_F(PlayerTest, TheShortestSwipeIsAShareOfTheScreenHeight) {
   Screen::SetSize(1920, 1080);
-  auto* p = AddPlayer();
+  InputBoard ib;
+  auto* p = ib.board.AddCharacter<GrelPlayerController>(1, 1, "Player");
+  ib.board.Run(1);
   EXPECT_FLOAT_EQ(p->DragDistance(), 27.0f);
   // Screen vectors follow the camera: +z runs to the right, -x to the top.
   EXPECT_GT(p->VerticalVector().x, 0.9f);
@@ -110,12 +109,9 @@ TEST_F(PlayerTest, AReleasedSwipeWaitsBrieflyForTheStepInProgress) {
   // before, long past touchDragTime, and is dropped.
   const Case cases[] = {{10, true}, {0, false}};
   for (const auto& c : cases) {
-    ScriptedInput s;
-    InputSystem sys(&s);  // outlives the board's world, which calls it while tearing down
-    Board b;
-    b.world.AddSystem(&sys);
-    for (int z = 0; z <= 2; ++z) b.AddRow(0, 2, z);
-    AddDungeonCamera(b.world);
+    InputBoard ib;
+    Board& b = ib.board;
+    ScriptedInput& s = ib.script;
     auto* p = b.AddCharacter<GrelPlayerController>(1, 1, "Player");
     p->activate = true;
     p->moveTime = 0.8f;
