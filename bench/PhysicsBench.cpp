@@ -1,51 +1,123 @@
-// Line casts of one cell against boards of growing size: the broadphase keeps the cost flat.
+// Line casts of one cell against boards of growing size: the broadphase keeps a cast's cost flat.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace grel {
 namespace {
 
-void AddBox(World& world, Vec3 at, Vec3 size, bool trigger, int layer) {
-  GameObject* go = world.CreateObject("Box");
+constexpr int kGround = 8, kBarrier = 9, kPickup = 12;
+constexpr float kCell = 2;
+
+void AddBox(World& world, Transform& pattern, Vec3 at, Vec3 size, bool trigger, int layer) {
+  GameObject* go = world.CreateObject("Box", &pattern);
   go->SetLayer(layer);
-  go->GetTransform().SetPosition(at);
+  go->GetTransform().SetLocalPosition(at);
   auto* box = go->AddComponent<BoxCollider>();
   box->size = size;
   box->isTrigger = trigger;
 }
 
-// N patterns of 7 x 7 cells of 2 units: ground and a trigger on every cell, a barrier on every
-// second one (about 2,000 colliders at 15 patterns).
-void BM_Linecast(benchmark::State& state) {
-  PhysicsSystem physics;
-  World world;
-  physics.Attach(world);
-  const int patterns = int(state.range(0));
+// `patterns` patterns of 7 x 7 cells laid along -z: a ground box under every cell, a trigger on
+// every third cell, a barrier on every fifth.
+void BuildBoard(World& world, int patterns) {
   int cell = 0;
-  for (int p = 0; p < patterns; ++p)
+  for (int p = 0; p < patterns; ++p) {
+    GameObject* pattern = world.CreateObject("Pattern");
+    pattern->GetTransform().SetPosition({0, 0, -p * 7 * kCell});
     for (int row = 0; row < 7; ++row)
       for (int col = 0; col < 7; ++col, ++cell) {
-        Vec3 at(float(col) * 2, 0, -float(p * 7 + row) * 2);
-        AddBox(world, at + Vec3(0, -0.45f, 0), {2, 1, 2}, false, 8);
-        AddBox(world, at + Vec3(0, 1, 0), {1, 1, 1}, true, 12);
-        if (cell % 2 == 0) AddBox(world, at + Vec3(0, 1, 0), {1.8f, 2, 1.8f}, false, 9);
+        const Vec3 at(col * kCell, 0, -row * kCell);
+        AddBox(world, pattern->GetTransform(), at + Vec3(0, -0.45f, 0), {2, 1, 2}, false, kGround);
+        if (cell % 3 == 0) AddBox(world, pattern->GetTransform(), at + Vec3(0, 1, 0), {1, 1, 1}, true, kPickup);
+        if (cell % 5 == 0) AddBox(world, pattern->GetTransform(), at + Vec3(0, 1, 0), {1.6f, 2, 1.6f}, false, kBarrier);
       }
-  world.Frame(0.02);
-  const std::uint32_t mask = (1u << 8) | (1u << 9);
-  int i = 0;
+  }
+  // A few steps, as in a game: standing boxes settle into Bullet's tree of unmoving objects.
+  for (int f = 0; f < 10; ++f) world.Frame(World::kPhysicsStep);
+}
+
+// A character's barrier cast in the middle of the board, from a cell into its neighbour that
+// holds a barrier.
+bool BarrierCast(int patterns, RaycastHit& hit) {
+  const int p = patterns / 2, row = 3;
+  const int col = (5 - (p * 49 + row * 7) % 5) % 5;  // the first barrier of that row
+  const int from = col == 0 ? 1 : col - 1;
+  const float z = -(p * 7 + row) * kCell;
+  return Physics::Linecast({from * kCell, 1, z}, {col * kCell, 1, z}, hit,
+                           Layers::MaskOf(kBarrier) | Layers::MaskOf(kGround));
+}
+
+void BM_Linecast(benchmark::State& state) {
+  Log::SetEcho(false);
+  PhysicsSystem physics;
+  World world;
+  world.AddSystem(&physics);
+  const int patterns = int(state.range(0));
+  BuildBoard(world, patterns);
+  RaycastHit hit;
+  for (auto _ : state) benchmark::DoNotOptimize(BarrierCast(patterns, hit));
+  state.counters["colliders"] = physics.ColliderCount();
+  state.counters["hit"] = hit.collider ? 1 : 0;
+}
+BENCHMARK(BM_Linecast)->Arg(5)->Arg(15)->Arg(45);
+
+// The same cast after a character moved: the cast first looks for colliders that moved, which
+// costs one check per collider.
+void BM_LinecastAfterMove(benchmark::State& state) {
+  Log::SetEcho(false);
+  PhysicsSystem physics;
+  World world;
+  world.AddSystem(&physics);
+  const int patterns = int(state.range(0));
+  BuildBoard(world, patterns);
+  GameObject* walker = world.CreateObject("Walker");
+  walker->AddComponent<BoxCollider>();
+  walker->AddComponent<Rigidbody>()->isKinematic = true;
+  RaycastHit hit;
+  float x = 0;
   for (auto _ : state) {
-    // A one-cell step somewhere in the middle of the board, like a character's barrier cast.
-    float z = -float((i++ * 7) % (patterns * 7)) * 2;
-    RaycastHit hit;
-    benchmark::DoNotOptimize(Physics::Linecast({6, 1, z}, {8, 1, z}, hit, mask));
+    x = x > 10 ? 0 : x + 0.01f;
+    walker->GetTransform().SetPosition({x, 1, 4});
+    benchmark::DoNotOptimize(BarrierCast(patterns, hit));
   }
   state.counters["colliders"] = physics.ColliderCount();
 }
-BENCHMARK(BM_Linecast)->Arg(5)->Arg(15)->Arg(45);
+BENCHMARK(BM_LinecastAfterMove)->Arg(5)->Arg(15)->Arg(45);
+
+// One physics step of a board with a few bodies walking over it.
+void BM_PhysicsStepOnBoard(benchmark::State& state) {
+  Log::SetEcho(false);
+  PhysicsSystem physics;
+  World world;
+  world.AddSystem(&physics);
+  const int patterns = int(state.range(0));
+  BuildBoard(world, patterns);
+  std::vector<Transform*> walkers;
+  for (int i = 0; i < 8; ++i) {
+    GameObject* go = world.CreateObject("Walker");
+    go->AddComponent<BoxCollider>()->isTrigger = true;
+    go->AddComponent<Rigidbody>()->isKinematic = true;
+    walkers.push_back(&go->GetTransform());
+  }
+  float t = 0;
+  for (auto _ : state) {
+    t += World::kPhysicsStep;
+    for (std::size_t i = 0; i < walkers.size(); ++i)
+      walkers[i]->SetPosition({std::fmod(t + i, 12.0f), 1, -float(i) * 7 * kCell});
+    physics.SimulatePhysics(world, World::kPhysicsStep);
+  }
+  state.counters["colliders"] = physics.ColliderCount();
+}
+BENCHMARK(BM_PhysicsStepOnBoard)->Arg(5)->Arg(15)->Arg(45)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace grel

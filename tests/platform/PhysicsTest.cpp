@@ -1,224 +1,544 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/core/Layers.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
+#include "platform/physics/LayerNames.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
-
-#include <filesystem>
 #include "platform/physics/Rigidbody.h"
 
 namespace grel {
 namespace {
 
-// Counts what it is told.
+// Every notification any listener receives, as "receiver<-other" (trigger) or "receiver~other"
+// (contact), in delivery order.
+std::vector<std::string>& Heard() {
+  static std::vector<std::string> heard;
+  return heard;
+}
+
 class Listener : public Behaviour {
  public:
-  static inline std::vector<std::string> journal;  // outlives destroyed listeners
-  std::vector<std::string> triggers, contacts;
+  std::vector<Contact> contacts;
   bool destroyOther = false;
+  bool deactivateOther = false;
   void OnTriggerEntered(Collider& other) override {
-    triggers.push_back(other.GetGameObject().Name());
-    journal.push_back(GetGameObject().Name() + "<-" + other.GetGameObject().Name());
+    Heard().push_back(GetGameObject().Name() + "<-" + other.GetGameObject().Name());
     if (destroyOther) GetWorld()->Destroy(&other.GetGameObject());
+    if (deactivateOther) other.GetGameObject().SetActive(false);
   }
-  void OnContactEntered(const Contact& c) override { contacts.push_back(c.gameObject->Name()); }
+  void OnContactEntered(const Contact& c) override {
+    Heard().push_back(GetGameObject().Name() + "~" + c.gameObject->Name());
+    contacts.push_back(c);
+  }
 };
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  void SetUp() override { physics.Attach(world); }
-  BoxCollider* Box(const std::string& name, Vec3 at, Vec3 size = {1, 1, 1}, int layer = 0, bool trigger = false) {
-    GameObject* go = world.CreateObject(name);
+  void SetUp() override {
+    Log::SetEcho(false);
+    Heard().clear();
+    world.AddSystem(&physics);
+  }
+  void TearDown() override { Log::SetEcho(true); }
+
+  GameObject* Box(const std::string& name, Vec3 at, Vec3 size = {1, 1, 1}, int layer = 0, bool trigger = false,
+                  Transform* parent = nullptr) {
+    GameObject* go = world.CreateObject(name, parent);
     go->SetLayer(layer);
     go->GetTransform().SetPosition(at);
     auto* box = go->AddComponent<BoxCollider>();
     box->size = size;
     box->isTrigger = trigger;
-    return box;
+    return go;
   }
-  std::string Hit(Vec3 from, Vec3 to, std::uint32_t mask = Layers::kAll, RaycastHit* out = nullptr) {
+  Rigidbody* Body(GameObject* go, bool kinematic, bool gravity = false) {
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->isKinematic = kinematic;
+    rb->useGravity = gravity;
+    return rb;
+  }
+  // Name of the object hit, or "" for nothing.
+  std::string Cast(Vec3 from, Vec3 to, std::uint32_t mask = Layers::kAll,
+                   QueryTriggers triggers = QueryTriggers::Collide, RaycastHit* out = nullptr) {
     RaycastHit hit;
-    if (!Physics::Linecast(from, to, hit, mask)) return "";
+    const bool found = Physics::Linecast(from, to, hit, mask, triggers);
     if (out) *out = hit;
-    return hit.gameObject->Name();
+    return found ? hit.gameObject->Name() : "";
   }
   void Steps(int n) {
-    for (int i = 0; i < n; ++i) world.Frame(0.02);
+    for (int i = 0; i < n; ++i) world.Frame(World::kPhysicsStep);
   }
-  PhysicsSystem physics;
+
+  PhysicsSystem physics;  // outlives the world
   World world;
 };
 
-TEST_F(PhysicsTest, TheNearestHitWinsAndMasksFilter) {
-  Box("Far", {0, 0, 6});
-  Box("Near", {0, 0, 3}, {1, 1, 1}, 9);
+// ---------------------------------------------------------------- casts
+
+TEST_F(PhysicsTest, CastsReturnTheNearestHitWithWhereAndHowFar) {
+  Box("A", {2, 0, 0});
+  Box("B", {5, 0, 0});
+  Box("C", {8, 0, 0});
+  struct Case {
+    Vec3 from, to;
+    std::string hit;
+    float distance;
+    Vec3 normal;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {10, 0, 0}, "A", 1.5f, {-1, 0, 0}},
+      {{10, 0, 0}, {0, 0, 0}, "C", 1.5f, {1, 0, 0}},
+      {{3.5f, 0, 0}, {10, 0, 0}, "B", 1.0f, {-1, 0, 0}},
+      {{0, 0, 0}, {1.5f, 0, 0}, "A", 1.5f, {-1, 0, 0}},  // ends on the face
+      {{0, 0, 0}, {1.4f, 0, 0}, "", 0, {}},
+      {{2, 0, 0}, {10, 0, 0}, "B", 2.5f, {-1, 0, 0}},  // starts inside A: A is not hit
+      {{2, 3, 0}, {2, -3, 0}, "A", 2.5f, {0, 1, 0}},
+      {{0, 0.6f, 0}, {10, 0.6f, 0}, "", 0, {}},  // passes over them all
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const std::string what = "from (" + std::to_string(c.from.x) + ", " + std::to_string(c.from.y) + ")";
+    ASSERT_EQ(Cast(c.from, c.to, Layers::kAll, QueryTriggers::Collide, &hit), c.hit) << what;
+    if (c.hit.empty()) {
+      EXPECT_FALSE(hit.collider) << what;
+      continue;
+    }
+    EXPECT_EQ(hit.collider.Get(), hit.gameObject->GetComponent<Collider>()) << what;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-5f) << what;
+    ExpectNear(hit.normal, c.normal, 1e-5f, what);
+    ExpectNear(hit.point, c.from + glm::normalize(c.to - c.from) * c.distance, 1e-5f, what);
+  }
+
+  // Ray casts take any direction length and stop at their distance.
   RaycastHit hit;
-  EXPECT_EQ(Hit({0, 0, 0}, {0, 0, 10}, Layers::kAll, &hit), "Near");
-  EXPECT_NEAR(hit.distance, 2.5f, 0.02f);
-  EXPECT_NEAR(hit.point.z, 2.5f, 0.02f);
-  EXPECT_EQ(Hit({0, 0, 0}, {0, 0, 10}, Layers::MaskOf(0)), "Far");
-  EXPECT_EQ(Hit({0, 0, 0}, {0, 0, 2}), "") << "a line that stops short hits nothing";
-  EXPECT_EQ(Hit({0, 0, 0}, {0, 0, 10}, Layers::MaskOf(3)), "");
-  RaycastHit ray;
-  EXPECT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, -1}, ray));
-  EXPECT_EQ(ray.gameObject->Name(), "Far");
-  EXPECT_FALSE(Physics::Raycast({0, 0, 10}, {0, 0, -1}, ray, 3.0f));
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {3, 0, 0}, hit));
+  EXPECT_EQ(hit.gameObject->Name(), "A");
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-5f);
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {3, 0, 0}, hit, 1.5f));
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {3, 0, 0}, hit, 1.4f));
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
 }
 
-TEST_F(PhysicsTest, SwitchedOffCollidersAreMissedAtOnce) {
-  BoxCollider* near = Box("Near", {0, 0, 3});
-  Box("Far", {0, 0, 6});
-  near->SetEnabled(false);
-  EXPECT_EQ(Hit({0, 0, 0}, {0, 0, 10}), "Far");
-  near->SetEnabled(true);
-  EXPECT_EQ(Hit({0, 0, 0}, {0, 0, 10}), "Near");
-  near->GetGameObject().SetActive(false);
-  EXPECT_EQ(Hit({0, 0, 0}, {0, 0, 10}), "Far");
-  near->GetGameObject().SetActive(true);
-  world.Destroy(&near->GetGameObject());
-  world.Frame(0.01);
-  EXPECT_EQ(Hit({0, 0, 0}, {0, 0, 10}), "Far") << "a destroyed collider leaves the world";
+TEST_F(PhysicsTest, LayerMasksAndTheTriggerChoiceFilterCasts) {
+  Box("Ground", {2, 0, 0}, {1, 1, 1}, 8);
+  Box("Wall", {5, 0, 0}, {1, 1, 1}, 9);
+  Box("Coin", {8, 0, 0}, {1, 1, 1}, 12, true);
+  struct Case {
+    std::uint32_t mask;
+    QueryTriggers triggers;
+    std::string hit;
+  };
+  const Case cases[] = {
+      {Layers::kAll, QueryTriggers::Collide, "Ground"},
+      {Layers::MaskOf(9), QueryTriggers::Collide, "Wall"},
+      {Layers::MaskOf(9) | Layers::MaskOf(12), QueryTriggers::Collide, "Wall"},
+      {Layers::MaskOf(12), QueryTriggers::Collide, "Coin"},
+      {Layers::MaskOf(12), QueryTriggers::Ignore, ""},
+      {Layers::MaskOf(0), QueryTriggers::Collide, ""},
+      {0, QueryTriggers::Collide, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Cast({0, 0, 0}, {10, 0, 0}, c.mask, c.triggers), c.hit) << "mask " << c.mask;
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Linecast({10, 0, 0}, {0, 0, 0}, hit, LayerMask{Layers::MaskOf(8)}));
+  EXPECT_EQ(hit.gameObject->Name(), "Ground");
 }
 
-TEST_F(PhysicsTest, CastsSeeCollidersWhereTheyAreNow) {
-  BoxCollider* box = Box("Mover", {0, 0, 3});
-  box->GetTransform().SetPosition({5, 0, 3});
-  EXPECT_EQ(Hit({0, 0, 0}, {0, 0, 10}), "");
-  EXPECT_EQ(Hit({5, 0, 0}, {5, 0, 10}), "Mover");
+TEST_F(PhysicsTest, SwitchedOffCollidersAreMissedAtOnceAndHitAgainWhenBackOn) {
   GameObject* parent = world.CreateObject("Parent");
-  box->GetTransform().SetParent(&parent->GetTransform());
-  parent->GetTransform().SetPosition({0, 4, 0});
-  EXPECT_EQ(Hit({5, 4, 0}, {5, 4, 10}), "Mover") << "moving a parent moves the box";
+  GameObject* near = Box("Near", {2, 0, 0}, {1, 1, 1}, 0, false, &parent->GetTransform());
+  Box("Far", {5, 0, 0});
+  Steps(1);
+  auto* collider = near->GetComponent<BoxCollider>();
+  struct Case {
+    std::string what;
+    std::function<void(bool)> set;
+  };
+  const Case cases[] = {
+      {"collider disabled", [&](bool on) { collider->SetEnabled(on); }},
+      {"object inactive", [&](bool on) { near->SetActive(on); }},
+      {"parent inactive", [&](bool on) { parent->SetActive(on); }},
+  };
+  for (const Case& c : cases) {
+    c.set(false);
+    EXPECT_EQ(Cast({0, 0, 0}, {10, 0, 0}), "Far") << c.what;
+    c.set(true);
+    EXPECT_EQ(Cast({0, 0, 0}, {10, 0, 0}), "Near") << c.what;
+    // Off across a physics step: it leaves the world, and comes back when switched on.
+    c.set(false);
+    Steps(1);
+    EXPECT_EQ(Cast({0, 0, 0}, {10, 0, 0}), "Far") << c.what;
+    c.set(true);
+    EXPECT_EQ(Cast({0, 0, 0}, {10, 0, 0}), "Near") << c.what;
+  }
 }
 
-TEST_F(PhysicsTest, RotatedAndMirroredBoxesAreHitWhereTheyAreDrawn) {
-  BoxCollider* wide = Box("Wide", {0, 0, 0}, {4, 1, 1});
-  wide->GetTransform().SetEuler({0, 90, 0});  // now 4 long in z, 1 wide in x
-  EXPECT_EQ(Hit({0.8f, 0, -5}, {0.8f, 0, 5}), "");
-  EXPECT_EQ(Hit({0.3f, 0, -5}, {0.3f, 0, 5}), "Wide");
+TEST_F(PhysicsTest, ACastSeesCollidersWhereTheirTransformsAreNow) {
+  GameObject* crate = Box("Crate", {2, 0, 0});
+  GameObject* rack = world.CreateObject("Rack");
+  Box("Shelf", {0, 0, 1}, {1, 1, 1}, 0, false, &rack->GetTransform());
+  Steps(1);
+
+  crate->GetTransform().SetPosition({0, 0, -4});
+  EXPECT_EQ(Cast({0, 0, 0}, {10, 0, 0}), "");
+  EXPECT_EQ(Cast({0, 3, -4}, {0, -3, -4}), "Crate");
+
+  // Moving or turning a parent moves its children's colliders.
+  rack->GetTransform().SetPosition({6, 0, 0});
+  EXPECT_EQ(Cast({6, 3, 1}, {6, -3, 1}), "Shelf");
+  rack->GetTransform().SetEuler({0, 90, 0});  // local +z now points along world +x
+  EXPECT_EQ(Cast({6, 3, 1}, {6, -3, 1}), "");
+  EXPECT_EQ(Cast({7, 3, 0}, {7, -3, 0}), "Shelf");
+
+  // A collider created this frame is there at once.
+  Box("New", {0, 0, 9});
+  EXPECT_EQ(Cast({0, 3, 9}, {0, -3, 9}), "New");
+}
+
+TEST_F(PhysicsTest, TurnedScaledAndMirroredBoxesAreHitWhereTheyAreDrawn) {
+  struct Probe {
+    float x, z;
+    bool hit;
+  };
+  struct Case {
+    std::string what;
+    Vec3 euler, scale, center, size;
+    Vec3 parentScale;
+    std::vector<Probe> probes;  // vertical casts across the expected edges
+  };
+  const float corner = std::sqrt(2.0f);
+  const Case cases[] = {
+      {"long box turned a quarter",
+       {0, 90, 0}, {1, 1, 1}, {0, 0, 0}, {4, 1, 1}, {1, 1, 1},
+       {{0, 1.95f, true}, {0, 2.05f, false}, {0, -1.95f, true}, {0.45f, 0, true}, {0.55f, 0, false}}},
+      {"square turned by 45 degrees",
+       {0, 45, 0}, {1, 1, 1}, {0, 0, 0}, {2, 1, 2}, {1, 1, 1},
+       {{corner - 0.02f, 0, true}, {corner + 0.02f, 0, false}, {0.69f, 0.69f, true}, {0.72f, 0.72f, false}}},
+      {"mirrored in x with an off-centre box",
+       {0, 0, 0}, {-1, 1, 1}, {1, 0, 0}, {1, 1, 1}, {1, 1, 1},
+       {{-1.45f, 0, true}, {-0.55f, 0, true}, {-0.45f, 0, false}, {1, 0, false}}},
+      {"mirrored and stretched",
+       {0, 0, 0}, {-2, 1, 1}, {0.5f, 0, 0}, {1, 1, 1}, {1, 1, 1},
+       {{-1.95f, 0, true}, {-0.05f, 0, true}, {0.05f, 0, false}, {-2.05f, 0, false}}},
+      {"turned inside a mirrored parent",
+       {0, 90, 0}, {1, 1, 1}, {0, 0, 0}, {2, 1, 1}, {1, 1, -1},
+       {{0, -1.95f, true}, {0, -0.05f, true}, {0, 0.05f, false}, {0.45f, -1, true}, {0.55f, -1, false}}},
+  };
+  for (const Case& c : cases) {
+    GameObject* parent = world.CreateObject("Parent");
+    parent->GetTransform().SetLocalScale(c.parentScale);
+    GameObject* go = world.CreateObject("Box", &parent->GetTransform());
+    go->GetTransform().SetLocalPosition(c.parentScale.z < 0 ? Vec3(0, 0, 1) : Vec3(0));
+    go->GetTransform().SetLocalEuler(c.euler);
+    go->GetTransform().SetLocalScale(c.scale);
+    auto* box = go->AddComponent<BoxCollider>();
+    box->center = c.center;
+    box->size = c.size;
+    for (const Probe& p : c.probes) {
+      RaycastHit hit;
+      EXPECT_EQ(Cast({p.x, 5, p.z}, {p.x, -5, p.z}, Layers::kAll, QueryTriggers::Collide, &hit), p.hit ? "Box" : "")
+          << c.what << " at x " << p.x << ", z " << p.z;
+      if (p.hit) {
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-4f) << c.what;
+        ExpectNear(hit.normal, {0, 1, 0}, 1e-5f, c.what);
+      }
+    }
+    world.Destroy(parent);
+    Steps(1);
+  }
+}
+
+// ---------------------------------------------------------------- triggers and contacts
+
+TEST_F(PhysicsTest, TriggerEnteredFiresOncePerOverlapAndAgainAfterLeavingOrMissingAStep) {
+  GameObject* coin = Box("Coin", {0, 0, 0}, {1, 1, 1}, 12, true);
+  coin->AddComponent<Listener>();
+  GameObject* player = Box("Player", {-3, 0, 0});
+  Body(player, true);
+  player->AddComponent<Listener>();
+  Steps(1);
+  auto walkTo = [&](float x) {
+    for (float at = player->GetTransform().Position().x; std::fabs(at - x) > 1e-4f;) {
+      at += std::clamp(x - at, -0.25f, 0.25f);
+      player->GetTransform().SetPosition({at, 0, 0});
+      Steps(1);
+    }
+  };
+  walkTo(-1.0f);  // faces touch: not yet an overlap
+  EXPECT_TRUE(Heard().empty());
+  walkTo(3.0f);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"Coin<-Player", "Player<-Coin"}));
+
+  Heard().clear();
+  walkTo(0.0f);
+  EXPECT_EQ(Heard().size(), 2u) << "coming back is a new overlap";
+
+  // Switched off and on between two steps, the overlap goes on.
+  Heard().clear();
+  auto* collider = player->GetComponent<BoxCollider>();
+  collider->SetEnabled(false);
+  EXPECT_EQ(Cast({-3, 0, 0}, {3, 0, 0}), "Coin");
+  collider->SetEnabled(true);
+  Steps(3);
+  EXPECT_TRUE(Heard().empty());
+
+  // Off for a whole step, it has left.
+  collider->SetEnabled(false);
+  Steps(1);
+  collider->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(Heard().size(), 2u);
+}
+
+TEST_F(PhysicsTest, NoticesReachBothCollidersObjectsAndTheBodysObjectOnceEach) {
+  GameObject* spikes = Box("Spikes", {0, 0, 0}, {2, 1, 2}, 11, true);
+  spikes->AddComponent<Listener>();
+  GameObject* hero = world.CreateObject("Hero");
+  hero->GetTransform().SetPosition({0, 0, -5});
+  Body(hero, true);
+  hero->AddComponent<Listener>();
+  GameObject* feet = Box("Feet", {0, 0, -5}, {1, 1, 1}, 10, false, &hero->GetTransform());
+  feet->AddComponent<Listener>();
+  Box("Hat", {0, 0.5f, -5}, {1, 1, 1}, 10, false, &hero->GetTransform());  // its own object has no listener
+  Steps(1);
+
+  hero->GetTransform().SetPosition({0, 0, 0});
+  Steps(1);
+  std::vector<std::string> heard = Heard();
+  std::sort(heard.begin(), heard.end());
+  // The hero's object hears each of its two parts once; the feet hear their own overlap.
+  EXPECT_EQ(heard, (std::vector<std::string>{"Feet<-Spikes", "Hero<-Spikes", "Hero<-Spikes", "Spikes<-Feet",
+                                              "Spikes<-Hat"}));
+}
+
+TEST_F(PhysicsTest, ContactEnteredWhenADynamicBodyLandsOnAKinematicOne) {
+  GameObject* lift = Box("Lift", {0, 0, 0}, {4, 1, 4});
+  Body(lift, true);
+  auto* liftEars = lift->AddComponent<Listener>();
+  GameObject* crate = Box("Crate", {0.5f, 3, 0});
+  Body(crate, false, true);
+  auto* crateEars = crate->AddComponent<Listener>();
+  Steps(100);
+
+  ASSERT_EQ(crateEars->contacts.size(), 1u);
+  ASSERT_EQ(liftEars->contacts.size(), 1u);
+  const Contact& onCrate = crateEars->contacts[0];
+  EXPECT_EQ(onCrate.collider, lift->GetComponent<Collider>());
+  EXPECT_EQ(onCrate.gameObject, lift);
+  ExpectNear(onCrate.normal, {0, 1, 0}, 1e-3f, "normal towards the crate");
+  EXPECT_NEAR(onCrate.point.y, 0.5f, 0.05f);
+  EXPECT_GT(onCrate.relativeVelocity.y, 1.0f) << "seen from the crate, the lift came up at it";
+  ExpectNear(liftEars->contacts[0].normal, {0, -1, 0}, 1e-3f, "normal towards the lift");
+  EXPECT_EQ(liftEars->contacts[0].collider, crate->GetComponent<Collider>());
+  // The crate rests on the lift.
+  EXPECT_NEAR(crate->GetTransform().Position().y, 1.0f, 0.02f);
+  EXPECT_NEAR(crate->GetTransform().Position().x, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, DragSlowsDynamicBodiesByItsFactorEachStep) {
+  struct Case {
+    float drag;
+    int steps;
+  };
+  const Case cases[] = {{0, 5}, {1, 1}, {2.5f, 3}, {10, 7}, {50, 2}};
+  for (const Case& c : cases) {
+    GameObject* puck = Box("Puck", {0, 0, 0});
+    Rigidbody* rb = Body(puck, false);
+    rb->drag = c.drag;
+    rb->SetVelocity({0, 0, 10});
+    Steps(c.steps);
+    const float expected = 10.0f * std::pow(1.0f / (1.0f + c.drag * World::kPhysicsStep), float(c.steps));
+    EXPECT_NEAR(rb->Velocity().z, expected, 1e-4f) << "drag " << c.drag;
+    EXPECT_NEAR(rb->Velocity().x, 0.0f, 1e-6f);
+    EXPECT_GT(puck->GetTransform().Position().z, 0.0f) << "written back";
+    world.Destroy(puck);
+    Steps(1);
+  }
+}
+
+TEST_F(PhysicsTest, AKinematicBodyPushesADynamicOneWithoutPassingThrough) {
+  Box("Ground", {0, -5, 0}, {40, 10, 40});
+  GameObject* crate = Box("Crate", {0, 0.5f, 0});
+  Body(crate, false, true);
+  GameObject* pusher = Box("Pusher", {-2, 0.5f, 0});
+  Body(pusher, true);
+  Steps(10);
+  for (int i = 0; i < 80; ++i) {
+    pusher->GetTransform().Translate({0.05f, 0, 0});  // 2.5 units per second
+    Steps(1);
+    const float gap = crate->GetTransform().Position().x - pusher->GetTransform().Position().x;
+    ASSERT_GT(gap, 0.9f) << "step " << i;
+  }
+  EXPECT_GT(crate->GetTransform().Position().x, 2.0f);
+  EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.05f) << "still on the ground";
+}
+
+TEST_F(PhysicsTest, FastBodiesStopOnGroundAtGameSpeeds) {
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  const float speeds[] = {5, 20, 45};
+  for (float speed : speeds) {
+    for (Vec3 size : {Vec3(1, 1, 1), Vec3(2, 2, 2)}) {
+      GameObject* rock = Box("Rock", {0, 4, 0}, size);
+      Rigidbody* rb = Body(rock, false, true);
+      rb->SetVelocity({0, -speed, 0});
+      Steps(60);
+      EXPECT_NEAR(rock->GetTransform().Position().y, size.y / 2, 0.05f) << "speed " << speed << ", size " << size.x;
+      world.Destroy(rock);
+      Steps(1);
+    }
+  }
+}
+
+TEST_F(PhysicsTest, HandlersMayDestroyOrDeactivateTheOtherObjectMidDelivery) {
+  GameObject* wall = Box("Wall", {0, 0, 0}, {1, 1, 1}, 9, true);
+  wall->AddComponent<Listener>()->destroyOther = true;
+  GameObject* net = Box("Net", {0, 0, 0}, {1, 1, 1}, 9, true);
+  net->AddComponent<Listener>();
+  GameObject* bullet = Box("Bullet", {-5, 0, 0}, {0.5f, 0.5f, 0.5f}, 13);
+  Body(bullet, true);
+  bullet->AddComponent<Listener>();
+  Steps(1);
+
+  bullet->GetTransform().SetPosition({0, 0, 0});
+  Steps(1);  // the wall destroys the bullet while the others are still to be told
+  std::vector<std::string> heard = Heard();
+  std::sort(heard.begin(), heard.end());
+  EXPECT_EQ(heard, (std::vector<std::string>{"Bullet<-Net", "Bullet<-Wall", "Net<-Bullet", "Wall<-Bullet"}));
+
+  // Gone at the end of that frame: never reported or hit again.
+  wall->GetComponent<Listener>()->destroyOther = false;
+  Heard().clear();
+  GameObject* probe = Box("Probe", {0, 0, -5});
+  Body(probe, true);
+  probe->GetTransform().SetPosition({0, 0, 0});
+  Steps(2);
+  for (const std::string& line : Heard()) EXPECT_EQ(line.find("Bullet"), std::string::npos) << line;
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"Wall<-Probe", "Net<-Probe"}));
+  EXPECT_EQ(Cast({0, 5, 0}, {0, -5, 0}, Layers::MaskOf(13)), "");
+
+  // Deactivating the other side mid-delivery is safe too, and it is out at once.
+  Heard().clear();
+  net->GetComponent<Listener>()->deactivateOther = true;
+  GameObject* second = Box("Second", {0, 0, -5}, {0.5f, 0.5f, 0.5f}, 13);
+  Body(second, true);
+  second->GetTransform().SetPosition({0, 0, 0});
+  Steps(1);
+  EXPECT_FALSE(second->ActiveSelf());
+  EXPECT_EQ(Cast({0, 5, 0}, {0, -5, 0}, Layers::MaskOf(13)), "");
+}
+
+// ---------------------------------------------------------------- joining and settings
+
+TEST(PhysicsSystemJoin, CollidersMadeBeforeTheSystemAreTakenIn) {
+  PhysicsSystem physics;
+  World world;
+  GameObject* early = world.CreateObject("Early");
+  early->AddComponent<BoxCollider>();
+  world.AddSystem(&physics);
   RaycastHit hit;
-  Hit({0, 0, -5}, {0, 0, 5}, Layers::kAll, &hit);
-  EXPECT_NEAR(hit.point.z, -2.0f, 0.02f);
+  EXPECT_TRUE(Physics::Linecast({0, 3, 0}, {0, -3, 0}, hit));  // the first cast takes the world in
+  EXPECT_EQ(hit.gameObject.Get(), early);
 
-  BoxCollider* mirrored = Box("Mirrored", {10, 0, 0});
-  mirrored->center = {1, 0, 0};
-  mirrored->GetTransform().SetLocalScale({-2, 1, 1});  // the centre lands at x = 8, 2 wide
-  EXPECT_EQ(Hit({8, 0, -5}, {8, 0, 5}), "Mirrored");
-  EXPECT_EQ(Hit({7.2f, 0, -5}, {7.2f, 0, 5}), "Mirrored");
-  EXPECT_EQ(Hit({6.8f, 0, -5}, {6.8f, 0, 5}), "");
-  EXPECT_EQ(Hit({10.5f, 0, -5}, {10.5f, 0, 5}), "");
+  PhysicsSystem other;
+  World second;
+  GameObject* late = second.CreateObject("Late");
+  late->GetTransform().SetPosition({4, 0, 0});
+  late->AddComponent<BoxCollider>();
+  other.Attach(second);
+  EXPECT_NE(second.FindSystem<PhysicsSystem>(), nullptr);
+  EXPECT_TRUE(Physics::Linecast({4, 3, 0}, {4, -3, 0}, hit));
+  EXPECT_EQ(hit.gameObject.Get(), late);
 }
 
-TEST_F(PhysicsTest, TriggerEnteredFiresOncePerOverlapStartAndAgainAfterLeaving) {
-  Box("Coin", {0, 0, 0}, {1, 1, 1}, 0, true);
-  BoxCollider* walker = Box("Walker", {-3, 0, 0});
-  auto* rb = walker->GetGameObject().AddComponent<Rigidbody>();
+TEST_F(PhysicsTest, CopiesCarryTheRegisteredFields) {
+  RegisterPhysicsTypes();
+  GameObject* source = world.CreateObject("Cart");
+  auto* box = source->AddComponent<BoxCollider>();
+  box->center = {0, 1, 0};
+  box->size = {2, 3, 4};
+  box->isTrigger = true;
+  auto* rb = source->AddComponent<Rigidbody>();
+  rb->mass = 3;
+  rb->drag = 0.5f;
   rb->isKinematic = true;
-  auto* listener = walker->GetGameObject().AddComponent<Listener>();
-  Steps(2);
-  EXPECT_TRUE(listener->triggers.empty());
-  walker->GetTransform().SetPosition({0.2f, 0, 0});
-  Steps(5);
-  EXPECT_EQ(listener->triggers, std::vector<std::string>{"Coin"}) << "once for the whole overlap";
-  walker->GetTransform().SetPosition({-3, 0, 0});
-  Steps(2);
-  walker->GetTransform().SetPosition({0, 0, 0});
-  Steps(2);
-  EXPECT_EQ(listener->triggers.size(), 2u) << "coming back fires again";
-
-  // Two static volumes never notify: one side needs a rigid body.
-  BoxCollider* plate = Box("Plate", {20, 0, 0}, {1, 1, 1}, 0, true);
-  auto* plateListener = plate->GetGameObject().AddComponent<Listener>();
-  Box("Rock", {20.2f, 0, 0});
-  Steps(3);
-  EXPECT_TRUE(plateListener->triggers.empty());
+  rb->useGravity = false;
+  GameObject* copy = world.Copy(*source, {10, 0, 0}, Quat(1, 0, 0, 0));
+  auto* copiedBox = copy->GetComponent<BoxCollider>();
+  auto* copiedBody = copy->GetComponent<Rigidbody>();
+  ASSERT_TRUE(copiedBox && copiedBody);
+  EXPECT_EQ(copiedBox->center, box->center);
+  EXPECT_EQ(copiedBox->size, box->size);
+  EXPECT_TRUE(copiedBox->isTrigger);
+  EXPECT_EQ(copiedBody->mass, 3);
+  EXPECT_EQ(copiedBody->drag, 0.5f);
+  EXPECT_TRUE(copiedBody->isKinematic);
+  EXPECT_FALSE(copiedBody->useGravity);
+  EXPECT_EQ(Cast({10, 5, 0}, {10, -5, 0}), "Cart");
 }
 
-TEST_F(PhysicsTest, NotificationsReachTheRigidBodyObjectAndSurviveDestruction) {
-  GameObject* player = world.CreateObject("Player");
-  player->AddComponent<Rigidbody>()->isKinematic = true;
-  auto* playerListener = player->AddComponent<Listener>();
-  playerListener->destroyOther = true;
-  GameObject* part = world.CreateObject("Part", &player->GetTransform());
-  part->AddComponent<BoxCollider>()->isTrigger = true;
-  auto* partListener = part->AddComponent<Listener>();
-  BoxCollider* spike = Box("Spike", {0, 0, 0});
-  spike->GetGameObject().AddComponent<Listener>();
-  Listener::journal.clear();
-  world.Frame(0.02);
-  // The body's object hears it too; the spike hears it although destroyed meanwhile.
-  EXPECT_EQ(Listener::journal, (std::vector<std::string>{"Part<-Spike", "Player<-Spike", "Spike<-Part"}));
-  Steps(3);
-  EXPECT_EQ(world.FindByName("Spike"), nullptr);
-  EXPECT_EQ(partListener->triggers.size(), 1u) << "a destroyed collider is never reported again";
-}
-
-TEST_F(PhysicsTest, ADynamicBodyMeetsAndIsPushedByAKinematicOne) {
-  physics.SetGravity({0, 0, 0});
-  BoxCollider* ball = Box("Ball", {0, 0, 0});
-  auto* ballBody = ball->GetGameObject().AddComponent<Rigidbody>();
-  auto* ballListener = ball->GetGameObject().AddComponent<Listener>();
-  BoxCollider* pusher = Box("Pusher", {-2, 0, 0});
-  pusher->GetGameObject().AddComponent<Rigidbody>()->isKinematic = true;
-  Steps(1);
-  for (int i = 0; i < 40; ++i) {
-    pusher->GetTransform().Translate({0.1f, 0, 0});
-    Steps(1);
+class LayerNamesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    for (int i = 0; i < 32; ++i) saved_[i] = Layers::LayerToName(i);
   }
-  EXPECT_EQ(ballListener->contacts, std::vector<std::string>{"Pusher"});
-  EXPECT_GT(ball->GetTransform().Position().x, 1.5f) << "pushed along";
-  EXPECT_GT(ballBody->Velocity().x, 0.5f);
-  EXPECT_GE(ball->GetTransform().Position().x - pusher->GetTransform().Position().x, 0.9f) << "not pushed through";
-}
-
-TEST_F(PhysicsTest, DragSlowsByOneOverOnePlusDragTimesStep) {
-  physics.SetGravity({0, 0, 0});
-  BoxCollider* box = Box("Sled", {0, 10, 0});
-  auto* rb = box->GetGameObject().AddComponent<Rigidbody>();
-  rb->drag = 2;
-  rb->SetVelocity({10, 0, 0});
-  world.Frame(0.0);
-  double expected = 10;
-  for (int i = 1; i <= 5; ++i) {
-    Steps(1);
-    expected /= 1.0 + 2.0 * 0.02;
-    EXPECT_NEAR(rb->Velocity().x, expected, 1e-3) << "step " << i;
+  void TearDown() override {
+    Layers::ClearNames();
+    for (int i = 0; i < 32; ++i) Layers::SetName(i, saved_[i]);
+    Log::SetEcho(true);
   }
-  rb->useGravity = true;
-  rb->drag = 0;
-  physics.SetGravity({0, -10, 0});
-  Steps(1);
-  EXPECT_NEAR(rb->Velocity().y, -0.2f, 1e-3f);
+  std::string Write(const std::string& text) {
+    const auto path = std::filesystem::temp_directory_path() / "grel-layers-test.yaml";
+    std::ofstream(path) << text;
+    return path.string();
+  }
+  std::array<std::string, 32> saved_;
+};
+
+TEST_F(LayerNamesTest, TheProjectSettingsNameTheTileWorldLayers) {
+  ASSERT_TRUE(LoadLayerNames(std::string(GREL_RESOURCE_DIR) + "/ProjectSettings/layers.yaml"));
+  const std::pair<const char*, int> expected[] = {{"Default", 0}, {"UI", 5},        {"Ground", 8},
+                                                  {"Barrier", 9}, {"Character", 10}, {"Hazard", 11},
+                                                  {"Pickup", 12}, {"Projectile", 13}, {"Vehicle", 14},
+                                                  {"Train", 15}};
+  for (const auto& [name, layer] : expected) EXPECT_EQ(Layers::NameToLayer(name), layer) << name;
+  EXPECT_EQ(Layers::Mask({"Ground", "Barrier"}), Layers::MaskOf(8) | Layers::MaskOf(9));
 }
 
-TEST_F(PhysicsTest, ADynamicBodyRestsOnStaticGround) {
-  Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
-  BoxCollider* crate = Box("Crate", {0, 3, 0});
-  crate->GetGameObject().AddComponent<Rigidbody>();
-  auto* listener = crate->GetGameObject().AddComponent<Listener>();
-  Steps(150);
-  EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.05f);
-  EXPECT_EQ(listener->contacts, std::vector<std::string>{"Ground"});
-}
+TEST_F(LayerNamesTest, BadFilesAreRefusedAndBadEntriesSkipped) {
+  Layers::SetName(20, "Kept");
+  EXPECT_FALSE(LoadLayerNames(Write("layers: [Ground, Barrier]\n")));
+  EXPECT_FALSE(LoadLayerNames(Write("layers: {8: [unclosed\n")));
+  EXPECT_FALSE(LoadLayerNames("/nonexistent/layers.yaml"));
+  EXPECT_EQ(Layers::NameToLayer("Kept"), 20) << "a refused file changes nothing";
 
-}  // namespace
-}  // namespace grel
-
-namespace grel {
-namespace {
-
-TEST(LayerNamesTest, NamesComeFromTheProjectSettingsFileAndBuildMasks) {
-  Layers::ClearNames();
-  ASSERT_TRUE(LoadLayerNames(std::filesystem::path(GREL_RESOURCE_DIR) / "ProjectSettings" / "layers.yaml"));
+  EXPECT_TRUE(LoadLayerNames(Write("layers:\n  8: Ground\n  40: TooHigh\n  x: Bad\n  9: Ground\n  3: Water\n")));
   EXPECT_EQ(Layers::NameToLayer("Ground"), 8);
-  EXPECT_EQ(Layers::LayerToName(9), "Barrier");
-  EXPECT_EQ(Layers::Mask({"Ground", "Barrier"}), (1u << 8) | (1u << 9));
-  EXPECT_EQ(Layers::NameToLayer("Nothing"), -1);
-  EXPECT_FALSE(LoadLayerNames("/no/such/layers.yaml"));
+  EXPECT_EQ(Layers::NameToLayer("TooHigh"), -1);
+  EXPECT_EQ(Layers::LayerToName(9), "");
+  EXPECT_EQ(Layers::NameToLayer("Water"), 3);
+  EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+  EXPECT_EQ(Layers::NameToLayer("Kept"), -1) << "the file replaces the names";
 }
 
 }  // namespace

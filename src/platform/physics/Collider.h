@@ -1,10 +1,10 @@
 #pragma once
-// A collision volume on a scene object's layer. Colliders follow their transforms; a disabled
-// collider, or one on an inactive object, is out of the physics world at once.
-#include <cstdint>
-
+// A collision volume on its scene object's layer. It follows its transform (position, rotation,
+// scale) and belongs to the rigid body on its own object or its nearest ancestor, else it stands
+// still. Disabling it, or deactivating its object, takes it out of casts and overlaps at once.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/physics/OrientedBox.h"
 
 namespace grel {
 
@@ -13,19 +13,26 @@ class Rigidbody;
 
 class Collider : public Behaviour {
  public:
-  bool isTrigger = false;
+  Vec3 center{0, 0, 0};    // centre of the volume in the object's local units
+  bool isTrigger = false;  // reports overlaps instead of blocking bodies
 
-  void OnEnable() override;
-  void OnDisable() override;
-  // The rigid body this collider belongs to: on its own object or the nearest ancestor.
+  // Size of the volume in the object's local units, before the transform's scale.
+  virtual Vec3 LocalSize() const = 0;
+  // The volume where its transform puts it now (world units).
+  OrientedBox WorldBox() const;
+  // The rigid body it moves with, while it is switched on; null for a standing collider.
   Rigidbody* AttachedRigidbody() const;
 
-  // World placement of the volume: centre, rotation and half extents (always positive).
-  virtual void WorldBox(Vec3& center, Quat& rotation, Vec3& halfExtents) const = 0;
+  void OnEnable() final;
+  void OnDisable() final;
+
+ protected:
+  Collider() = default;
 
  private:
   friend class PhysicsSystem;
-  PhysicsSystem* system_ = nullptr;  // the system that holds this collider, while it does
+  PhysicsSystem* system_ = nullptr;  // the physics world that holds it
+  int slot_ = -1;                    // its place there
 };
 
 }  // namespace grel

@@ -1,5 +1,6 @@
 #pragma once
-// What a contact-entered notification tells: the other collider, its object, where and how.
+// What a contact-entered notification tells the behaviours of one side. The pointers are valid
+// for the call only; keep a Ref to hold on to the other collider or its object.
 #include "platform/core/Math.h"
 
 namespace grel {
@@ -8,11 +9,11 @@ class Collider;
 class GameObject;
 
 struct Contact {
-  Collider* collider = nullptr;    // the other one
-  GameObject* gameObject = nullptr;
-  Vec3 point{0, 0, 0};             // world
-  Vec3 normal{0, 1, 0};            // from the other collider towards this one
-  Vec3 relativeVelocity{0, 0, 0};
+  Collider* collider = nullptr;      // the other collider, the one touched
+  GameObject* gameObject = nullptr;  // the other collider's scene object
+  Vec3 point{0, 0, 0};                // world position of the touch
+  Vec3 normal{0, 1, 0};               // unit, from the other collider towards this side
+  Vec3 relativeVelocity{0, 0, 0};     // the other side's velocity minus this side's, before the step
 };
 
 }  // namespace grel

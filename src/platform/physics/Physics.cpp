@@ -1,36 +1,53 @@
 #include "platform/physics/Physics.h"
 
-#include <algorithm>
-
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace grel {
 namespace {
-PhysicsSystem* Current() {
+PhysicsSystem* CurrentPhysics() {
   World* world = World::CurrentOrNull();
-  return world ? world->FindSystem<PhysicsSystem>() : nullptr;
+  PhysicsSystem* physics = world ? world->FindSystem<PhysicsSystem>() : nullptr;
+  if (!physics) {
+    static bool warned = false;
+    if (!warned) Log::Warning("A cast was made in a world without physics; it hits nothing");
+    warned = true;
+  }
+  return physics;
 }
-constexpr float kLongestRay = 1e6f;
 }  // namespace
 
 bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t layerMask,
                        QueryTriggers triggers) {
-  PhysicsSystem* physics = Current();
-  return physics && physics->Cast(start, end, hit, layerMask, triggers);
+  hit = {};
+  PhysicsSystem* physics = CurrentPhysics();
+  return physics && physics->Cast(start, end - start, 1.0f, hit, layerMask, triggers);
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask layerMask,
+                       QueryTriggers triggers) {
+  return Linecast(start, end, hit, layerMask.value, triggers);
 }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t layerMask, QueryTriggers triggers) {
-  PhysicsSystem* physics = Current();
-  float len = glm::length(direction);
-  if (!physics || len <= 0 || !(maxDistance > 0)) return false;
-  Vec3 end = origin + direction / len * std::min(maxDistance, kLongestRay);
-  return physics->Cast(origin, end, hit, layerMask, triggers);
+  hit = {};
+  const float length = glm::length(direction);
+  if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
+  PhysicsSystem* physics = CurrentPhysics();
+  const float reach = std::min(maxDistance, kMaxRayDistance);
+  return physics && physics->Cast(origin, direction / length, reach, hit, layerMask, triggers);
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      LayerMask layerMask, QueryTriggers triggers) {
+  return Raycast(origin, direction, hit, maxDistance, layerMask.value, triggers);
 }
 
 Vec3 Physics::Gravity() {
-  PhysicsSystem* physics = Current();
+  World* world = World::CurrentOrNull();
+  PhysicsSystem* physics = world ? world->FindSystem<PhysicsSystem>() : nullptr;
   return physics ? physics->Gravity() : Vec3(0, -9.81f, 0);
 }
 

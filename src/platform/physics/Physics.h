@@ -1,6 +1,8 @@
 #pragma once
-// Casts against the physics world of the current world. Disabled colliders and colliders on
-// inactive objects are never hit. Triggers are hit unless asked otherwise.
+// Casts against the physics world of World::Current(). Each returns the nearest collider hit on
+// the layers of `layerMask`; disabled colliders and colliders of inactive objects are never hit,
+// and neither is a collider the cast starts inside. A collider moved since the last physics step
+// is hit where its transform is now.
 #include <cstdint>
 #include <limits>
 
@@ -9,16 +11,27 @@
 
 namespace grel {
 
+// Whether casts hit trigger volumes. The game's barrier and ground casts rely on hitting them
+// (a pot's part on the barrier layer may be a trigger), so they do by default.
 enum class QueryTriggers { Collide, Ignore };
 
 struct Physics {
-  // The nearest collider on the segment from start to end (world units).
+  // Rays are cut at this many world units.
+  static constexpr float kMaxRayDistance = 100000.0f;
+
+  // The nearest collider on the segment from `start` to `end` (world units). `hit` is cleared
+  // when nothing is hit.
   static bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t layerMask = Layers::kAll,
                        QueryTriggers triggers = QueryTriggers::Collide);
-  // The nearest collider along a ray, up to maxDistance world units.
+  static bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask layerMask,
+                       QueryTriggers triggers = QueryTriggers::Collide);
+  // The nearest collider along `direction` (any length but zero) within `maxDistance` world units.
   static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity(),
                       std::uint32_t layerMask = Layers::kAll, QueryTriggers triggers = QueryTriggers::Collide);
+  static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      LayerMask layerMask, QueryTriggers triggers = QueryTriggers::Collide);
+  // Of the current world's physics (world units per second squared).
   static Vec3 Gravity();
 };
 

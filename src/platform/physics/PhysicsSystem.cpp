@@ -1,360 +1,834 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include <btBulletDynamicsCommon.h>
+#include <cstdint>
+#include <deque>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
+#include "platform/physics/OrientedBox.h"
+#include "platform/physics/PairTracker.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace grel {
 namespace {
-btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+// Trigger volumes must share more than this depth (world units): boxes of neighbouring cells
+// that only touch do not overlap.
+constexpr float kOverlapSlop = 1e-4f;
+// Contact points this far apart or closer count as touching.
+constexpr float kContactDistance = 0.01f;
+constexpr float kMinMass = 1e-4f;
 
-// Depths past which two volumes count as overlapping (triggers) or touching (solids).
-constexpr btScalar kTriggerDepth = -1e-4f;
-constexpr btScalar kContactDistance = 0.02f;
-}  // namespace
-
-enum class Kind { Static, Kinematic, Dynamic };
-
-struct PhysicsSystem::Entry {
-  std::uint64_t id = 0;
-  Collider* collider = nullptr;
-  Rigidbody* owner = nullptr;  // the rigid body it belongs to, or null
-  Kind kind = Kind::Static;
-  bool builtKinematic = false;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btDefaultMotionState> motion;
-  std::unique_ptr<btCollisionObject> object;
-  unsigned long long syncedVersion = 0;
-  Vec3 halfExtents{0, 0, 0};
-};
-
-namespace {
-PhysicsSystem::Entry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsSystem::Entry*>(o->getUserPointer()); }
-
-// Static volumes never need to be tested against each other, nor parts of one body.
-struct PairFilter final : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-    auto* ea = EntryOf(static_cast<btCollisionObject*>(a->m_clientObject));
-    auto* eb = EntryOf(static_cast<btCollisionObject*>(b->m_clientObject));
-    if (!ea || !eb) return true;
-    if (ea->kind == Kind::Static && eb->kind == Kind::Static) return false;
-    if (ea->owner && ea->owner == eb->owner) return false;
-    return true;
-  }
-};
-
-// Nearest hit among the colliders a mask and the trigger rule let through.
-struct NearestHit final : btCollisionWorld::ClosestRayResultCallback {
-  std::uint32_t mask;
-  bool triggers;
-  NearestHit(const btVector3& from, const btVector3& to, std::uint32_t m, bool t)
-      : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    if (!e) return false;
-    if (!(mask & (1u << e->collider->GetGameObject().Layer()))) return false;
-    if (!triggers && e->collider->isTrigger) return false;
-    return true;
-  }
-};
-}  // namespace
-
-struct PhysicsSystem::Bullet {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-  PairFilter filter;
-  Bullet() {
-    world.getPairCache()->setOverlapFilterCallback(&filter);
-    world.setForceUpdateAllAabbs(false);
-    // Keep the tree of resting volumes balanced as boards are laid cell by cell; an unbalanced
-    // tree makes every cast cost in proportion to the board.
-    broadphase.m_dupdates = 5;
-  }
-};
-
-PhysicsSystem::PhysicsSystem() : bullet_(std::make_unique<Bullet>()) { SetGravity(gravity_); }
-
-PhysicsSystem::~PhysicsSystem() {
-  for (auto& [c, e] : entries_) {
-    bullet_->world.removeCollisionObject(e->object.get());
-    const_cast<Collider*>(c)->system_ = nullptr;
-  }
-  entries_.clear();
+btTransform Frame(const Vec3& position, const Quat& rotation) {
+  return btTransform(ToBullet(rotation), ToBullet(position));
 }
+btTransform Frame(const OrientedBox& box) { return Frame(box.center, box.Rotation()); }
+
+// Changes when the object or any ancestor gets a new parent.
+std::uintptr_t Lineage(const Transform& t) {
+  std::uintptr_t h = 0;
+  for (const Transform* p = t.Parent(); p; p = p->Parent()) h = h * 1000003u ^ reinterpret_cast<std::uintptr_t>(p);
+  return h;
+}
+
+std::unique_ptr<btBoxShape> MakeBox(const Vec3& half) {
+  auto shape = std::make_unique<btBoxShape>(ToBullet(half));
+  // Bullet only meets these boxes in its box-box test, which needs no rounding margin.
+  shape->setMargin(0);
+  shape->setImplicitShapeDimensions(ToBullet(half));
+  return shape;
+}
+}  // namespace
+
+// A collider in the physics world. Standing colliders and all triggers are collision objects of
+// their own; the solid colliders of a rigid body are parts of the body's compound shape.
+struct ColliderSlot {
+  Collider* collider = nullptr;  // null: a free slot
+  const Transform* transform = nullptr;
+  std::uintptr_t lineage = 0;
+  int body = -1;
+  bool trigger = false;
+  bool off = false;     // switched off since the last step; leaves at the next one
+  bool queued = false;  // in the list of those switched off
+  bool fresh = false;   // added since the last step
+  bool part = false;    // in the body's compound
+  Vec3 center{0}, size{0};
+  OrientedBox world;  // where it is
+  OrientedBox local;  // in its body's frame
+  std::unique_ptr<btBoxShape> shape;
+  std::unique_ptr<btCollisionObject> object;
+};
+
+struct BodySlot {
+  Rigidbody* rigidbody = nullptr;  // null: a free slot
+  Transform* transform = nullptr;
+  unsigned long long version = 0;
+  bool kinematic = false;
+  bool gravity = true;
+  float mass = 1;
+  Vec3 position{0};
+  Quat rotation{1, 0, 0, 0};
+  Vec3 velocityBefore{0};  // at the start of the last step, for contacts
+  std::vector<int> colliders;
+  std::unique_ptr<btCompoundShape> shape;
+  std::unique_ptr<btRigidBody> body;
+};
+
+// One delivery of a notification to one object.
+struct Notice {
+  Ref<GameObject> target;
+  Ref<Collider> other;
+  bool contact = false;
+  Contact details;
+};
+
+struct PhysicsSystem::State {
+  PhysicsSystem& owner;
+  World* world = nullptr;
+  BulletWorld bullet;
+  Vec3 gravity{0, -9.81f, 0};
+  std::deque<ColliderSlot> slots;  // a deque: growing never moves the slots
+  std::deque<BodySlot> bodies;
+  std::vector<int> freeSlots, freeBodies, switchedOff;
+  std::vector<int> fresh;  // added since the last step: their fields are often set just after
+  // Per slot, the transform watched and its version when last placed: kept apart from the slots
+  // so that looking for moved colliders walks two small arrays.
+  std::vector<const Transform*> watched;
+  std::vector<unsigned long long> seen;
+  // Standing colliders in the broadphase, and how many were added or moved since its tree of
+  // unmoving objects was last rebuilt (Bullet's own upkeep of that tree is too slow for boards
+  // laid out cell by cell, which it would grow into long chains).
+  int standing = 0, standingChanges = 0, quietSteps = 0;
+  bool standingMoved = false;
+  int liveSlots = 0;
+  unsigned long long syncedClock = 0;  // Transform::GlobalVersion() when last brought up to date
+  const Rigidbody* leaving = nullptr;  // the body being taken out, which colliders must not join
+  PairTracker overlaps, contacts;
+
+  explicit State(PhysicsSystem& o) : owner(o) { bullet.world.setGravity(ToBullet(gravity)); }
+
+  ~State() {
+    for (int s = 0; s < int(slots.size()); ++s)
+      if (slots[s].collider) {
+        TakeOut(s);
+        slots[s].collider->system_ = nullptr;
+        slots[s].collider->slot_ = -1;
+      }
+    for (BodySlot& b : bodies)
+      if (b.rigidbody) {
+        bullet.world.removeRigidBody(b.body.get());
+        b.rigidbody->system_ = nullptr;
+        b.rigidbody->slot_ = -1;
+      }
+  }
+
+  // ---------------------------------------------------------------- bodies
+
+  static int GroupOf(const BodySlot& b) { return b.kinematic ? kKinematicSolid : kDynamicSolid; }
+  static int MaskOf(const BodySlot& b) { return b.kinematic ? kKinematicSolidMask : kDynamicSolidMask; }
+
+  int AddBody(Rigidbody& rb) {
+    int index;
+    if (!freeBodies.empty()) {
+      index = freeBodies.back();
+      freeBodies.pop_back();
+    } else {
+      index = int(bodies.size());
+      bodies.emplace_back();
+    }
+    BodySlot& b = bodies[index];
+    b.rigidbody = &rb;
+    b.transform = &rb.GetTransform();
+    b.version = b.transform->Version();
+    b.kinematic = rb.isKinematic;
+    b.gravity = rb.useGravity;
+    b.mass = std::max(rb.mass, kMinMass);
+    b.position = b.transform->Position();
+    b.rotation = b.transform->Rotation();
+    b.colliders.clear();
+    b.shape = std::make_unique<btCompoundShape>(false);
+    btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0 : b.mass, nullptr, b.shape.get());
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserIndex(-1);
+    b.body->setUserIndex2(index);
+    // Drag is ours; Bullet's own damping stays off.
+    b.body->setDamping(0, 0);
+    b.body->setActivationState(DISABLE_DEACTIVATION);
+    b.body->setCenterOfMassTransform(Frame(b.position, b.rotation));
+    ApplyKind(b);
+    bullet.world.addRigidBody(b.body.get(), GroupOf(b), MaskOf(b));
+    ApplyGravity(b);
+    if (!b.kinematic) b.body->setLinearVelocity(ToBullet(rb.velocity_));
+    rb.system_ = &owner;
+    rb.slot_ = index;
+    // Colliders already in the world below it may now be its parts.
+    for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(true))
+      if (c->system_ == &owner) Reassign(c->slot_);
+    return index;
+  }
+
+  void ApplyKind(BodySlot& b) {
+    int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.body->setCollisionFlags(flags);
+    UpdateMass(b);
+  }
+
+  void UpdateMass(BodySlot& b) {
+    btVector3 inertia(0, 0, 0);
+    if (!b.kinematic && b.shape->getNumChildShapes() > 0) b.shape->calculateLocalInertia(b.mass, inertia);
+    b.body->setMassProps(b.kinematic ? 0 : b.mass, inertia);
+    b.body->updateInertiaTensor();
+  }
+
+  void ApplyGravity(BodySlot& b) {
+    int flags = b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    if (!b.gravity) flags |= BT_DISABLE_WORLD_GRAVITY;
+    b.body->setFlags(flags);
+    b.body->setGravity(b.gravity && !b.kinematic ? ToBullet(gravity) : btVector3(0, 0, 0));
+  }
+
+  // After parts came or went: bounds, mass distribution, sweep size, and contact caches (their
+  // points name parts by index, which has just changed).
+  void ShapeChanged(BodySlot& b) {
+    b.shape->recalculateLocalAabb();
+    UpdateMass(b);
+    float smallest = 0;
+    for (int i = 0; i < b.shape->getNumChildShapes(); ++i) {
+      const btVector3 h = static_cast<btBoxShape*>(b.shape->getChildShape(i))->getHalfExtentsWithMargin();
+      const float m = std::min({float(h.x()), float(h.y()), float(h.z())});
+      smallest = i == 0 ? m : std::min(smallest, m);
+    }
+    // A body moving more than its own half thickness in a step is swept, so it cannot tunnel.
+    b.body->setCcdMotionThreshold(smallest > 0 ? smallest : 0);
+    b.body->setCcdSweptSphereRadius(0.9f * smallest);
+    if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle())
+      bullet.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &bullet.dispatcher);
+    bullet.world.updateSingleAabb(b.body.get());
+  }
+
+  void RemoveBody(Rigidbody& rb) {
+    const int index = rb.slot_;
+    BodySlot& b = bodies[index];
+    leaving = &rb;
+    const std::vector<int> members = b.colliders;
+    for (int s : members) {
+      Collider* c = slots[s].collider;
+      if (slots[s].off || c->IsDestroyRequested() || c->GetGameObject().IsDestroyRequested()) FreeSlot(s);
+      else Rehome(s, FindBody(*c));
+    }
+    leaving = nullptr;
+    bullet.world.removeRigidBody(b.body.get());
+    b.body.reset();
+    b.shape.reset();
+    b.colliders.clear();
+    b.rigidbody = nullptr;
+    rb.system_ = nullptr;
+    rb.slot_ = -1;
+    freeBodies.push_back(index);
+  }
+
+  // The nearest switched-on rigid body at or above the collider; registers one that is on but
+  // has not been seen yet (its own enable hook may come later in its object's list).
+  int FindBody(const Collider& c) {
+    for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
+      Rigidbody* rb = t->GetGameObject().GetComponent<Rigidbody>();
+      if (!rb || rb == leaving) continue;
+      if (rb->system_ == &owner) return rb->slot_;
+      if (rb->IsActiveAndEnabled()) return AddBody(*rb);
+    }
+    return -1;
+  }
+
+  // Brings a body to its transform: kinematic bodies get their velocity from the move at the
+  // next step; a dynamic one is simply put there, keeping its velocity.
+  void MoveBody(BodySlot& b) {
+    b.position = b.transform->Position();
+    b.rotation = b.transform->Rotation();
+    b.version = b.transform->Version();
+    const btTransform t = Frame(b.position, b.rotation);
+    b.body->setWorldTransform(t);
+    if (!b.kinematic) b.body->setInterpolationWorldTransform(t);
+    bullet.world.updateSingleAabb(b.body.get());
+  }
+
+  void SyncBodySettings(BodySlot& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    const float mass = std::max(rb.mass, kMinMass);
+    if (rb.isKinematic != b.kinematic) {
+      bullet.world.removeRigidBody(b.body.get());
+      b.kinematic = rb.isKinematic;
+      b.mass = mass;
+      ApplyKind(b);
+      bullet.world.addRigidBody(b.body.get(), GroupOf(b), MaskOf(b));
+      b.body->setLinearVelocity(btVector3(0, 0, 0));
+      b.body->setAngularVelocity(btVector3(0, 0, 0));
+      ApplyGravity(b);
+      ShapeChanged(b);
+    } else if (mass != b.mass) {
+      b.mass = mass;
+      UpdateMass(b);
+    }
+    if (rb.useGravity != b.gravity) {
+      b.gravity = rb.useGravity;
+      ApplyGravity(b);
+    }
+  }
+
+  // ---------------------------------------------------------------- colliders
+
+  int AddCollider(Collider& c) {
+    // Its body first: registering a body takes in the colliders already known below it.
+    const int body = FindBody(c);
+    int s;
+    if (!freeSlots.empty()) {
+      s = freeSlots.back();
+      freeSlots.pop_back();
+    } else {
+      s = int(slots.size());
+      slots.emplace_back();
+    }
+    ColliderSlot& slot = slots[s];
+    slot.collider = &c;
+    slot.transform = &c.GetTransform();
+    slot.off = slot.queued = false;
+    if (int(watched.size()) <= s) {
+      watched.resize(s + 1, nullptr);
+      seen.resize(s + 1, 0);
+    }
+    watched[s] = slot.transform;
+    c.system_ = &owner;
+    c.slot_ = s;
+    ++liveSlots;
+    slot.lineage = Lineage(*slot.transform);
+    slot.body = body;
+    if (body >= 0) bodies[body].colliders.push_back(s);
+    Place(s);
+    slot.fresh = true;
+    fresh.push_back(s);
+    return s;
+  }
+
+  bool FieldsChanged(const ColliderSlot& slot) const {
+    const Collider& c = *slot.collider;
+    return c.isTrigger != slot.trigger || c.center != slot.center || c.LocalSize() != slot.size;
+  }
+
+  void Refit(int s) {
+    slots[s].lineage = Lineage(*slots[s].transform);
+    Rehome(s, FindBody(*slots[s].collider));
+  }
+
+  // A collider made in code gets its size and trigger flag right after it was added; casts of
+  // the same frame must see them. Changes to older colliders wait for the next step.
+  void CheckFresh() {
+    for (int s : fresh)
+      if (slots[s].collider && slots[s].fresh && FieldsChanged(slots[s])) Refit(s);
+  }
+
+  // Puts a collider into Bullet where its transform says, as a part or an object of its own.
+  void Place(int s) {
+    ColliderSlot& slot = slots[s];
+    Collider& c = *slot.collider;
+    slot.trigger = c.isTrigger;
+    slot.center = c.center;
+    slot.size = c.LocalSize();
+    seen[s] = slot.transform->Version();
+    slot.world = OrientedBox::FromMatrix(slot.transform->LocalToWorld(), slot.center, slot.size);
+    if (!slot.shape) slot.shape = MakeBox(slot.world.half);
+    else slot.shape->setImplicitShapeDimensions(ToBullet(slot.world.half));
+    slot.shape->setUserIndex(s);
+    BodySlot* body = slot.body >= 0 ? &bodies[slot.body] : nullptr;
+    if (body) slot.local = slot.world.Relative(body->position, body->rotation);
+    slot.part = body && !slot.trigger;
+    if (slot.part) {
+      slot.object.reset();
+      body->shape->addChildShape(Frame(slot.local), slot.shape.get());
+      ShapeChanged(*body);
+      return;
+    }
+    if (!slot.object) slot.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *slot.object;
+    o.setCollisionShape(slot.shape.get());
+    o.setUserIndex(s);
+    o.setUserIndex2(-1);
+    int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (slot.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    o.setWorldTransform(Frame(slot.world));
+    // Its bounds are refreshed when it moves, never by Bullet's per-step pass.
+    o.forceActivationState(ISLAND_SLEEPING);
+    const int group = body ? kBodyTrigger : slot.trigger ? kStaticTrigger : kStaticSolid;
+    const int mask = body ? kBodyTriggerMask : slot.trigger ? kStaticTriggerMask : kStaticSolidMask;
+    bullet.world.addCollisionObject(&o, group, mask);
+    bullet.world.updateSingleAabb(&o);
+    if (!body) {
+      ++standing;
+      StandingMoved();
+    }
+  }
+
+  void StandingMoved() {
+    ++standingChanges;
+    standingMoved = true;
+  }
+
+  // Rebuilds the tree of unmoving objects once many joined it and none moved for a while (so
+  // that all have settled in it): casts stay a short walk down a balanced tree.
+  void KeepStandingTreeBalanced() {
+    quietSteps = standingMoved ? 0 : quietSteps + 1;
+    standingMoved = false;
+    if (standingChanges < std::max(64, standing / 2) || quietSteps < 2) return;
+    bullet.broadphase.m_sets[1].optimizeTopDown(8);
+    standingChanges = 0;
+  }
+
+  int PartIndex(const BodySlot& b, const btCollisionShape* shape) const {
+    for (int i = 0; i < b.shape->getNumChildShapes(); ++i)
+      if (b.shape->getChildShape(i) == shape) return i;
+    return -1;
+  }
+
+  void TakeOut(int s) {
+    ColliderSlot& slot = slots[s];
+    if (slot.part) {
+      BodySlot& b = bodies[slot.body];
+      const int i = PartIndex(b, slot.shape.get());
+      if (i >= 0) b.shape->removeChildShapeByIndex(i);
+      ShapeChanged(b);
+      slot.part = false;
+    } else if (slot.object && slot.object->getBroadphaseHandle()) {
+      bullet.world.removeCollisionObject(slot.object.get());
+      if (slot.body < 0) --standing;
+    }
+  }
+
+  void Rehome(int s, int body) {
+    ColliderSlot& slot = slots[s];
+    TakeOut(s);
+    if (slot.body >= 0) {
+      auto& list = bodies[slot.body].colliders;
+      list.erase(std::remove(list.begin(), list.end(), s), list.end());
+    }
+    slot.body = body;
+    if (body >= 0) bodies[body].colliders.push_back(s);
+    Place(s);
+  }
+
+  void Reassign(int s) {
+    const int body = FindBody(*slots[s].collider);
+    if (body != slots[s].body) Rehome(s, body);
+  }
+
+  void FreeSlot(int s) {
+    ColliderSlot& slot = slots[s];
+    TakeOut(s);
+    if (slot.body >= 0) {
+      auto& list = bodies[slot.body].colliders;
+      list.erase(std::remove(list.begin(), list.end(), s), list.end());
+    }
+    overlaps.Forget(s);
+    contacts.Forget(s);
+    slot.collider->system_ = nullptr;
+    slot.collider->slot_ = -1;
+    slot.collider = nullptr;
+    slot.transform = nullptr;
+    watched[s] = nullptr;
+    slot.object.reset();
+    slot.shape.reset();
+    slot.body = -1;
+    --liveSlots;
+    freeSlots.push_back(s);
+  }
+
+  // Brings a collider whose transform changed to where it is now.
+  void Follow(int s) {
+    ColliderSlot& slot = slots[s];
+    const std::uintptr_t lineage = Lineage(*slot.transform);
+    if (lineage != slot.lineage) {
+      slot.lineage = lineage;
+      const int body = FindBody(*slot.collider);
+      if (body != slot.body) {
+        Rehome(s, body);
+        return;
+      }
+    }
+    const OrientedBox box = OrientedBox::FromMatrix(slot.transform->LocalToWorld(), slot.center, slot.size);
+    const bool resized = box.half != slot.world.half;
+    slot.world = box;
+    seen[s] = slot.transform->Version();
+    if (resized) slot.shape->setImplicitShapeDimensions(ToBullet(box.half));
+    if (slot.body >= 0) slot.local = box.Relative(bodies[slot.body].position, bodies[slot.body].rotation);
+    if (slot.part) {
+      BodySlot& b = bodies[slot.body];
+      const int i = PartIndex(b, slot.shape.get());
+      if (i >= 0) b.shape->updateChildTransform(i, Frame(slot.local), true);
+      if (resized) ShapeChanged(b);
+      else bullet.world.updateSingleAabb(b.body.get());
+    } else {
+      slot.object->setWorldTransform(Frame(box));
+      bullet.world.updateSingleAabb(slot.object.get());
+      if (slot.body < 0) StandingMoved();
+    }
+  }
+
+  // Everything whose transform changed since it was last placed goes where it is now. At a step
+  // also: colliders switched off leave, and changed fields and body settings take effect.
+  void Sync(bool step) {
+    if (step) {
+      const std::vector<int> off = std::move(switchedOff);
+      switchedOff.clear();
+      for (int s : off) {
+        slots[s].queued = false;
+        if (slots[s].collider && slots[s].off) FreeSlot(s);
+      }
+      for (BodySlot& b : bodies)
+        if (b.rigidbody) SyncBodySettings(b);
+      for (int s : fresh) slots[s].fresh = false;
+      fresh.clear();
+    }
+    for (BodySlot& b : bodies)
+      if (b.rigidbody && b.transform->Version() != b.version) MoveBody(b);
+    const int n = int(watched.size());
+    for (int s = 0; s < n; ++s) {
+      const Transform* t = watched[s];
+      if (!t) continue;
+      if (step && FieldsChanged(slots[s])) Refit(s);
+      else if (t->Version() != seen[s]) Follow(s);
+    }
+    syncedClock = Transform::GlobalVersion();
+  }
+
+  // ---------------------------------------------------------------- the step
+
+  void Step(float step) {
+    Sync(true);
+    for (BodySlot& b : bodies) {
+      if (!b.rigidbody) continue;
+      if (!b.kinematic) b.body->setLinearVelocity(ToBullet(b.rigidbody->velocity_));
+      b.velocityBefore = b.rigidbody->velocity_;
+    }
+    bullet.world.stepSimulation(step, 0);
+    for (BodySlot& b : bodies) {
+      if (!b.rigidbody) continue;
+      Rigidbody& rb = *b.rigidbody;
+      if (b.kinematic) {
+        rb.velocity_ = FromBullet(b.body->getLinearVelocity());
+        b.velocityBefore = rb.velocity_;
+        continue;
+      }
+      const float factor = 1.0f / (1.0f + std::max(0.0f, rb.drag) * step);
+      const btVector3 v = b.body->getLinearVelocity() * factor;
+      b.body->setLinearVelocity(v);
+      rb.velocity_ = FromBullet(v);
+      WriteBack(b);
+    }
+    // Pairs as they stand after the moves, not as they stood before the step.
+    bullet.world.computeOverlappingPairs();
+    KeepStandingTreeBalanced();
+  }
+
+  void WriteBack(BodySlot& b) {
+    const btTransform& t = b.body->getWorldTransform();
+    b.position = FromBullet(t.getOrigin());
+    b.rotation = glm::normalize(FromBullet(t.getRotation()));
+    b.transform->SetPositionAndRotation(b.position, b.rotation);
+    b.version = b.transform->Version();
+    // The whole subtree moved rigidly: parts keep their place in the body.
+    for (int s : b.colliders) {
+      ColliderSlot& slot = slots[s];
+      slot.world = slot.local.Placed(b.position, b.rotation);
+      seen[s] = slot.transform->Version();
+      if (!slot.part) {
+        slot.object->setWorldTransform(Frame(slot.world));
+        bullet.world.updateSingleAabb(slot.object.get());
+      }
+    }
+    bullet.world.updateSingleAabb(b.body.get());
+  }
+
+  template <class F>
+  void ForEachCollider(const btCollisionObject* o, F&& f) const {
+    if (o->getUserIndex() >= 0) {
+      f(o->getUserIndex());
+      return;
+    }
+    const BodySlot& b = bodies[o->getUserIndex2()];
+    for (int i = 0; i < b.shape->getNumChildShapes(); ++i) f(b.shape->getChildShape(i)->getUserIndex());
+  }
+
+  int ColliderAt(const btCollisionObject* o, int part) const {
+    if (o->getUserIndex() >= 0) return o->getUserIndex();
+    const BodySlot& b = bodies[o->getUserIndex2()];
+    const int n = b.shape->getNumChildShapes();
+    if (part >= 0 && part < n) return b.shape->getChildShape(part)->getUserIndex();
+    return n == 1 ? b.shape->getChildShape(0)->getUserIndex() : -1;
+  }
+
+  bool IsDynamic(const btCollisionObject* o) const {
+    return o->getUserIndex2() >= 0 && !bodies[o->getUserIndex2()].kinematic;
+  }
+
+  bool TriggerPair(int a, int b) const {
+    const ColliderSlot& x = slots[a];
+    const ColliderSlot& y = slots[b];
+    if (!x.trigger && !y.trigger) return false;
+    if (x.body < 0 && y.body < 0) return false;
+    if (x.body >= 0 && x.body == y.body) return false;
+    return x.world.Overlaps(y.world, kOverlapSlop);
+  }
+
+  Vec3 VelocityOf(int s) const {
+    const int b = slots[s].body;
+    return b >= 0 ? bodies[b].velocityBefore : Vec3(0);
+  }
+
+  // Adds one delivery per object: the collider's own object, then its body's object.
+  void AddNotices(std::vector<Notice>& out, std::size_t first, int self, int other, bool contact,
+                  const Contact& details) {
+    const ColliderSlot& slot = slots[self];
+    GameObject* targets[2] = {&slot.collider->GetGameObject(),
+                              slot.body >= 0 ? &bodies[slot.body].rigidbody->GetGameObject() : nullptr};
+    for (GameObject* target : targets) {
+      if (!target) continue;
+      bool seen = false;
+      for (std::size_t i = first; i < out.size(); ++i) seen = seen || out[i].target.Get() == target;
+      if (seen) continue;
+      Notice n;
+      n.target = target;
+      n.other = slots[other].collider;
+      n.contact = contact;
+      n.details = details;
+      out.push_back(std::move(n));
+    }
+  }
+
+  std::vector<Notice> Gather() {
+    std::vector<Notice> notices;
+    // Trigger overlaps: every broadphase pair with a trigger side, tested exactly.
+    std::vector<std::uint64_t> now;
+    btBroadphasePairArray& pairs = bullet.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+      const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+      if (a->hasContactResponse() && b->hasContactResponse()) continue;
+      ForEachCollider(a, [&](int x) {
+        ForEachCollider(b, [&](int y) {
+          if (TriggerPair(x, y)) now.push_back(PairTracker::Key(x, y));
+        });
+      });
+    }
+    for (std::uint64_t key : overlaps.Update(std::move(now))) {
+      const int a = PairTracker::First(key), b = PairTracker::Second(key);
+      const std::size_t first = notices.size();
+      AddNotices(notices, first, a, b, false, {});
+      AddNotices(notices, first, b, a, false, {});
+    }
+
+    // Contacts: Bullet's contact points between solids, where a dynamic body takes part.
+    struct Touch {
+      std::uint64_t key;
+      Vec3 point, normal;  // normal from the second collider of the key towards the first
+    };
+    std::vector<Touch> touches;
+    now.clear();
+    for (int m = 0; m < bullet.dispatcher.getNumManifolds(); ++m) {
+      const btPersistentManifold* manifold = bullet.dispatcher.getManifoldByIndexInternal(m);
+      const btCollisionObject* a = manifold->getBody0();
+      const btCollisionObject* b = manifold->getBody1();
+      if (!IsDynamic(a) && !IsDynamic(b)) continue;
+      for (int k = 0; k < manifold->getNumContacts(); ++k) {
+        const btManifoldPoint& p = manifold->getContactPoint(k);
+        if (p.getDistance() > kContactDistance) continue;
+        const int x = ColliderAt(a, p.m_index0), y = ColliderAt(b, p.m_index1);
+        if (x < 0 || y < 0 || x == y) continue;
+        const std::uint64_t key = PairTracker::Key(x, y);
+        now.push_back(key);
+        const Vec3 normal = FromBullet(p.m_normalWorldOnB);  // from b towards a
+        touches.push_back({key, 0.5f * (FromBullet(p.getPositionWorldOnA()) + FromBullet(p.getPositionWorldOnB())),
+                           PairTracker::First(key) == x ? normal : -normal});
+      }
+    }
+    for (std::uint64_t key : contacts.Update(std::move(now))) {
+      const auto touch = std::find_if(touches.begin(), touches.end(), [key](const Touch& t) { return t.key == key; });
+      const int a = PairTracker::First(key), b = PairTracker::Second(key);
+      Contact toA, toB;
+      toA.point = toB.point = touch->point;
+      toA.normal = touch->normal;
+      toB.normal = -touch->normal;
+      toA.relativeVelocity = VelocityOf(b) - VelocityOf(a);
+      toB.relativeVelocity = -toA.relativeVelocity;
+      const std::size_t first = notices.size();
+      AddNotices(notices, first, a, b, true, toA);
+      AddNotices(notices, first, b, a, true, toB);
+    }
+    return notices;
+  }
+
+  void Deliver(const std::vector<Notice>& notices) {
+    for (const Notice& n : notices) {
+      // Handlers before this one may have destroyed or switched off anything; teardown waits for
+      // the end of the frame, so a live handle is enough to deliver safely.
+      GameObject* target = n.target.Get();
+      Collider* other = n.other.Get();
+      if (!target || !other) continue;
+      if (!n.contact) {
+        world->SendTrigger(*target, *other);
+        continue;
+      }
+      Contact c = n.details;
+      c.collider = other;
+      c.gameObject = &other->GetGameObject();
+      world->SendContact(*target, c);
+    }
+  }
+
+  // ---------------------------------------------------------------- casts
+
+  // Bullet's broadphase walks the ray; each candidate's boxes are tested here, exactly, so
+  // Bullet's iterative convex cast (which rounds box corners) never runs.
+  struct RayQuery final : btCollisionWorld::RayResultCallback {
+    struct Best {
+      int slot = -1;
+      float t = 0;
+      Vec3 normal{0};
+    };
+    const State& state;
+    Vec3 origin, direction;
+    float maxT;
+    std::uint32_t mask;
+    bool triggers;
+    Best* best;
+
+    RayQuery(const State& s, const Vec3& o, const Vec3& d, float m, std::uint32_t lm, bool t, Best* b)
+        : state(s), origin(o), direction(d), maxT(m), mask(lm), triggers(t), best(b) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      state.ForEachCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject), [this](int s) {
+        const ColliderSlot& slot = state.slots[s];
+        if (!slot.collider || slot.off || (slot.trigger && !triggers)) return;
+        if (!((mask >> slot.collider->GetGameObject().Layer()) & 1u)) return;
+        float t;
+        Vec3 normal;
+        const float limit = best->slot >= 0 ? best->t : maxT;
+        if (slot.world.RayEntry(origin, direction, limit, t, normal) && (best->slot < 0 || t < best->t))
+          *best = {s, t, normal};
+      });
+      return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
+  };
+
+  bool Cast(const Vec3& origin, const Vec3& direction, float maxT, RaycastHit& hit, std::uint32_t mask,
+            QueryTriggers triggers) {
+    CheckFresh();
+    if (Transform::GlobalVersion() != syncedClock) Sync(false);
+    RayQuery::Best best;
+    RayQuery query(*this, origin, direction, maxT, mask, triggers == QueryTriggers::Collide, &best);
+    bullet.world.rayTest(ToBullet(origin), ToBullet(origin + direction * maxT), query);
+    if (best.slot < 0) return false;
+    Collider* c = slots[best.slot].collider;
+    hit.collider = c;
+    hit.gameObject = &c->GetGameObject();
+    hit.point = origin + direction * best.t;
+    hit.normal = best.normal;
+    hit.distance = best.t * glm::length(direction);
+    return true;
+  }
+};
+
+// ---------------------------------------------------------------- PhysicsSystem
+
+PhysicsSystem::PhysicsSystem() : state_(std::make_unique<State>(*this)) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::Attach(World& world) {
+  if (state_->world && state_->world != &world) {
+    Log::Error("A physics system serves one world; it was asked to join a second one");
+    return;
+  }
+  state_->world = &world;
   world.AddSystem(this);
+  for (Rigidbody* rb : world.FindObjectsOfType<Rigidbody>())
+    if (rb->IsActiveAndEnabled() && rb->system_ != this) state_->AddBody(*rb);
   for (Collider* c : world.FindObjectsOfType<Collider>())
-    if (c->IsActiveAndEnabled()) AddCollider(*c);
+    if (c->IsActiveAndEnabled() && c->system_ != this) state_->AddCollider(*c);
 }
 
-void PhysicsSystem::SetGravity(const Vec3& gravity) {
-  gravity_ = gravity;
-  bullet_->world.setGravity(ToBt(gravity));
-}
-
-// ---------------------------------------------------------------- membership
-
-void PhysicsSystem::AddCollider(Collider& collider) {
-  if (entries_.count(&collider)) return;
-  auto entry = std::make_unique<Entry>();
-  entry->id = nextId_++;
-  entry->collider = &collider;
-  collider.system_ = this;
-  Entry& e = *entry;
-  entries_.emplace(&collider, std::move(entry));
-  Rebuild(e);
-}
-
-void PhysicsSystem::RemoveCollider(Collider& collider) {
-  auto it = entries_.find(&collider);
-  if (it == entries_.end()) return;
-  Entry& e = *it->second;
-  bullet_->world.removeCollisionObject(e.object.get());
-  // Leaving ends its overlaps: coming back is a new beginning.
-  for (auto p = touching_.begin(); p != touching_.end();)
-    p = (p->first == e.id || p->second == e.id) ? touching_.erase(p) : std::next(p);
-  collider.system_ = nullptr;
-  entries_.erase(it);
-}
-
-void PhysicsSystem::RigidbodyChanged(Rigidbody& body) {
-  for (Collider* c : body.GetGameObject().GetComponentsInChildren<Collider>())
-    if (auto it = entries_.find(c); it != entries_.end()) Rebuild(*it->second);
+void PhysicsSystem::SimulatePhysics(World& world, float step) {
+  if (!state_->world) Attach(world);
+  if (state_->world != &world) return;
+  state_->Step(step);
+  std::vector<Notice> notices = state_->Gather();
+  state_->syncedClock = Transform::GlobalVersion();
+  state_->Deliver(notices);
 }
 
 void PhysicsSystem::ComponentDestroyed(Component& component) {
-  if (auto* c = dynamic_cast<Collider*>(&component)) RemoveCollider(*c);
-  else if (auto* rb = dynamic_cast<Rigidbody*>(&component)) {
-    for (auto& [col, e] : entries_)
-      if (e->owner == rb) {
-        e->owner = nullptr;
-        Rebuild(*e);
-      }
+  if (auto* c = dynamic_cast<Collider*>(&component)) {
+    if (c->system_ == this) state_->FreeSlot(c->slot_);
+  } else if (auto* rb = dynamic_cast<Rigidbody*>(&component)) {
+    if (rb->system_ == this) state_->RemoveBody(*rb);
   }
 }
 
-void PhysicsSystem::Rebuild(Entry& e) {
-  if (e.object) bullet_->world.removeCollisionObject(e.object.get());
-  Collider& c = *e.collider;
-  Rigidbody* rb = c.AttachedRigidbody();
-  if (rb && rb->IsDestroyRequested() && !rb->GetGameObject().IsDestroyRequested()) rb = nullptr;
-  e.owner = rb;
-  bool dynamic = rb && !rb->isKinematic && &rb->GetGameObject() == &c.GetGameObject();
-  e.kind = !rb ? Kind::Static : dynamic ? Kind::Dynamic : Kind::Kinematic;
-  e.builtKinematic = rb && rb->isKinematic;
-
-  Vec3 center;
-  Quat rotation;
-  c.WorldBox(center, rotation, e.halfExtents);
-  Vec3 half = glm::max(e.halfExtents, Vec3(1e-4f));
-  auto box = std::make_unique<btBoxShape>(ToBt(half));
-  box->setMargin(std::min(0.01f, 0.1f * std::min({half.x, half.y, half.z})));
-  e.shape = std::move(box);
-  btTransform placed(ToBt(rotation), ToBt(center));
-
-  if (e.kind == Kind::Static) {
-    e.motion.reset();
-    auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(e.shape.get());
-    object->setWorldTransform(placed);
-    e.object = std::move(object);
-  } else {
-    float mass = e.kind == Kind::Dynamic ? std::max(1e-3f, rb->mass) : 0.0f;
-    btVector3 inertia(0, 0, 0);
-    if (mass > 0) e.shape->calculateLocalInertia(mass, inertia);
-    e.motion = std::make_unique<btDefaultMotionState>(placed);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, e.motion.get(), e.shape.get(), inertia);
-    info.m_friction = 0.5f;
-    auto body = std::make_unique<btRigidBody>(info);
-    body->setActivationState(DISABLE_DEACTIVATION);
-    if (e.kind == Kind::Kinematic) {
-      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    } else {
-      body->setLinearVelocity(ToBt(rb->velocity_));
-      body->setCcdMotionThreshold(0.25f * std::min({half.x, half.y, half.z}));
-      body->setCcdSweptSphereRadius(0.5f * std::min({half.x, half.y, half.z}));
-    }
-    e.object = std::move(body);
-  }
-  if (c.isTrigger)
-    e.object->setCollisionFlags(e.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  e.object->setUserPointer(&e);
-  if (auto* body = btRigidBody::upcast(e.object.get())) {
-    bullet_->world.addRigidBody(body, 1, -1);
-    if (e.kind == Kind::Dynamic) body->setGravity(rb->useGravity ? ToBt(gravity_) : btVector3(0, 0, 0));
-  } else {
-    bullet_->world.addCollisionObject(e.object.get(), 1, -1);
-  }
-  ++insertedSinceBalance_;
-  e.syncedVersion = c.GetTransform().Version();
+bool PhysicsSystem::Cast(const Vec3& origin, const Vec3& direction, float maxT, RaycastHit& hit,
+                         std::uint32_t layerMask, QueryTriggers triggers) {
+  hit = {};
+  if (!state_->world)
+    if (World* world = World::CurrentOrNull()) Attach(*world);
+  return state_->Cast(origin, direction, maxT, hit, layerMask, triggers);
 }
 
-// ---------------------------------------------------------------- following transforms
-
-void PhysicsSystem::Sync(Entry& e) {
-  Transform& t = e.collider->GetTransform();
-  if (t.Version() == e.syncedVersion) return;
-  Vec3 center;
-  Quat rotation;
-  Vec3 half;
-  e.collider->WorldBox(center, rotation, half);
-  if (glm::any(glm::greaterThan(glm::abs(half - e.halfExtents), Vec3(1e-6f)))) {
-    Rebuild(e);  // a new size needs a new shape
-    return;
-  }
-  btTransform placed(ToBt(rotation), ToBt(center));
-  e.object->setWorldTransform(placed);
-  // A kinematic body's motion state feeds Bullet the velocity it pushes with in the next step;
-  // a dynamic body moved by game code is simply put there.
-  if (e.motion) e.motion->setWorldTransform(placed);
-  if (e.kind == Kind::Dynamic) btRigidBody::upcast(e.object.get())->setInterpolationWorldTransform(placed);
-  bullet_->world.updateSingleAabb(e.object.get());
-  e.syncedVersion = t.Version();
+void PhysicsSystem::SetGravity(const Vec3& gravity) {
+  state_->gravity = gravity;
+  state_->bullet.world.setGravity(ToBullet(gravity));
+  for (BodySlot& b : state_->bodies)
+    if (b.rigidbody) state_->ApplyGravity(b);
 }
 
-void PhysicsSystem::SyncMoved() {
-  if (Transform::GlobalVersion() == syncedGlobalVersion_) return;
-  for (auto& [c, e] : entries_) Sync(*e);
-  syncedGlobalVersion_ = Transform::GlobalVersion();
+Vec3 PhysicsSystem::Gravity() const { return state_->gravity; }
+
+int PhysicsSystem::ColliderCount() const { return state_->liveSlots; }
+
+void PhysicsSystem::AddCollider(Collider& collider) {
+  if (collider.system_ == this) return;
+  World* world = collider.GetWorld();
+  if (!state_->world && world) Attach(*world);  // takes this collider in too
+  if (collider.system_ == this || world != state_->world) return;
+  state_->AddCollider(collider);
 }
 
-void PhysicsSystem::WriteBack(Entry& e) {
-  auto* body = btRigidBody::upcast(e.object.get());
-  if (!body) return;
-  const btTransform& placed = body->getWorldTransform();
-  Quat rotation = FromBt(placed.getRotation());
-  Transform& t = e.collider->GetTransform();
-  auto* box = dynamic_cast<BoxCollider*>(e.collider);
-  Vec3 offset = box ? rotation * (box->center * t.LossyScale()) : Vec3(0);
-  t.SetRotation(rotation);
-  t.SetPosition(FromBt(placed.getOrigin()) - offset);
-  e.syncedVersion = t.Version();
-  e.owner->velocity_ = FromBt(body->getLinearVelocity());
+void PhysicsSystem::ColliderSwitchedOn(Collider& collider) { state_->slots[collider.slot_].off = false; }
+
+void PhysicsSystem::ColliderSwitchedOff(Collider& collider) {
+  ColliderSlot& slot = state_->slots[collider.slot_];
+  slot.off = true;
+  if (!slot.queued) state_->switchedOff.push_back(collider.slot_);
+  slot.queued = true;
 }
 
-// ---------------------------------------------------------------- the step
-
-void PhysicsSystem::SimulatePhysics(World& world, float step) {
-  // Flags of rigid bodies may have changed since the bodies were built.
-  std::vector<Entry*> stale;
-  for (auto& [c, e] : entries_)
-    if (e->owner && e->owner->isKinematic != e->builtKinematic) stale.push_back(e.get());
-  for (Entry* e : stale) Rebuild(*e);
-  syncedGlobalVersion_ = 0;
-  SyncMoved();
-
-  for (auto& [c, e] : entries_) {
-    if (e->kind != Kind::Dynamic) continue;
-    auto* body = btRigidBody::upcast(e->object.get());
-    Rigidbody* rb = e->owner;
-    btVector3 v = body->getLinearVelocity();
-    // Bodies whose velocity was set by game code since the last step take that one.
-    Vec3 wanted = rb->velocity_;
-    if (glm::length(FromBt(v) - wanted) > 1e-6f) v = ToBt(wanted);
-    v *= btScalar(1.0 / (1.0 + double(rb->drag) * step));
-    body->setLinearVelocity(v);
-    body->setGravity(rb->useGravity ? ToBt(gravity_) : btVector3(0, 0, 0));
-  }
-  if (insertedSinceBalance_ > 256) {
-    bullet_->broadphase.optimize();
-    insertedSinceBalance_ = 0;
-  }
-  bullet_->world.stepSimulation(step, 0, step);
-  for (auto& [c, e] : entries_)
-    if (e->kind == Kind::Dynamic) WriteBack(*e);
-  syncedGlobalVersion_ = Transform::GlobalVersion();
-  GatherAndDeliver(world);
+void PhysicsSystem::AddBody(Rigidbody& body) {
+  if (body.system_ == this) return;
+  World* world = body.GetWorld();
+  if (!state_->world && world) Attach(*world);
+  if (body.system_ == this || world != state_->world) return;
+  state_->AddBody(body);
 }
 
-void PhysicsSystem::GatherAndDeliver(World& world) {
-  struct Begun {
-    Ref<Collider> a, b;
-    bool trigger;
-    Vec3 point, normal;
-  };
-  std::set<std::pair<std::uint64_t, std::uint64_t>> now;
-  std::vector<Begun> begun;
-  btDispatcher& dispatcher = bullet_->dispatcher;
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    Entry* ea = EntryOf(m->getBody0());
-    Entry* eb = EntryOf(m->getBody1());
-    if (!ea || !eb) continue;
-    bool trigger = ea->collider->isTrigger || eb->collider->isTrigger;
-    bool counts = trigger ? (ea->kind != Kind::Static || eb->kind != Kind::Static)
-                          : (ea->kind == Kind::Dynamic || eb->kind == Kind::Dynamic);
-    if (!counts) continue;
-    const btScalar limit = trigger ? kTriggerDepth : kContactDistance;
-    int deepest = -1;
-    for (int p = 0; p < m->getNumContacts(); ++p)
-      if (m->getContactPoint(p).getDistance() < limit &&
-          (deepest < 0 || m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance()))
-        deepest = p;
-    if (deepest < 0) continue;
-    auto key = std::minmax(ea->id, eb->id);
-    if (!now.insert(key).second) continue;
-    if (touching_.count(key)) continue;
-    const btManifoldPoint& pt = m->getContactPoint(deepest);
-    begun.push_back({Ref<Collider>(ea->collider), Ref<Collider>(eb->collider), trigger,
-                     FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB)});
-  }
-  touching_ = std::move(now);
-
-  // Delivered after the step, re-checking each side: a handler may destroy or switch off anything.
-  auto deliver = [&world](Collider* self, Collider* other, const Begun& b, bool selfIsA) {
-    std::vector<GameObject*> targets{&self->GetGameObject()};
-    if (Rigidbody* rb = self->AttachedRigidbody())
-      if (&rb->GetGameObject() != targets.front()) targets.push_back(&rb->GetGameObject());
-    for (GameObject* target : targets) {
-      if (!other->IsActiveAndEnabled() || !self->IsActiveAndEnabled()) return;
-      if (b.trigger) {
-        world.SendTrigger(*target, *other);
-      } else {
-        Contact contact;
-        contact.collider = other;
-        contact.gameObject = &other->GetGameObject();
-        contact.point = b.point;
-        contact.normal = selfIsA ? b.normal : -b.normal;
-        world.SendContact(*target, contact);
-      }
-    }
-  };
-  for (const Begun& b : begun) {
-    if (b.a && b.b) deliver(b.a.Get(), b.b.Get(), b, true);
-    if (b.a && b.b) deliver(b.b.Get(), b.a.Get(), b, false);
-  }
+void PhysicsSystem::RemoveBody(Rigidbody& body) {
+  if (body.system_ == this) state_->RemoveBody(body);
 }
 
-// ---------------------------------------------------------------- casts
-
-bool PhysicsSystem::Cast(const Vec3& from, const Vec3& to, RaycastHit& hit, std::uint32_t layerMask,
-                         QueryTriggers triggers) {
-  SyncMoved();
-  if (glm::length(to - from) < 1e-7f) return false;
-  NearestHit result(ToBt(from), ToBt(to), layerMask, triggers == QueryTriggers::Collide);
-  bullet_->world.rayTest(ToBt(from), ToBt(to), result);
-  if (!result.hasHit()) return false;
-  Entry* e = EntryOf(result.m_collisionObject);
-  hit.collider = e->collider;
-  hit.gameObject = &e->collider->GetGameObject();
-  hit.point = FromBt(result.m_hitPointWorld);
-  hit.normal = FromBt(result.m_hitNormalWorld);
-  hit.distance = glm::length(to - from) * float(result.m_closestHitFraction);
-  return true;
+Rigidbody* PhysicsSystem::BodyOf(const Collider& collider) const {
+  if (collider.system_ != this) return nullptr;
+  const int b = state_->slots[collider.slot_].body;
+  return b >= 0 ? state_->bodies[b].rigidbody : nullptr;
 }
 
 }  // namespace grel

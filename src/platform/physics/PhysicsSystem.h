@@ -1,21 +1,32 @@
 #pragma once
-// The physics world of one game world, on Bullet. Each physics step (after the step hooks): the
-// colliders that moved are brought to their transforms, drag is applied, the simulation advances
-// one fixed step, dynamic bodies are written back to their transforms, and the overlaps that
-// began are delivered as trigger and contact notifications. Casts see colliders where their
-// transforms are now.
+// The physics world of one game world, on Bullet. The app creates one per world and adds it
+// with world.AddSystem; colliders and rigid bodies join it as they are switched on.
+//
+// One physics step (after the step hooks), in this order:
+//   1. colliders switched off since the last step leave; every collider and body whose
+//      transform changed is brought to where its transform is now
+//   2. Bullet advances one fixed step (a single substep)
+//   3. drag: each dynamic body's velocity is multiplied by 1 / (1 + drag x step); dynamic
+//      bodies are written back to their transforms
+//   4. overlaps and contacts that began this step are gathered, and only then delivered
+//      (trigger entered, then contact entered), so handlers may create, destroy or deactivate
+//      anything; nothing is created or destroyed inside Bullet's callbacks
+//
+// Trigger entered: an overlap began in which one collider is a trigger and some side has a
+// rigid body (kinematic counts). Contact entered: two solid colliders began to touch and one
+// belongs to a dynamic body. Either goes to the behaviours of both colliders' objects and of
+// the objects of the bodies they belong to, once per object for each pair. A collider switched
+// off and on again between two steps keeps its overlaps; one that misses a step has left.
+//
+// Casts first bring up to date every collider whose transform changed since the last sync (a
+// single comparison when nothing moved), so a collider moved this frame is hit where it is now.
+//
+// The system must outlive its world, or be taken out of it with world.RemoveSystem first.
 #include <cstdint>
 #include <memory>
-#include <set>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
-
-class btCollisionObject;
-class btDiscreteDynamicsWorld;
 
 namespace grel {
 
@@ -29,40 +40,35 @@ class PhysicsSystem final : public WorldSystem {
   PhysicsSystem(const PhysicsSystem&) = delete;
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-  // Joins the world's loop and takes in the colliders it already has.
+  // Joins `world` (adding itself to its loop) and takes in the switched-on colliders and rigid
+  // bodies it already has. Happens by itself on first use; one system serves one world.
   void Attach(World& world);
 
   void SimulatePhysics(World& world, float step) override;
   void ComponentDestroyed(Component& component) override;
 
-  bool Cast(const Vec3& from, const Vec3& to, RaycastHit& hit, std::uint32_t layerMask, QueryTriggers triggers);
+  // The nearest hit of the ray origin + direction x t, t in [0, maxT] (what Physics' casts use).
+  bool Cast(const Vec3& origin, const Vec3& direction, float maxT, RaycastHit& hit, std::uint32_t layerMask,
+            QueryTriggers triggers);
+
+  // World units per second squared; (0, -9.81, 0) by default.
   void SetGravity(const Vec3& gravity);
-  Vec3 Gravity() const { return gravity_; }
-  int ColliderCount() const { return int(entries_.size()); }
-
-  // Kept up to date by colliders and rigid bodies as they are switched on and off.
-  void AddCollider(Collider& collider);
-  void RemoveCollider(Collider& collider);
-  void RigidbodyChanged(Rigidbody& body);
-
-  struct Entry;
+  Vec3 Gravity() const;
+  int ColliderCount() const;
 
  private:
-  struct Bullet;
-  void SyncMoved();
-  void Sync(Entry& e);
-  void WriteBack(Entry& e);
-  void Rebuild(Entry& e);
-  void GatherAndDeliver(World& world);
+  friend class Collider;
+  friend class Rigidbody;
+  struct State;
 
-  std::unique_ptr<Bullet> bullet_;
-  std::unordered_map<const Collider*, std::unique_ptr<Entry>> entries_;
-  std::uint64_t nextId_ = 1;
-  unsigned long long syncedGlobalVersion_ = 0;
-  int insertedSinceBalance_ = 0;
-  Vec3 gravity_{0, -9.81f, 0};
-  // Pairs of entry ids that overlapped at the end of the last step.
-  std::set<std::pair<std::uint64_t, std::uint64_t>> touching_;
+  void AddCollider(Collider& collider);
+  void ColliderSwitchedOn(Collider& collider);
+  void ColliderSwitchedOff(Collider& collider);
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+  Rigidbody* BodyOf(const Collider& collider) const;
+
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace grel

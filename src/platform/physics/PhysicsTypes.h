@@ -1,12 +1,12 @@
 #pragma once
-#include <filesystem>
+// What the app calls at start-up for physics: the component registration here, and the layer
+// names of the project settings (LayerNames.h).
+#include "platform/physics/LayerNames.h"
 
 namespace grel {
 
-// Registers BoxCollider and Rigidbody with their fields.
+// Registers the physics components for scene files and template copies: BoxCollider (center,
+// size, isTrigger) and Rigidbody (mass, drag, isKinematic, useGravity).
 void RegisterPhysicsTypes();
-// Reads layer names from a file `layers: {8: Ground, 9: Barrier}`; false (logged) when it is
-// missing or malformed.
-bool LoadLayerNames(const std::filesystem::path& file);
 
 }  // namespace grel

@@ -1,21 +1,19 @@
 #include "platform/physics/Rigidbody.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace grel {
 
-Vec3 Rigidbody::Velocity() const { return velocity_; }
-void Rigidbody::SetVelocity(const Vec3& v) { velocity_ = v; }
-
 void Rigidbody::OnEnable() {
+  if (system_) return;
   if (World* world = GetWorld())
-    if (auto* physics = world->FindSystem<PhysicsSystem>()) physics->RigidbodyChanged(*this);
+    if (auto* physics = world->FindSystem<PhysicsSystem>()) physics->AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
-  if (World* world = GetWorld())
-    if (auto* physics = world->FindSystem<PhysicsSystem>()) physics->RigidbodyChanged(*this);
+  if (system_) system_->RemoveBody(*this);
 }
 
 }  // namespace grel
