@@ -296,6 +296,18 @@ TEST_F(RenderPictureTest, TransparentSurfacesBlendBackToFront) {
   EXPECT_GT(overRed.b, 90) << Show(overRed);
 }
 
+TEST_F(RenderPictureTest, AMirroredObjectShowsItsOutsideNotItsInside) {
+  AddCamera({0, 0, -6}, {0, 0, 0}, {0.2f, 0.2f, 0.2f, 1});
+  AddSun({30, 20, 0}).shadows = false;
+  AddSolid("Sphere", Material::Named("RedHazard"), {0, 0, 0}, Vec3(1.5f));  // hidden inside the box
+  MeshRenderer& box = AddSolid("Box", Material::Named("Stone"), {0, 0, 0}, {-2, 2, 2});
+  Rgb front = PixelOf(Draw(), {0, 0, -1});
+  EXPECT_LT(front.r - front.g, 30) << "the stone front face, not the red ball behind it " << Show(front);
+  box.GetTransform().SetLocalScale({2, 2, 2});
+  const Rgb unmirrored = PixelOf(Draw(), {0, 0, -1});
+  EXPECT_LE(Distance(front, unmirrored), 6) << "a mirror image of a box is the same box";
+}
+
 TEST_F(RenderPictureTest, ASwappedMaterialShowsAtTheNextFrame) {
   AddCamera({0, 0, -4}, {0, 0, 0}, {0.2f, 0.2f, 0.2f, 1});
   AddSun({30, 20, 0});

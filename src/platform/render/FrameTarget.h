@@ -1,6 +1,8 @@
 #pragma once
 // The multisampled picture the scene is drawn into, resolved onto the window's back buffer at
 // the end of the scene. With one sample the scene is drawn straight onto the back buffer.
+// GLES resolves only between equal formats, so the picture takes the back buffer's format; where
+// that cannot be matched it is resolved through a single-sampled picture first.
 #include <epoxy/gl.h>
 
 namespace grel {
@@ -21,7 +23,9 @@ class FrameTarget {
 
  private:
   void Release();
+  static GLenum BackBufferFormat();
   GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
+  GLuint resolveFramebuffer_ = 0, resolveColor_ = 0;  // only when the formats cannot match
   int width_ = 0, height_ = 0, samples_ = 1, requested_ = 0;
 };
 

@@ -2,8 +2,8 @@
 // A triangle mesh: positions, normals and indices, shared by every renderer that draws it.
 // The primitives fit in the unit cube centred on the origin (a plane lies in it at y = 0), so a
 // transform's scale is the object's size in world units. Faces are flat-shaded (each face has
-// its own vertices) for the low-poly look. Triangles wind clockwise seen from outside, as
-// befits the left-handed view.
+// its own vertices) for the low-poly look. Each triangle (a, b, c) has cross(b - a, c - a)
+// pointing outward, which the left-handed view shows clockwise on screen.
 #include <cstdint>
 #include <memory>
 #include <string>

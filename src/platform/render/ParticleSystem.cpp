@@ -19,6 +19,8 @@ void ParticleSystem::OnEnable() {
   if (playOnCreate) Play();
 }
 
+void ParticleSystem::OnDisable() { Clear(); }
+
 void ParticleSystem::OnFrame() { Simulate(Time::FrameTime()); }
 
 void ParticleSystem::Play() {

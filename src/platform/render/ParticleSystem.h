@@ -1,8 +1,9 @@
 #pragma once
 // A small burst of particles: tiny tumbling cubes thrown out in a cone around the object's up
 // axis, falling under gravity and fading from startColor to endColor over their life. It plays
-// whenever its object becomes active (a fresh copy of an effect template bursts at once) and is
-// simulated in the frame hooks, in scaled time, so a paused game freezes it.
+// whenever its object becomes active (a fresh copy of an effect template bursts at once, and so
+// does a pooled one taken out again) and is simulated in the frame hooks, in scaled time, so a
+// paused game freezes it.
 //
 // The burst is thrown from where the object is at its first simulation (or drawing), not where
 // it was created, so an effect copied at the origin and then moved bursts at its new place.
@@ -48,6 +49,7 @@ class ParticleSystem : public Behaviour {
   ~ParticleSystem() override;
 
   void OnEnable() override;
+  void OnDisable() override;  // a deactivated effect ends: its particles go
   void OnFrame() override;
 
   void Play();   // a burst at the next simulation; with loop, keeps bursting

@@ -13,7 +13,7 @@ layout(location = 5) in vec4 iTint;
 uniform mat4 uViewProj;
 
 out vec3 vWorld;
-out vec4 vTint;
+flat out vec4 vTint;  // one colour per instance: nothing to interpolate
 
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
@@ -25,7 +25,7 @@ void main() {
 
 const char* const kSurfaceFragment = R"(
 in vec3 vWorld;
-in vec4 vTint;
+flat in vec4 vTint;
 
 uniform vec4 uColor;
 uniform vec3 uEmission;

@@ -4,8 +4,8 @@
 // explicit float literals, no implicit int-to-float conversions.
 namespace grel::shaders {
 
-// Lit surfaces: one directional light with a filtered shadow map, hemisphere ambient light and
-// emission; colours arrive linear and leave gamma-encoded.
+// Lit, flat-shaded surfaces: one directional light with a filtered shadow map, hemisphere
+// ambient light and emission. Colours arrive squared (gamma 2) and leave through a square root.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 // Depth only, from the light.

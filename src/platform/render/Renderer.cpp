@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
@@ -43,16 +44,18 @@ constexpr float kPolygonOffsetUnits = 2.0f;
 constexpr float kNormalBias = 0.02f;
 constexpr std::uint64_t kEvictEveryFrames = 600;
 // A software GL rasterises what has been flushed while the next draws are set up; flushing every
-// few thousand instances lets the two overlap. Harmless on hardware.
-constexpr int kFlushInstances = 1500;
+// thousand instances or so lets the two overlap. Harmless on hardware.
+constexpr int kFlushInstances = 1000;
 
 constexpr std::uint64_t kDigestSeed = 14695981039346656037ull;
-// Order-dependent 64-bit mixing (FNV-1a over bytes), for the shadow maps' change tests.
+// Order-dependent 64-bit mixing, a word at a time, for the shadow maps' change tests.
 void Mix(std::uint64_t& h, const void* data, std::size_t bytes) {
   const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < bytes; ++i) {
-    h ^= p[i];
-    h *= 1099511628211ull;
+  for (std::size_t i = 0; i < bytes; i += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p + i, std::min(sizeof(word), bytes - i));
+    h = (h ^ word) * 1099511628211ull;
+    h ^= h >> 29;
   }
 }
 
@@ -75,6 +78,8 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init() {
+  while (glGetError() != GL_NO_ERROR) {  // errors left by others are not ours to report
+  }
   if (!surface_.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment)) return false;
   if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment)) return false;
   su_.viewProj = surface_.Uniform("uViewProj");
