@@ -3,6 +3,8 @@
 // side away from the sun) rather than exact pixels. Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 
+#include "support/Pictures.h"
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -38,35 +40,21 @@ namespace {
 constexpr int kWidth = 960, kHeight = 540;
 constexpr double kFrame = 1.0 / 60;
 
-struct Rgb {
-  int r, g, b;
-};
-Rgb ToInts(FrameImage::Rgb p) { return {p.r, p.g, p.b}; }
-int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-Rgb Bytes(const Color& c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
-std::string Show(Rgb c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
+using test::Bytes;
+using test::Distance;
+using test::Rgb;
+using test::Show;
+using test::ToInts;
 
 class RenderPictureTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     Log::SetEcho(false);
     RegisterRenderTypes();
-    DisplayOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.vsync = false;
-    display = Display::Open(options).release();
-    if (display) renderer = Renderer::Create().release();
+    test::OpenOffscreen(kWidth, kHeight, display, renderer);
   }
   static void TearDownTestSuite() {
-    delete renderer;
-    renderer = nullptr;
-    delete display;
-    display = nullptr;
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    test::CloseOffscreen(display, renderer);
   }
 
   void SetUp() override {

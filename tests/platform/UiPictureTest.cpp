@@ -4,6 +4,8 @@
 // context can be made.
 #include <gtest/gtest.h>
 
+#include "support/Pictures.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -41,16 +43,12 @@ namespace {
 constexpr int kWidth = 540, kHeight = 960;  // a phone held upright, at half the reference size
 constexpr double kFrame = 1.0 / 60;
 
-struct Rgb {
-  int r, g, b;
-};
-Rgb ToInts(FrameImage::Rgb p) { return {p.r, p.g, p.b}; }
-int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-Rgb Bytes(const Color& c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
-int Brightness(Rgb c) { return c.r + c.g + c.b; }
-std::string Show(Rgb c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
+using test::Bytes;
+using test::Distance;
+using test::Rgb;
+using test::Show;
+using test::ToInts;
+using test::Brightness;
 
 class UiPictureTest : public ::testing::Test {
  protected:
@@ -60,21 +58,10 @@ class UiPictureTest : public ::testing::Test {
     RegisterAudioTypes();
     RegisterSynthClips();
     RegisterUiTypes();
-    DisplayOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.vsync = false;
-    display = Display::Open(options).release();
-    if (!display) return;
-    renderer = Renderer::Create().release();
+    test::OpenOffscreen(kWidth, kHeight, display, renderer);
   }
   static void TearDownTestSuite() {
-    delete renderer;
-    renderer = nullptr;
-    delete display;
-    display = nullptr;
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    test::CloseOffscreen(display, renderer);
   }
 
   void SetUp() override {
