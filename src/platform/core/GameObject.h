@@ -76,6 +76,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool keepAcrossScenes_ = false;
+  std::size_t worldSlot_ = 0;  // index in the world's object list
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

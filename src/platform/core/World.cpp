@@ -69,10 +69,16 @@ World* World::CurrentOrNull() { return gCurrent; }
 
 // ---------------------------------------------------------------- objects
 
-GameObject* World::CreateObject(std::string name, Transform* parent) {
+GameObject* World::AdoptNew(std::string name) {
   auto object = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
   GameObject* raw = object.get();
+  raw->worldSlot_ = objects_.size();
   objects_.push_back(std::move(object));
+  return raw;
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  GameObject* raw = AdoptNew(std::move(name));
   if (parent) raw->GetTransform().SetParent(parent, false);
   if (building_ > 0) pendingAwake_.push_back(raw);
   else raw->RefreshActive();
@@ -107,12 +113,7 @@ GameObject* World::Copy(const GameObject& source, const Vec3& position, const Qu
 
 GameObject* World::CopyPlaced(const GameObject& source, Transform* parent, const Vec3* position,
                               const Quat* rotation) {
-  auto make = [this](std::string name) {
-    auto object = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
-    GameObject* raw = object.get();
-    objects_.push_back(std::move(object));
-    return raw;
-  };
+  auto make = [this](std::string name) { return AdoptNew(std::move(name)); };
   // Nothing wakes up until every field is in and the copy is placed.
   BeginBuild();
   GameObject* root = CopyObjectTree(source, make);
@@ -231,13 +232,9 @@ void World::TearDown(GameObject& root) {
   }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* go = *it;
-    for (auto& slot : objects_)
-      if (slot.get() == go) {
-        go->transform_->children_.clear();
-        slot.reset();
-        ++deadObjects_;
-        break;
-      }
+    go->transform_->children_.clear();
+    objects_[go->worldSlot_].reset();
+    ++deadObjects_;
   }
 }
 
@@ -282,6 +279,7 @@ void World::CompactLists() {
   }
   if (deadObjects_ > 64 && deadObjects_ * 4 > objects_.size()) {
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
     deadObjects_ = 0;
   }
 }

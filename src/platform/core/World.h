@@ -152,6 +152,7 @@ class World {
   struct ScheduledCall;
   enum List { kFrameList = 0, kLateList = 1, kStepList = 2 };
 
+  GameObject* AdoptNew(std::string name);  // a new object owned by this world, not yet awake
   void RegisterComponent(Component& component);
   void BehaviourActivated(Behaviour& b);
   void RunHookList(List list, void (Behaviour::*hook)());
