@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace grel {
 namespace {
@@ -18,6 +19,8 @@ void Transform::MarkDirty() {
   // Children's world values hang off ours, so they go stale with us.
   dirty_ = true;
   version_ = ++gVersionClock;
+  if (movedIndex_ < 0)
+    if (World* world = GetGameObject().GetWorld()) world->NoteMoved(*this);
   for (Transform* child : children_) child->MarkDirty();
 }
 

@@ -88,6 +88,7 @@ class Transform final : public Component {
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 lossyScale_{1, 1, 1};
   mutable unsigned long long version_ = 1;
+  int movedIndex_ = -1;  // place in the world's list of moved transforms, or -1
 };
 
 }  // namespace grel

@@ -233,6 +233,7 @@ void World::TearDown(GameObject& root) {
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* go = *it;
     go->transform_->children_.clear();
+    if (go->transform_->movedIndex_ >= 0) moved_[go->transform_->movedIndex_] = nullptr;
     objects_[go->worldSlot_].reset();
     ++deadObjects_;
   }
@@ -282,6 +283,21 @@ void World::CompactLists() {
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
     deadObjects_ = 0;
   }
+}
+
+void World::NoteMoved(Transform& t) {
+  t.movedIndex_ = int(moved_.size());
+  moved_.push_back(&t);
+}
+
+void World::TakeMovedTransforms(std::vector<const Transform*>& out) {
+  out.clear();
+  for (Transform* t : moved_)
+    if (t) {
+      t->movedIndex_ = -1;
+      out.push_back(t);
+    }
+  moved_.clear();
 }
 
 // ---------------------------------------------------------------- finding

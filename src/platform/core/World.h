@@ -141,6 +141,11 @@ class World {
   void CancelScheduled(const Behaviour& owner, std::string_view method);
   bool IsScheduled(const Behaviour& owner, std::string_view method) const;
 
+  // Transforms whose world placement changed since the last call, each once (children of a
+  // moved parent included); the list starts afresh. For the physics, which brings only those
+  // colliders up to date before a cast.
+  void TakeMovedTransforms(std::vector<const Transform*>& out);
+
   // Delivers a physics notification to every enabled behaviour of `object` with that hook.
   void SendTrigger(GameObject& object, Collider& other);
   void SendContact(GameObject& object, const Contact& contact);
@@ -154,6 +159,8 @@ class World {
 
   GameObject* AdoptNew(std::string name);  // a new object owned by this world, not yet awake
   void RegisterComponent(Component& component);
+  friend class Transform;
+  void NoteMoved(Transform& t);
   void BehaviourActivated(Behaviour& b);
   void RunHookList(List list, void (Behaviour::*hook)());
   void RunStartPhase();
@@ -193,6 +200,7 @@ class World {
   bool inFrame_ = false;
   int building_ = 0;
   std::vector<GameObject*> pendingAwake_;
+  std::vector<Transform*> moved_;
   World* previous_ = nullptr;
 };
 

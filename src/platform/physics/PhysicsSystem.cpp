@@ -99,6 +99,7 @@ struct PhysicsSystem::State {
   // so that looking for moved colliders walks two small arrays.
   std::vector<const Transform*> watched;
   std::vector<unsigned long long> seen;
+  std::vector<const Transform*> moved;  // scratch: the world's moved transforms of one sync
   // Standing colliders in the broadphase, and how many were added or moved since its tree of
   // unmoving objects was last rebuilt (Bullet's own upkeep of that tree is too slow for boards
   // laid out cell by cell, which it would grow into long chains).
@@ -493,12 +494,22 @@ struct PhysicsSystem::State {
     }
     for (BodySlot& b : bodies)
       if (b.rigidbody && b.transform->Version() != b.version) MoveBody(b);
-    const int n = int(watched.size());
-    for (int s = 0; s < n; ++s) {
-      const Transform* t = watched[s];
-      if (!t) continue;
-      if (step && FieldsChanged(slots[s])) Refit(s);
-      else if (t->Version() != seen[s]) Follow(s);
+    if (world) world->TakeMovedTransforms(moved);
+    if (!step && world) {
+      // Between steps only what the world says moved can need placing: casts stay cheap on a
+      // large board while characters walk.
+      for (const Transform* t : moved)
+        for (Collider* c : t->GetGameObject().GetComponents<Collider>())
+          if (c->system_ == &owner && c->slot_ >= 0 && watched[c->slot_] == t && t->Version() != seen[c->slot_])
+            Follow(c->slot_);
+    } else {
+      const int n = int(watched.size());
+      for (int s = 0; s < n; ++s) {
+        const Transform* t = watched[s];
+        if (!t) continue;
+        if (step && FieldsChanged(slots[s])) Refit(s);
+        else if (t->Version() != seen[s]) Follow(s);
+      }
     }
     syncedClock = Transform::GlobalVersion();
   }
