@@ -9,16 +9,17 @@
 namespace grel {
 namespace {
 
-// Right, right, down, then right into the pot (smashed), onto its cell and on to the coin.
+// Two taps along the board, a swipe down, then taps into the pot (smashed), onto its cell and
+// on to the coin.
 void PlayTheOpening(ScriptedInput& script) {
-  for (const char* m = "RRDRRRRR"; *m; ++m) {
-    if (*m == 'R') script.Swipe({560, 360}, {720, 360}, 2);
+  for (const char* m = "TTDTTTTT"; *m; ++m) {
+    if (*m == 'T') script.Tap(640, 360);
     else script.Swipe({640, 440}, {640, 280}, 2);
     script.Wait(25);
   }
 }
 
-TEST(SandboxSceneTest, SwipesSmashAPotAndPickACoinAndTheGoldCounts) {
+TEST(SandboxSceneTest, TapsAndASwipeSmashAPotAndPickACoinAndTheGoldCounts) {
   test::GameWorld game;
   ASSERT_TRUE(game.world.LoadSceneNow("Sandbox"));
   game.Run(1);
