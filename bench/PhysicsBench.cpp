@@ -56,16 +56,23 @@ bool BarrierCast(int patterns, RaycastHit& hit) {
                            Layers::MaskOf(kBarrier) | Layers::MaskOf(kGround));
 }
 
-void BM_Linecast(benchmark::State& state) {
-  Log::SetEcho(false);
-  PhysicsSystem physics;
+// A physics world holding a board of `patterns` patterns.
+struct BenchBoard {
+  PhysicsSystem physics;  // outlives the world, which calls it while tearing down
   World world;
-  world.AddSystem(&physics);
-  const int patterns = int(state.range(0));
-  BuildBoard(world, patterns);
+  int patterns;
+  explicit BenchBoard(int n) : patterns(n) {
+    Log::SetEcho(false);
+    world.AddSystem(&physics);
+    BuildBoard(world, patterns);
+  }
+};
+
+void BM_Linecast(benchmark::State& state) {
+  BenchBoard bench(int(state.range(0)));
   RaycastHit hit;
-  for (auto _ : state) benchmark::DoNotOptimize(BarrierCast(patterns, hit));
-  state.counters["colliders"] = physics.ColliderCount();
+  for (auto _ : state) benchmark::DoNotOptimize(BarrierCast(bench.patterns, hit));
+  state.counters["colliders"] = bench.physics.ColliderCount();
   state.counters["hit"] = hit.collider ? 1 : 0;
 }
 BENCHMARK(BM_Linecast)->Arg(5)->Arg(15)->Arg(45);
@@ -73,13 +80,8 @@ BENCHMARK(BM_Linecast)->Arg(5)->Arg(15)->Arg(45);
 // The same cast after a character moved: the cast first looks for colliders that moved, which
 // costs one check per collider.
 void BM_LinecastAfterMove(benchmark::State& state) {
-  Log::SetEcho(false);
-  PhysicsSystem physics;
-  World world;
-  world.AddSystem(&physics);
-  const int patterns = int(state.range(0));
-  BuildBoard(world, patterns);
-  GameObject* walker = world.CreateObject("Walker");
+  BenchBoard bench(int(state.range(0)));
+  GameObject* walker = bench.world.CreateObject("Walker");
   walker->AddComponent<BoxCollider>();
   walker->AddComponent<Rigidbody>()->isKinematic = true;
   RaycastHit hit;
@@ -87,23 +89,18 @@ void BM_LinecastAfterMove(benchmark::State& state) {
   for (auto _ : state) {
     x = x > 10 ? 0 : x + 0.01f;
     walker->GetTransform().SetPosition({x, 1, 4});
-    benchmark::DoNotOptimize(BarrierCast(patterns, hit));
+    benchmark::DoNotOptimize(BarrierCast(bench.patterns, hit));
   }
-  state.counters["colliders"] = physics.ColliderCount();
+  state.counters["colliders"] = bench.physics.ColliderCount();
 }
 BENCHMARK(BM_LinecastAfterMove)->Arg(5)->Arg(15)->Arg(45);
 
 // One physics step of a board with a few bodies walking over it.
 void BM_PhysicsStepOnBoard(benchmark::State& state) {
-  Log::SetEcho(false);
-  PhysicsSystem physics;
-  World world;
-  world.AddSystem(&physics);
-  const int patterns = int(state.range(0));
-  BuildBoard(world, patterns);
+  BenchBoard bench(int(state.range(0)));
   std::vector<Transform*> walkers;
   for (int i = 0; i < 8; ++i) {
-    GameObject* go = world.CreateObject("Walker");
+    GameObject* go = bench.world.CreateObject("Walker");
     go->AddComponent<BoxCollider>()->isTrigger = true;
     go->AddComponent<Rigidbody>()->isKinematic = true;
     walkers.push_back(&go->GetTransform());
@@ -113,9 +110,9 @@ void BM_PhysicsStepOnBoard(benchmark::State& state) {
     t += World::kPhysicsStep;
     for (std::size_t i = 0; i < walkers.size(); ++i)
       walkers[i]->SetPosition({std::fmod(t + i, 12.0f), 1, -float(i) * 7 * kCell});
-    physics.SimulatePhysics(world, World::kPhysicsStep);
+    bench.physics.SimulatePhysics(bench.world, World::kPhysicsStep);
   }
-  state.counters["colliders"] = physics.ColliderCount();
+  state.counters["colliders"] = bench.physics.ColliderCount();
 }
 BENCHMARK(BM_PhysicsStepOnBoard)->Arg(5)->Arg(15)->Arg(45)->Unit(benchmark::kMicrosecond);
 

@@ -96,7 +96,6 @@ class GrelCharacterController : public Behaviour {
   Ref<GroundCollider> parentGroundCollider;
 
  private:
-  friend class GrelCharacterControllerTestAccess;
   bool OccupyMoveToTile(const Vec3& end);
   Routine SmoothMovement(Vec3 start, Vec3 end);
   Routine SmashMovement(Vec3 start, Vec3 end);

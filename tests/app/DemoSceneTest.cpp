@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DemoBehaviours.h"
-#include "app/Registration.h"
-#include "platform/core/Log.h"
-#include "platform/data/ResourceText.h"
-#include "platform/data/SceneFile.h"
-#include "platform/data/TemplateStore.h"
+#include "support/GameWorld.h"
 
 namespace grel {
 namespace {
@@ -13,13 +9,8 @@ namespace {
 // The demo scene file, end to end: file, registry, template copies, scheduled calls,
 // an event bound in the file, routines and destruction.
 TEST(DemoSceneTest, TheDemoSceneRunsFromItsFile) {
-  Log::SetEcho(false);
-  ResourceText::SetRoot(GREL_RESOURCE_DIR);
-  TemplateStore::Clear();
-  RegisterAllTypes();
-  World world;
-  world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
-  world.SetBuildScenes(SceneFile::LoadBuildList());
+  test::GameWorld game;
+  World& world = game.world;
   ASSERT_FALSE(world.BuildScenes().empty());
   ASSERT_TRUE(world.LoadSceneNow("Demo"));
 
@@ -36,7 +27,6 @@ TEST(DemoSceneTest, TheDemoSceneRunsFromItsFile) {
   EXPECT_EQ(counter->last, 6) << "the spawner stops at its limit";
   EXPECT_TRUE(world.FindObjectsOfType<Blip>().empty()) << "every blip destroyed itself";
   EXPECT_TRUE(Log::Contains("blips spawned: 6"));
-  Log::SetEcho(true);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "tileworld/GrelCharacterController.h"
+#include "tileworld/GrelManager.h"
 #include "tileworld/GroundCollider.h"
 #include "tileworld/LevelTiles.h"
 #include "tileworld/PatternSettings.h"
@@ -100,6 +101,12 @@ class Board {
     wall->GetTransform().SetPosition(CellWorld(x, z) + Vec3(0, 1, 0));
     wall->AddComponent<BoxCollider>()->size = {1.6f, 2, 1.6f};
     return wall;
+  }
+
+  // The scene's event hub (a fresh single instance).
+  GrelManager* AddManager() {
+    GrelManager::instance.Reset();
+    return world.CreateObject("GrelManager")->AddComponent<GrelManager>();
   }
 
   Vec3 CellWorld(int x, int z) const { return frame->GetTransform().TransformPoint({2.0f * x, 0, 2.0f * z}); }

@@ -26,9 +26,8 @@ class PickupsTest : public ::testing::Test {
     RegisterTileWorldTypes();
     RegisterTileTypes();
     RegisterRenderTypes();
-    GrelManager::instance.Reset();
     GrelObjectPool::instance.Reset();
-    manager = board.world.CreateObject("GrelManager")->AddComponent<GrelManager>();
+    manager = board.AddManager();
     pool = board.world.CreateObject("Pool")->AddComponent<GrelObjectPool>();
     manager->potSmashEvents.AddListener([this](Vec3 p) { smashed.push_back(p); });
     manager->coinPickupEvents.AddListener([this](Vec3 p) { picked.push_back(p); });

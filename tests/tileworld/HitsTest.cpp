@@ -22,8 +22,7 @@ class HitsTest : public ::testing::Test {
     RegisterTileWorldTypes();
     RegisterTileTypes();
     RegisterRenderTypes();
-    GrelManager::instance.Reset();
-    manager = board.world.CreateObject("GrelManager")->AddComponent<GrelManager>();
+    manager = board.AddManager();
     manager->lifeLostEvents.AddListener([this](int lives) { lost.push_back(lives); });
     manager->playerDeadEvents.AddListener([this] { ++dead; });
     board.AddRow(0, 2, 0);

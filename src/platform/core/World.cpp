@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <unordered_map>
 
 #include "platform/core/Log.h"
 #include "platform/core/ObjectCopy.h"
@@ -432,7 +431,6 @@ void World::RunStartPhase() {
 void World::Frame(double frameSeconds) {
   World* outer = gCurrent;
   gCurrent = this;
-  inFrame_ = true;
   ++frameCount_;
   unscaledFrameTime_ = float(frameSeconds);
   unscaledTime_ += frameSeconds;
@@ -471,7 +469,6 @@ void World::Frame(double frameSeconds) {
     PerformSceneLoad();
     CompactLists();
   }
-  inFrame_ = false;
   gCurrent = outer ? outer : this;
 }
 

@@ -197,7 +197,6 @@ class World {
   float frameTime_ = 0, unscaledFrameTime_ = 0, timeScale_ = 1;
   std::uint64_t frameCount_ = 0;
   bool inPhysicsStep_ = false;
-  bool inFrame_ = false;
   int building_ = 0;
   std::vector<GameObject*> pendingAwake_;
   std::vector<Transform*> moved_;

@@ -96,7 +96,8 @@ MethodArg ReadArg(const YAML::Node& n) {
   }
   if (!n.IsScalar()) FailAt(n, "expected a constant argument");
   const std::string& s = n.Scalar();
-  if (n.Tag() != "!" ) {
+  // A quoted constant ("7") stays a string; a plain one is read as bool, int or float.
+  if (n.Tag() != "!") {
     if (s == "true") return true;
     if (s == "false") return false;
     try {

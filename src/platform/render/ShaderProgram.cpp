@@ -7,6 +7,16 @@
 namespace grel {
 namespace {
 
+// The compiler's or linker's message for a shader or program.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint id, GetIv getIv, GetLog getLog) {
+  GLint length = 0;
+  getIv(id, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> message(std::size_t(length) + 1, '\0');
+  getLog(id, length, nullptr, message.data());
+  return message.data();
+}
+
 GLuint Compile(std::string_view name, GLenum kind, std::string_view body) {
   const std::string source = ShaderProgram::Header() + std::string(body);
   GLuint shader = glCreateShader(kind);
@@ -16,12 +26,8 @@ GLuint Compile(std::string_view name, GLenum kind, std::string_view body) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> message(std::size_t(length) + 1, '\0');
-    glGetShaderInfoLog(shader, length, nullptr, message.data());
     Log::Error(std::string("Shader ") + std::string(name) + (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-               " does not compile: " + message.data());
+               " does not compile: " + InfoLog(shader, glGetShaderiv, glGetShaderInfoLog));
     glDeleteShader(shader);
     return 0;
   }
@@ -56,11 +62,8 @@ bool ShaderProgram::Build(std::string_view name, std::string_view vertexSource, 
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> message(std::size_t(length) + 1, '\0');
-    glGetProgramInfoLog(program, length, nullptr, message.data());
-    Log::Error(std::string("Shader ") + std::string(name) + " does not link: " + message.data());
+    Log::Error(std::string("Shader ") + std::string(name) + " does not link: " +
+               InfoLog(program, glGetProgramiv, glGetProgramInfoLog));
     glDeleteProgram(program);
     return false;
   }
