@@ -9,7 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Body.h"
 
 namespace grel {
 namespace {
@@ -18,7 +18,7 @@ constexpr int kGround = 8, kBarrier = 9, kPickup = 12;
 constexpr float kCell = 2;
 
 void AddBox(World& world, Transform& pattern, Vec3 at, Vec3 size, bool trigger, int layer) {
-  GameObject* go = world.CreateObject("Box", &pattern);
+  SceneObject* go = world.CreateObject("Box", &pattern);
   go->SetLayer(layer);
   go->GetTransform().SetLocalPosition(at);
   auto* box = go->AddComponent<BoxCollider>();
@@ -31,7 +31,7 @@ void AddBox(World& world, Transform& pattern, Vec3 at, Vec3 size, bool trigger, 
 void BuildBoard(World& world, int patterns) {
   int cell = 0;
   for (int p = 0; p < patterns; ++p) {
-    GameObject* pattern = world.CreateObject("Pattern");
+    SceneObject* pattern = world.CreateObject("Pattern");
     pattern->GetTransform().SetPosition({0, 0, -p * 7 * kCell});
     for (int row = 0; row < 7; ++row)
       for (int col = 0; col < 7; ++col, ++cell) {
@@ -47,12 +47,12 @@ void BuildBoard(World& world, int patterns) {
 
 // A character's barrier cast in the middle of the board, from a cell into its neighbour that
 // holds a barrier.
-bool BarrierCast(int patterns, RaycastHit& hit) {
+bool BarrierCast(int patterns, CastHit& hit) {
   const int p = patterns / 2, row = 3;
   const int col = (5 - (p * 49 + row * 7) % 5) % 5;  // the first barrier of that row
   const int from = col == 0 ? 1 : col - 1;
   const float z = -(p * 7 + row) * kCell;
-  return Physics::Linecast({from * kCell, 1, z}, {col * kCell, 1, z}, hit,
+  return Physics::CastLine({from * kCell, 1, z}, {col * kCell, 1, z}, hit,
                            Layers::MaskOf(kBarrier) | Layers::MaskOf(kGround));
 }
 
@@ -68,23 +68,23 @@ struct BenchBoard {
   }
 };
 
-void BM_Linecast(benchmark::State& state) {
+void BM_CastLine(benchmark::State& state) {
   BenchBoard bench(int(state.range(0)));
-  RaycastHit hit;
+  CastHit hit;
   for (auto _ : state) benchmark::DoNotOptimize(BarrierCast(bench.patterns, hit));
   state.counters["colliders"] = bench.physics.ColliderCount();
   state.counters["hit"] = hit.collider ? 1 : 0;
 }
-BENCHMARK(BM_Linecast)->Arg(5)->Arg(15)->Arg(45);
+BENCHMARK(BM_CastLine)->Arg(5)->Arg(15)->Arg(45);
 
 // The same cast after a character moved: the cast first looks for colliders that moved, which
 // costs one check per collider.
-void BM_LinecastAfterMove(benchmark::State& state) {
+void BM_CastLineAfterMove(benchmark::State& state) {
   BenchBoard bench(int(state.range(0)));
-  GameObject* walker = bench.world.CreateObject("Walker");
+  SceneObject* walker = bench.world.CreateObject("Walker");
   walker->AddComponent<BoxCollider>();
-  walker->AddComponent<Rigidbody>()->isKinematic = true;
-  RaycastHit hit;
+  walker->AddComponent<Body>()->isKinematic = true;
+  CastHit hit;
   float x = 0;
   for (auto _ : state) {
     x = x > 10 ? 0 : x + 0.01f;
@@ -93,16 +93,16 @@ void BM_LinecastAfterMove(benchmark::State& state) {
   }
   state.counters["colliders"] = bench.physics.ColliderCount();
 }
-BENCHMARK(BM_LinecastAfterMove)->Arg(5)->Arg(15)->Arg(45);
+BENCHMARK(BM_CastLineAfterMove)->Arg(5)->Arg(15)->Arg(45);
 
 // One physics step of a board with a few bodies walking over it.
 void BM_PhysicsStepOnBoard(benchmark::State& state) {
   BenchBoard bench(int(state.range(0)));
   std::vector<Transform*> walkers;
   for (int i = 0; i < 8; ++i) {
-    GameObject* go = bench.world.CreateObject("Walker");
+    SceneObject* go = bench.world.CreateObject("Walker");
     go->AddComponent<BoxCollider>()->isTrigger = true;
-    go->AddComponent<Rigidbody>()->isKinematic = true;
+    go->AddComponent<Body>()->isKinematic = true;
     walkers.push_back(&go->GetTransform());
   }
   float t = 0;

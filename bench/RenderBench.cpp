@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshDrawer.h"
 #include "platform/render/Palette.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
@@ -27,7 +27,7 @@ namespace {
 constexpr int kColumns = 100, kRows = 50, kMaterials = 20;
 
 void BuildBoard(World& world) {
-  GameObject* cam = world.CreateObject("Main Camera");
+  SceneObject* cam = world.CreateObject("Main Camera");
   cam->SetTag("MainCamera");
   cam->GetTransform().SetEuler({55, -90, 0});
   cam->GetTransform().SetPosition(-cam->GetTransform().Forward() * 52.0f);
@@ -40,12 +40,12 @@ void BuildBoard(World& world) {
     if (!e.material.transparent && int(materials.size()) < kMaterials) materials.push_back(Material::Named(e.name));
   for (int row = 0; row < kRows; ++row)
     for (int column = 0; column < kColumns; ++column) {
-      GameObject* tile = world.CreateObject("Tile");
+      SceneObject* tile = world.CreateObject("Tile");
       const int i = row * kColumns + column;
       const float height = 0.4f + 0.3f * float((i * 37) % 5);
       tile->GetTransform().SetPosition({float(row) - kRows * 0.5f, height * 0.5f, float(column) - kColumns * 0.5f});
       tile->GetTransform().SetLocalScale({0.92f, height, 0.92f});
-      auto* r = tile->AddComponent<MeshRenderer>();
+      auto* r = tile->AddComponent<MeshDrawer>();
       r->mesh = box;
       r->material = materials[std::size_t((i * 7) % kMaterials)];
     }
@@ -72,9 +72,9 @@ void DrawBoard(benchmark::State& state, bool moving) {
     world.AddSystem(renderer.get());
     BuildBoard(world);
     std::vector<Transform*> movers;
-    for (GameObject* go : world.AllObjects())
+    for (SceneObject* go : world.AllObjects())
       if (go->Name() == "Tile" && movers.size() < 10) movers.push_back(&go->GetTransform());
-    Transform& eye = Camera::Main()->GetTransform();
+    Transform& eye = Camera::Primary()->GetTransform();
     float sign = 1;
     // Past the settling time, so still casters are in the still shadow map.
     for (int i = 0; i <= Renderer::kSettleFrames; ++i) world.Frame(1.0 / 60);

@@ -1,6 +1,6 @@
 #include "app/DemoBehaviours.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/FieldCodec.h"
@@ -30,7 +30,7 @@ Routine Blip::Rise() {
     GetTransform().Translate({0, riseSpeed * Time::FrameTime(), 0});
     co_await NextFrame();
   }
-  GetWorld()->Destroy(&GetGameObject());
+  GetWorld()->Destroy(&GetSceneObject());
 }
 
 void Counter::Show(int value) {

@@ -19,7 +19,7 @@ class Spinner : public Behaviour {
 // Copies a template every `interval` seconds and raises `spawned` with the running count.
 class Spawner : public Behaviour {
  public:
-  Ref<GameObject> prefab;
+  Ref<SceneObject> prefab;
   float interval = 0.5f;
   int limit = 10;
   EventList<int> spawned;

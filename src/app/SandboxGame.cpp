@@ -4,7 +4,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -24,13 +24,13 @@ void SandboxGame::OnStart() {
   AddGold(0, {});
   Show("Swipe, tap or use the arrow keys");
   ScheduleCall("HideMessage", 3.5f);
-  GameObject* start = GetWorld()->FindByName("Start_Symbol");
+  SceneObject* start = GetWorld()->FindByName("Start_Symbol");
   if (!start || !playerPrefab) {
     Log::Error("The sandbox needs a Start_Symbol cell and a player template");
     return;
   }
   Vec3 at = start->GetTransform().Position() + Vec3(0, PatternSettings::playerYOffset, 0);
-  GameObject* player = GetWorld()->Copy(*playerPrefab, at, math::FromEuler({0, 90, 0}));
+  SceneObject* player = GetWorld()->Copy(*playerPrefab, at, math::FromEuler({0, 90, 0}));
   if (auto* controller = player->GetComponent<GrelPlayerController>()) {
     controller->lives = lives;
     controller->activate = true;
@@ -46,7 +46,7 @@ void SandboxGame::OnStart() {
 }
 
 void SandboxGame::OnFrame() {
-  if (!Input::GetKeyDown(Key::Escape)) return;
+  if (!Input::KeyPressed(Key::Escape)) return;
   bool pausing = Time::TimeScale() > 0;
   Time::SetTimeScale(pausing ? 0.0f : 1.0f);
   if (pausing) Show("Paused - press Escape to go on");
@@ -57,9 +57,9 @@ void SandboxGame::AddGold(int amount, const Vec3& where) {
   gold_ += amount;
   if (goldText) goldText->SetText("Gold " + std::to_string(gold_));
   if (amount <= 0 || !floatingTextPrefab || !canvas) return;
-  GameObject* text = GetWorld()->Copy(*floatingTextPrefab, &canvas->GetTransform());
+  SceneObject* text = GetWorld()->Copy(*floatingTextPrefab, &canvas->GetTransform());
   text->GetTransform().SetLocalPosition(Vec3(canvas->CanvasPointFromWorld(where), 0));
-  if (auto* label = text->GetComponentInChildren<UiText>()) label->SetText("+" + std::to_string(amount));
+  if (auto* label = text->FindInChildren<UiText>()) label->SetText("+" + std::to_string(amount));
 }
 
 void SandboxGame::Show(const std::string& message) {

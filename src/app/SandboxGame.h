@@ -17,13 +17,13 @@ class UiText;
 
 class SandboxGame : public Behaviour {
  public:
-  Ref<GameObject> playerPrefab;
-  Ref<GameObject> floatingTextPrefab;
+  Ref<SceneObject> playerPrefab;
+  Ref<SceneObject> floatingTextPrefab;
   Ref<Canvas> canvas;
   Ref<UiText> goldText;
   Ref<UiText> livesText;
   Ref<UiText> messageText;
-  Ref<GameObject> messagePanel;  // shown while there is a message
+  Ref<SceneObject> messagePanel;  // shown while there is a message
   Ref<SmoothFollowCamera2D> cameraFollower;
   Ref<AudioSource> audioSource;
   std::shared_ptr<AudioClip> potSound, coinSound, winSound, loseSound, hurtSound;

@@ -1,6 +1,6 @@
 #include "app/TextBoardFrame.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "tileworld/PatternSettings.h"
@@ -12,7 +12,7 @@ void TextBoardFrame::OnCreate() {
   for (std::size_t row = 0; row < rows.size(); ++row)
     for (std::size_t col = 0; col < rows[row].size(); ++col) {
       char c = rows[row][col];
-      Ref<GameObject>* tile = nullptr;
+      Ref<SceneObject>* tile = nullptr;
       switch (c) {
         case '#': tile = &ground; break;
         case 'S': tile = &start; break;
@@ -22,7 +22,7 @@ void TextBoardFrame::OnCreate() {
         case 'o': tile = &coin; break;
         case '.': case ' ': continue;
         default:
-          Log::Warning(std::string("Unknown board character '") + c + "' in \"" + GetGameObject().Name() + "\"");
+          Log::Warning(std::string("Unknown board character '") + c + "' in \"" + GetSceneObject().Name() + "\"");
           continue;
       }
       Vec3 at(size * float(row), 0, size * float(col));
@@ -30,7 +30,7 @@ void TextBoardFrame::OnCreate() {
       if ((c == 'P' || c == 'o') && ground)
         GetWorld()->Copy(*ground, &GetTransform())->GetTransform().SetLocalPosition(at);
       if (!*tile) continue;
-      GameObject* copy = GetWorld()->Copy(**tile, &GetTransform());
+      SceneObject* copy = GetWorld()->Copy(**tile, &GetTransform());
       copy->GetTransform().SetLocalPosition(at);
       // The modes find the start of a board by this name.
       if (c == 'S') copy->SetName("Start_Symbol");

@@ -15,7 +15,7 @@ namespace grel {
 class TextBoardFrame : public Behaviour {
  public:
   std::vector<std::string> rows;
-  Ref<GameObject> ground, start, goal, turnBack, pot, coin;
+  Ref<SceneObject> ground, start, goal, turnBack, pot, coin;
 
   void OnCreate() override;
 };

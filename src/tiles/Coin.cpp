@@ -1,6 +1,6 @@
 #include "tiles/Coin.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "tileworld/GrelManager.h"
 #include "tileworld/LevelTiles.h"
@@ -9,12 +9,12 @@
 namespace grel {
 
 void Coin::OnTriggerEntered(Collider& other) {
-  if (!other.GetGameObject().CompareTag(tags::kPlayer)) return;
+  if (!other.GetSceneObject().HasTag(tags::kPlayer)) return;
   Transform& self = GetTransform();
   if (GrelManager::instance) GrelManager::instance->PickupCoin(self.Position());
   Transform* model = self.Parent();
   Transform* tileTransform = model ? model->Parent() : nullptr;
-  auto* tile = tileTransform ? tileTransform->GetGameObject().GetComponent<LevelTiles>() : nullptr;
+  auto* tile = tileTransform ? tileTransform->GetSceneObject().GetComponent<LevelTiles>() : nullptr;
   if (tile) tile->ReleaseModel();
 }
 

@@ -1,7 +1,7 @@
 #include "tiles/FloatingText.h"
 
 #include "platform/anim/Animator.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
 namespace grel {
@@ -16,6 +16,6 @@ void FloatingText::OnStart() {
   ScheduleCall("Remove", length);
 }
 
-void FloatingText::Remove() { GetWorld()->Destroy(&GetGameObject()); }
+void FloatingText::Remove() { GetWorld()->Destroy(&GetSceneObject()); }
 
 }  // namespace grel

@@ -1,8 +1,8 @@
 #include "tiles/Pot.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleBurst.h"
 #include "tileworld/GrelManager.h"
 #include "tiles/TimedDestroy.h"
 
@@ -11,11 +11,11 @@ namespace grel {
 void Pot::DestroyMe() {
   Vec3 at = GetTransform().Position();
   if (destructionPE) {
-    GameObject* burst = GetWorld()->Copy(destructionPE->GetGameObject());
+    SceneObject* burst = GetWorld()->Copy(destructionPE->GetSceneObject());
     burst->GetTransform().SetPosition({at.x, 4, at.z});
     auto* timer = burst->GetComponent<TimedDestroy>();
-    auto* particles = burst->GetComponentInChildren<ParticleSystem>();
-    if (timer && particles) timer->delay = particles->StartLifetime();
+    auto* particles = burst->FindInChildren<ParticleBurst>();
+    if (timer && particles) timer->delay = particles->Lifetime();
   }
   ReleaseModel();
   if (GrelManager::instance) GrelManager::instance->SmashPot(at + Vec3(0, 4, 0));

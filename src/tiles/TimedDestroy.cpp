@@ -1,10 +1,10 @@
 #include "tiles/TimedDestroy.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
 namespace grel {
 
-void TimedDestroy::Destruct() { GetWorld()->Destroy(&GetGameObject()); }
+void TimedDestroy::Destruct() { GetWorld()->Destroy(&GetSceneObject()); }
 
 }  // namespace grel

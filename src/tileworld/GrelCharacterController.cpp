@@ -5,14 +5,14 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/physics/Body.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/render/ParticleBurst.h"
 #include "tileworld/GroundCollider.h"
 #include "tileworld/IDriveableTile.h"
 #include "tileworld/ISmashable.h"
@@ -24,7 +24,7 @@
 namespace grel {
 namespace {
 // A point in the frame of `frame` (the pattern), or in the world when there is none.
-Vec3 ToWorld(const Transform* frame, const Vec3& local) { return frame ? frame->TransformPoint(local) : local; }
+Vec3 ToWorld(const Transform* frame, const Vec3& local) { return frame ? frame->PointToWorld(local) : local; }
 }  // namespace
 
 GroundCollider* GrelCharacterController::StandCell() const { return parentGroundCollider.Get(); }
@@ -58,7 +58,7 @@ void GrelCharacterController::SetBodyHeight(float y) {
 }
 
 void GrelCharacterController::OnStart() {
-  rb = Ref<Rigidbody>(GetComponent<Rigidbody>());
+  rb = Ref<Body>(GetComponent<Body>());
   boxCollider = Ref<BoxCollider>(GetComponent<BoxCollider>());
   CheckGround();
   originalMoveTime = moveTime;
@@ -69,7 +69,7 @@ void GrelCharacterController::OnStart() {
 void GrelCharacterController::AttemptMove() {
   Transform& self = GetTransform();
   Transform* cellTransform = self.Parent();
-  GroundCollider* cell = cellTransform ? cellTransform->GetGameObject().GetComponent<GroundCollider>() : nullptr;
+  GroundCollider* cell = cellTransform ? cellTransform->GetSceneObject().GetComponent<GroundCollider>() : nullptr;
   if (!cell || !cell->levelTile) return;  // not standing on a linked cell: nothing to step from
   parent = cell->levelTile;
   Transform* frame = parent->Parent();
@@ -86,15 +86,15 @@ void GrelCharacterController::AttemptMove() {
   else if (vertical < 0) self.SetLocalEuler({0, -180, 0});
 
   SetColliderOn(false);
-  RaycastHit hit;
-  bool blocked = Physics::Linecast(ToWorld(frame, start + barrierOffset), ToWorld(frame, end + barrierOffset), hit,
+  CastHit hit;
+  bool blocked = Physics::CastLine(ToWorld(frame, start + barrierOffset), ToWorld(frame, end + barrierOffset), hit,
                                    barrierLayerMask.value);
   bool refused = false;
   if (blocked) {
-    GameObject& hitObject = hit.collider->GetGameObject();
+    SceneObject& hitObject = hit.collider->GetSceneObject();
     Transform* grand = hitObject.GetTransform().Parent() ? hitObject.GetTransform().Parent()->Parent() : nullptr;
-    ISmashable* smashable = grand ? grand->GetGameObject().GetComponent<ISmashable>() : nullptr;
-    if (canSmash && hitObject.CompareTag(tags::kSmashable) && smashable) {
+    ISmashable* smashable = grand ? grand->GetSceneObject().GetComponent<ISmashable>() : nullptr;
+    if (canSmash && hitObject.HasTag(tags::kSmashable) && smashable) {
       idle = false;
       smashable->Smash(0.175f);
       horizontal = vertical = 0;
@@ -132,9 +132,9 @@ void GrelCharacterController::AttemptMove() {
 
 bool GrelCharacterController::OccupyMoveToTile(const Vec3& end) {
   SetColliderOn(false);
-  RaycastHit hit;
-  if (Physics::Linecast(end + groundOffset, end + Vec3(0, -1, 0) + groundOffset, hit, groundLayerMask.value)) {
-    GroundCollider* cell = hit.collider->GetGameObject().GetComponent<GroundCollider>();
+  CastHit hit;
+  if (Physics::CastLine(end + groundOffset, end + Vec3(0, -1, 0) + groundOffset, hit, groundLayerMask.value)) {
+    GroundCollider* cell = hit.collider->GetSceneObject().GetComponent<GroundCollider>();
     targetGroundCollider = Ref<GroundCollider>(cell);
     if (!cell) return true;  // ground without a cell marker: stepped onto like open ground
     if (cell->occupied) {
@@ -190,13 +190,13 @@ void GrelCharacterController::CheckGround() {
   Transform& self = GetTransform();
   Vec3 p = self.Position();
   SetColliderOn(false);
-  RaycastHit hit;
-  if (!Physics::Linecast(p + groundOffset, p + Vec3(0, -1, 0) + groundOffset, hit, groundLayerMask.value)) {
+  CastHit hit;
+  if (!Physics::CastLine(p + groundOffset, p + Vec3(0, -1, 0) + groundOffset, hit, groundLayerMask.value)) {
     Falling();
     SetColliderOn(true);
     return;
   }
-  GameObject& cellObject = hit.collider->GetGameObject();
+  SceneObject& cellObject = hit.collider->GetSceneObject();
   self.SetParent(&cellObject.GetTransform(), true);
   if (setFirstParent) {
     parentGroundCollider = Ref<GroundCollider>(cellObject.GetComponent<GroundCollider>());
@@ -208,15 +208,15 @@ void GrelCharacterController::CheckGround() {
   idle = true;
 
   Transform* tile = parentGroundCollider ? parentGroundCollider->levelTile.Get() : nullptr;
-  if (cellObject.CompareTag(tags::kMovingPlatform)) {
+  if (cellObject.HasTag(tags::kMovingPlatform)) {
     onMovingPlatform = true;
     horizontal = vertical = 0;
-  } else if (cellObject.CompareTag(tags::kChangeDirection)) {
+  } else if (cellObject.HasTag(tags::kChangeDirection)) {
     skipTurn = true;
     horizontal = -prevHorizontal;
     vertical = -prevVertical;
-  } else if (cellObject.CompareTag(tags::kSlidingPlatform)) {
-    if (auto* drive = tile ? tile->GetGameObject().GetComponent<IDriveableTile>() : nullptr) {
+  } else if (cellObject.HasTag(tags::kSlidingPlatform)) {
+    if (auto* drive = tile ? tile->GetSceneObject().GetComponent<IDriveableTile>() : nullptr) {
       horizontal = drive->GetHorizontal();
       vertical = drive->GetVertical();
       skipTurn = true;
@@ -224,8 +224,8 @@ void GrelCharacterController::CheckGround() {
       onSlidingGround = true;
       moveTime = drive->GetMoveSpeed();
     }
-  } else if (cellObject.CompareTag(tags::kButtonTile)) {
-    if (auto* button = tile ? tile->GetGameObject().GetComponent<ISwitchable>() : nullptr) button->SwitchOn();
+  } else if (cellObject.HasTag(tags::kButtonTile)) {
+    if (auto* button = tile ? tile->GetSceneObject().GetComponent<ISwitchable>() : nullptr) button->SwitchOn();
   }
   SetColliderOn(true);
 }
@@ -266,25 +266,25 @@ void GrelCharacterController::CharacterDead() {
     targetGroundCollider.Reset();
   }
   GetTransform().SetParent(nullptr, true);
-  GetWorld()->Destroy(&GetGameObject());
+  GetWorld()->Destroy(&GetSceneObject());
 }
 
 // ---------------------------------------------------------------- hits and lives
 
 void GrelCharacterController::OnTriggerEntered(Collider& other) {
-  if (!other.GetGameObject().CompareTag(tags::kDungeonWeapon) || invincible) return;
+  if (!other.GetSceneObject().HasTag(tags::kDungeonWeapon) || invincible) return;
   --lives;
   if (lives >= 1) {
     LifeLost(lives);
     return;
   }
   if (deathPE) {
-    GameObject* effect = GetWorld()->Copy(deathPE->GetGameObject(), Vec3(0, 0, 0), math::Identity());
+    SceneObject* effect = GetWorld()->Copy(deathPE->GetSceneObject(), Vec3(0, 0, 0), math::Identity());
     Vec3 at = GetTransform().Position();
     effect->GetTransform().SetPosition({at.x, 2, at.z});
     auto* timer = effect->GetComponent<TimedDestroy>();
-    auto* particles = effect->GetComponentInChildren<ParticleSystem>();
-    if (timer && particles) timer->delay = particles->StartLifetime();
+    auto* particles = effect->FindInChildren<ParticleBurst>();
+    if (timer && particles) timer->delay = particles->Lifetime();
   }
   CharacterDead();
 }

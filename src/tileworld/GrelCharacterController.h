@@ -18,8 +18,8 @@ class AudioSource;
 class BoxCollider;
 class GroundCollider;
 class Material;
-class MeshRenderer;
-class Rigidbody;
+class MeshDrawer;
+class Body;
 
 class GrelCharacterController : public Behaviour {
  public:
@@ -52,7 +52,7 @@ class GrelCharacterController : public Behaviour {
   int lives = 1;
   bool flashWhiteOnDamage = false;
   std::shared_ptr<Material> whiteMaterial;
-  std::vector<Ref<MeshRenderer>> meshParts;
+  std::vector<Ref<MeshDrawer>> meshParts;
   std::vector<std::shared_ptr<Material>> normalMaterials;
   Ref<AudioSource> myAudioSource;
   std::shared_ptr<AudioClip> walkSound;
@@ -84,7 +84,7 @@ class GrelCharacterController : public Behaviour {
   virtual void LifeLost(int currentLives);
   virtual void CharacterDead();
 
-  Ref<Rigidbody> rb;
+  Ref<Body> rb;
   int horizontal = 0;
   int vertical = 0;
   int prevHorizontal = 0;

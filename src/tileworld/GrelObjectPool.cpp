@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/World.h"
@@ -16,18 +16,18 @@ Transform* GrelObjectPool::SpawnObject(Transform* prefab) {
     Log::Error("GrelObjectPool.SpawnObject was given no template");
     return nullptr;
   }
-  const std::string key = prefab->GetGameObject().Name();
+  const std::string key = prefab->GetSceneObject().Name();
   auto& list = myPool[key];
   // Copies destroyed outside the pool (with a scene they were lent to) are dropped here.
   list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Transform>& r) { return !r; }), list.end());
   Transform* picked = nullptr;
   for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (!(*it)->GetGameObject().ActiveInHierarchy()) {
+    if (!(*it)->GetSceneObject().ActiveInTree()) {
       picked = it->Get();
       break;
     }
   if (!picked) {
-    GameObject* copy = GetWorld()->Copy(prefab->GetGameObject());
+    SceneObject* copy = GetWorld()->Copy(prefab->GetSceneObject());
     copy->SetName(key);
     picked = &copy->GetTransform();
     list.push_back(Ref<Transform>(picked));
@@ -39,7 +39,7 @@ Transform* GrelObjectPool::SpawnObject(Transform* prefab) {
 void GrelObjectPool::ReleaseObject(Transform* pooled) {
   if (!pooled) return;
   pooled->SetParent(&GetTransform(), true);
-  pooled->GetGameObject().SetActive(false);
+  pooled->GetSceneObject().SetActive(false);
 }
 
 }  // namespace grel

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -22,10 +22,10 @@ Vec3 NormalisedOrZero(const Vec3& v) {
 }  // namespace
 
 void GrelPlayerController::OnStart() {
-  if (Camera* camera = Camera::Main()) {
-    Vec3 origin = camera->WorldToScreenPoint({0, 0, 0});
-    verticalVector = NormalisedOrZero(origin - camera->WorldToScreenPoint({0, 0, -1}));
-    horizontalVector = NormalisedOrZero(origin - camera->WorldToScreenPoint({1, 0, 0}));
+  if (Camera* camera = Camera::Primary()) {
+    Vec3 origin = camera->WorldToScreen({0, 0, 0});
+    verticalVector = NormalisedOrZero(origin - camera->WorldToScreen({0, 0, -1}));
+    horizontalVector = NormalisedOrZero(origin - camera->WorldToScreen({1, 0, 0}));
   } else {
     Log::Warning("GrelPlayerController found no main camera; swipes use the screen axes");
   }
@@ -59,7 +59,7 @@ void GrelPlayerController::EvaluateGesture(int& h, int& v) const {
 void GrelPlayerController::OnFrame() {
   if (!(Time::TimeScale() > 0) || !activate) return;
 
-  if (parentGroundCollider && parentGroundCollider->GetGameObject().CompareTag(tags::kGoal)) {
+  if (parentGroundCollider && parentGroundCollider->GetSceneObject().HasTag(tags::kGoal)) {
     if (GrelManager::instance) GrelManager::instance->EndLevel();
     else Log::Warning("You need the GrelManager object in your scene to trigger the next level function!");
     activate = false;
@@ -77,7 +77,7 @@ void GrelPlayerController::OnFrame() {
   } else {
     touchConsumed = false;
     currentTouchDragTime = touchDragTime;
-    Touch touch = Input::GetTouch(0);
+    Touch touch = Input::TouchAt(0);
     switch (touch.phase) {
       case TouchPhase::Began:
         touchPositions.clear();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "tileworld/GrelObjectPool.h"
@@ -19,12 +19,12 @@ void LevelTiles::Initialize() {
       if (GrelObjectPool::instance) {
         myPrefab = Ref<Transform>(GrelObjectPool::instance->SpawnObject(levelTilePrefab.Get()));
       } else {
-        Log::Warning("No GrelObjectPool in the scene: \"" + GetGameObject().Name() + "\" copies its model directly");
-        myPrefab = Ref<Transform>(&GetWorld()->Copy(levelTilePrefab->GetGameObject())->GetTransform());
+        Log::Warning("No GrelObjectPool in the scene: \"" + GetSceneObject().Name() + "\" copies its model directly");
+        myPrefab = Ref<Transform>(&GetWorld()->Copy(levelTilePrefab->GetSceneObject())->GetTransform());
       }
       myPrefab->SetParent(&self);
     } else {
-      Log::Warning("Tile \"" + GetGameObject().Name() + "\" has neither a model nor a levelTilePrefab");
+      Log::Warning("Tile \"" + GetSceneObject().Name() + "\" has neither a model nor a levelTilePrefab");
       return;
     }
     Transform& model = *myPrefab;
@@ -32,9 +32,9 @@ void LevelTiles::Initialize() {
     model.SetLocalRotation(math::Identity());
     Vec3 s = model.LocalScale();
     model.SetLocalScale({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    model.GetGameObject().SetActive(true);
+    model.GetSceneObject().SetActive(true);
   }
-  if (auto* cell = GetGameObject().GetComponentInChildren<GroundCollider>())
+  if (auto* cell = GetSceneObject().FindInChildren<GroundCollider>())
     cell->levelTile = Ref<Transform>(&self);
 }
 
@@ -43,7 +43,7 @@ void LevelTiles::ReleaseModel() {
   myPrefab.Reset();
   if (!model) return;
   if (GrelObjectPool::instance) GrelObjectPool::instance->ReleaseObject(model);
-  else model->GetGameObject().SetActive(false);
+  else model->GetSceneObject().SetActive(false);
 }
 
 }  // namespace grel

@@ -2,7 +2,7 @@
 // Generic single-instance behaviour base. Unlike the tile world's services (first one wins,
 // see platform/core/SingleInstance.h), a non-persistent Singleton lets the last one created win.
 #include "platform/core/Behaviour.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
 namespace grel {
@@ -16,9 +16,9 @@ class Singleton : public Behaviour {
   void OnCreate() override {
     World* world = GetWorld();
     if (isPersistant) {
-      if (instance) world->Destroy(&GetGameObject());
+      if (instance) world->Destroy(&GetSceneObject());
       else instance = Ref<T>(static_cast<T*>(this));
-      world->KeepAcrossScenes(&GetGameObject());
+      world->KeepAcrossScenes(&GetSceneObject());
     } else {
       instance = Ref<T>(static_cast<T*>(this));
     }

@@ -22,10 +22,10 @@ TEST(DemoSceneTest, TheDemoSceneRunsFromItsFile) {
   world.Frame(1.0 / 60);
   EXPECT_EQ(counter->last, 2);
   EXPECT_NEAR(turntable.Euler().y, 45.0f + 30.0f * 61 / 60, 0.05f) << "45 degrees plus 30 per second";
-  EXPECT_EQ(world.FindObjectsOfType<Blip>().size(), 2u);
+  EXPECT_EQ(world.FindComponents<Blip>().size(), 2u);
   for (int i = 0; i < 300; ++i) world.Frame(1.0 / 60);
   EXPECT_EQ(counter->last, 6) << "the spawner stops at its limit";
-  EXPECT_TRUE(world.FindObjectsOfType<Blip>().empty()) << "every blip destroyed itself";
+  EXPECT_TRUE(world.FindComponents<Blip>().empty()) << "every blip destroyed itself";
   EXPECT_TRUE(Log::Contains("blips spawned: 6"));
 }
 

@@ -23,7 +23,7 @@ TEST(SandboxSceneTest, TapsAndASwipeSmashAPotAndPickACoinAndTheGoldCounts) {
   test::GameWorld game;
   ASSERT_TRUE(game.world.LoadSceneNow("Sandbox"));
   game.Run(1);
-  auto* player = game.world.FindObjectOfType<GrelPlayerController>();
+  auto* player = game.world.FindComponent<GrelPlayerController>();
   ASSERT_NE(player, nullptr);
   auto* gold = game.world.FindByName("Gold")->GetComponent<UiText>();
   EXPECT_EQ(gold->text, "Gold 0");
@@ -40,9 +40,9 @@ TEST(SandboxSceneTest, TapsAndASwipeSmashAPotAndPickACoinAndTheGoldCounts) {
 std::size_t StateHash(const World& world) {
   std::size_t h = 0;
   auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-  for (GameObject* go : world.AllObjects()) {
+  for (SceneObject* go : world.AllObjects()) {
     mix(std::hash<std::string>()(go->Name()));
-    mix(go->ActiveInHierarchy());
+    mix(go->ActiveInTree());
     Vec3 p = go->GetTransform().Position();
     for (int i = 0; i < 3; ++i) mix(std::hash<float>()(p[i]));
   }

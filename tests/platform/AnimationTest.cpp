@@ -51,7 +51,7 @@ class AnimationTest : public ::testing::Test {
 
   // An object with a child "Body" and an animator running `c`.
   Animator* MakeAnimated(std::shared_ptr<AnimatorController> c) {
-    GameObject* root = world.CreateObject("Character");
+    SceneObject* root = world.CreateObject("Character");
     body = world.CreateObject("Body", &root->GetTransform());
     Animator* a = root->AddComponent<Animator>();
     a->controller = std::move(c);
@@ -62,7 +62,7 @@ class AnimationTest : public ::testing::Test {
   }
 
   World world;
-  GameObject* body = nullptr;
+  SceneObject* body = nullptr;
   std::shared_ptr<AnimationClip> idle, walk, jump;
   std::shared_ptr<AnimatorController> controller;
 };
@@ -241,7 +241,7 @@ class ClipLengthProbe : public Behaviour {
 
 TEST_F(AnimationTest, CurrentClipsGiveTheClipLengthBeforeTheFirstFrame) {
   RegisterAnimationAssets();
-  GameObject* text = world.CreateObject("FloatingText");
+  SceneObject* text = world.CreateObject("FloatingText");
   auto* probe = text->AddComponent<ClipLengthProbe>();  // starts before the animator does
   auto* animator = text->AddComponent<Animator>();
   // Assigned after the animator woke up, as a copy's field may be.
@@ -330,7 +330,7 @@ TEST_F(AnimationTest, TheCharacterControllerHopsAndReturnsToIdle) {
 
 TEST_F(AnimationTest, TheFloatingTextRisesOneAndAHalfUnitsInItsClip) {
   RegisterAnimationAssets();
-  GameObject* text = world.CreateObject("Text");
+  SceneObject* text = world.CreateObject("Text");
   text->GetTransform().SetLocalPosition({100, 50, 0});
   text->AddComponent<Animator>()->controller = AssetLibrary<AnimatorController>::Find("FloatingText");
   Frames(int(1.5 / kDt));
@@ -341,7 +341,7 @@ TEST_F(AnimationTest, RegisteredAnimatorsCopyTheirSettingsAndTakeTriggersByName)
   RegisterAnimationTypes();
   Animator* a = MakeAnimated(controller);
   a->speed = 2;
-  GameObject* copy = world.Copy(a->GetGameObject());
+  SceneObject* copy = world.Copy(a->GetSceneObject());
   auto* copied = copy->GetComponent<Animator>();
   ASSERT_NE(copied, nullptr);
   EXPECT_EQ(copied->controller, controller);

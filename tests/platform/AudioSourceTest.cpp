@@ -7,7 +7,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioListener.h"
+#include "platform/audio/MasterVolume.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -47,7 +47,7 @@ class AudioSourceTest : public ::testing::Test {
   World world;
   SilentAudioBackend* silent = nullptr;
   std::shared_ptr<AudioClip> beep;
-  GameObject* holder = nullptr;
+  SceneObject* holder = nullptr;
   AudioSource* source = nullptr;
 };
 
@@ -94,20 +94,20 @@ TEST_F(AudioSourceTest, ALoopingSourcePlaysUntilStopped) {
 TEST_F(AudioSourceTest, EverythingASourcePlaysStopsWhenItGoesAway) {
   struct Case {
     const char* what;
-    std::function<void(World&, GameObject&, AudioSource&)> act;
+    std::function<void(World&, SceneObject&, AudioSource&)> act;
   };
   const Case cases[] = {
-      {"disabled", [](World&, GameObject&, AudioSource& s) { s.SetEnabled(false); }},
-      {"object deactivated", [](World&, GameObject& o, AudioSource&) { o.SetActive(false); }},
+      {"disabled", [](World&, SceneObject&, AudioSource& s) { s.SetEnabled(false); }},
+      {"object deactivated", [](World&, SceneObject& o, AudioSource&) { o.SetActive(false); }},
       {"parent deactivated",
-       [](World&, GameObject& o, AudioSource&) { o.GetTransform().Parent()->GetGameObject().SetActive(false); }},
-      {"component destroyed", [](World& w, GameObject&, AudioSource& s) { w.Destroy(&s); }},
-      {"object destroyed", [](World& w, GameObject& o, AudioSource&) { w.Destroy(&o); }},
+       [](World&, SceneObject& o, AudioSource&) { o.GetTransform().Parent()->GetSceneObject().SetActive(false); }},
+      {"component destroyed", [](World& w, SceneObject&, AudioSource& s) { w.Destroy(&s); }},
+      {"object destroyed", [](World& w, SceneObject& o, AudioSource&) { w.Destroy(&o); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GameObject* parent = world.CreateObject("Parent");
-    GameObject* o = world.CreateObject("Source", &parent->GetTransform());
+    SceneObject* parent = world.CreateObject("Parent");
+    SceneObject* o = world.CreateObject("Source", &parent->GetTransform());
     auto* s = o->AddComponent<AudioSource>();
     s->clip = beep;
     s->loop = true;
@@ -125,7 +125,7 @@ TEST_F(AudioSourceTest, EverythingASourcePlaysStopsWhenItGoesAway) {
 TEST_F(AudioSourceTest, PlayOnCreatePlaysWhenTheSourceWakesUp) {
   auto build = [this](bool playOnCreate) {
     world.BeginBuild();
-    GameObject* o = world.CreateObject("Ambience");
+    SceneObject* o = world.CreateObject("Ambience");
     auto* s = o->AddComponent<AudioSource>();
     s->clip = beep;
     s->loop = true;
@@ -198,23 +198,23 @@ TEST_F(AudioSourceTest, TheListenerVolumeIsTheMasterVolume) {
   };
   const Case cases[] = {{0.25f, 0.25f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {-2.0f, 0.0f}, {7.0f, 1.0f}};
   for (const Case& c : cases) {
-    AudioListener::SetVolume(c.set);
-    EXPECT_FLOAT_EQ(AudioListener::Volume(), c.expected) << c.set;
+    MasterVolume::Set(c.set);
+    EXPECT_FLOAT_EQ(MasterVolume::Get(), c.expected) << c.set;
     EXPECT_FLOAT_EQ(silent->MasterVolume(), c.expected) << c.set;
   }
   silent->SetMasterVolume(0.6f);
-  EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.6f);
+  EXPECT_FLOAT_EQ(MasterVolume::Get(), 0.6f);
 }
 
 TEST_F(AudioSourceTest, RegisteredSourcesCopyTheirSettingsAndPlayByName) {
   RegisterAudioTypes();
-  GameObject* original = world.CreateObject("Original");
+  SceneObject* original = world.CreateObject("Original");
   auto* s = original->AddComponent<AudioSource>();
   s->clip = beep;
   s->loop = true;
   s->volume = 0.7f;
   s->playOnCreate = true;
-  GameObject* copy = world.Copy(*original);
+  SceneObject* copy = world.Copy(*original);
   auto* copied = copy->GetComponent<AudioSource>();
   ASSERT_NE(copied, nullptr);
   EXPECT_EQ(copied->clip, beep);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/GestureSynthesizer.h"
@@ -36,7 +36,7 @@ struct GestureReader {
 
   void Read() {
     if (Input::TouchCount() == 0) return;
-    const Touch t = Input::GetTouch(0);
+    const Touch t = Input::TouchAt(0);
     if (t.phase == P::Began) positions = {t.position};
     if (t.phase == P::Moved) positions.push_back(t.position);
     if (t.phase == P::Ended && !positions.empty()) gesture = positions.back() - positions.front();
@@ -103,11 +103,11 @@ TEST_F(ScriptedInputTest, PressMoveHoldReleaseGoesThroughThePhasesFrameByFrame) 
     Step();
     const Row& r = rows[frame];
     ASSERT_EQ(Input::TouchCount(), r.touches);
-    EXPECT_EQ(Input::GetPointerHeld(), r.held);
-    EXPECT_EQ(Input::GetPointerDown(), r.down);
-    EXPECT_EQ(Input::GetPointerUp(), r.up);
+    EXPECT_EQ(Input::PointerHeld(), r.held);
+    EXPECT_EQ(Input::PointerPressed(), r.down);
+    EXPECT_EQ(Input::PointerReleased(), r.up);
     if (r.touches == 0) continue;
-    const Touch t = Input::GetTouch(0);
+    const Touch t = Input::TouchAt(0);
     EXPECT_EQ(t.fingerId, 0);
     EXPECT_EQ(t.phase, r.phase) << TouchPhaseName(t.phase);
     EXPECT_EQ(t.position, r.position);
@@ -124,8 +124,8 @@ TEST_F(ScriptedInputTest, ATouchShowsBeganForAFrameEvenWhenLiftedWithinIt) {
   for (const auto& [phase, position] : expected) {
     Step();
     ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, phase);
-    EXPECT_EQ(Input::GetTouch(0).position, position);
+    EXPECT_EQ(Input::TouchAt(0).phase, phase);
+    EXPECT_EQ(Input::TouchAt(0).position, position);
   }
   Step();
   EXPECT_EQ(Input::TouchCount(), 0);
@@ -137,25 +137,25 @@ TEST_F(ScriptedInputTest, PointerStaysHeldWhileAnyFingerIsDownAndCancelReleasesI
   script.Press(100, 100, 3).Wait().Press(500, 500, 7).Wait().Release(3).Wait().Cancel(7);
 
   Step();
-  EXPECT_TRUE(Input::GetPointerDown());
+  EXPECT_TRUE(Input::PointerPressed());
   Step();
   ASSERT_EQ(Input::TouchCount(), 2);
-  EXPECT_EQ(Input::GetTouch(0).fingerId, 3);  // oldest first
-  EXPECT_EQ(Input::GetTouch(1).phase, P::Began);
-  EXPECT_FALSE(Input::GetPointerDown());
+  EXPECT_EQ(Input::TouchAt(0).fingerId, 3);  // oldest first
+  EXPECT_EQ(Input::TouchAt(1).phase, P::Began);
+  EXPECT_FALSE(Input::PointerPressed());
   Step();
-  EXPECT_EQ(Input::GetTouch(0).phase, P::Ended);
-  EXPECT_TRUE(Input::GetPointerHeld());
-  EXPECT_FALSE(Input::GetPointerUp());
+  EXPECT_EQ(Input::TouchAt(0).phase, P::Ended);
+  EXPECT_TRUE(Input::PointerHeld());
+  EXPECT_FALSE(Input::PointerReleased());
   EXPECT_EQ(Input::PointerPosition(), Vec2(500, 500));  // the finger still down
   Step();
   ASSERT_EQ(Input::TouchCount(), 1);
-  EXPECT_EQ(Input::GetTouch(0).phase, P::Canceled);
-  EXPECT_FALSE(Input::GetPointerHeld());
-  EXPECT_TRUE(Input::GetPointerUp());
+  EXPECT_EQ(Input::TouchAt(0).phase, P::Canceled);
+  EXPECT_FALSE(Input::PointerHeld());
+  EXPECT_TRUE(Input::PointerReleased());
   Step();
   EXPECT_EQ(Input::TouchCount(), 0);
-  EXPECT_FALSE(Input::GetPointerUp());
+  EXPECT_FALSE(Input::PointerReleased());
 }
 
 TEST_F(ScriptedInputTest, KeysAreHeldForAtLeastOneFrame) {
@@ -177,9 +177,9 @@ TEST_F(ScriptedInputTest, KeysAreHeldForAtLeastOneFrame) {
   for (std::size_t frame = 0; frame < rows.size(); ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     Step();
-    EXPECT_EQ(Input::GetKey(rows[frame].key), rows[frame].held);
-    EXPECT_EQ(Input::GetKeyDown(rows[frame].key), rows[frame].down);
-    EXPECT_EQ(Input::GetKeyUp(rows[frame].key), rows[frame].up);
+    EXPECT_EQ(Input::KeyHeld(rows[frame].key), rows[frame].held);
+    EXPECT_EQ(Input::KeyPressed(rows[frame].key), rows[frame].down);
+    EXPECT_EQ(Input::KeyReleased(rows[frame].key), rows[frame].up);
   }
 }
 
@@ -188,13 +188,13 @@ class PressCounter : public Behaviour {
  public:
   int frameDowns = 0, frameUps = 0, stepDowns = 0, stepUps = 0, stepEscapes = 0;
   void OnFrame() override {
-    frameDowns += Input::GetPointerDown();
-    frameUps += Input::GetPointerUp();
+    frameDowns += Input::PointerPressed();
+    frameUps += Input::PointerReleased();
   }
   void OnPhysicsStep() override {
-    stepDowns += Input::GetPointerDown();
-    stepUps += Input::GetPointerUp();
-    stepEscapes += Input::GetKeyDown(Key::Escape);
+    stepDowns += Input::PointerPressed();
+    stepUps += Input::PointerReleased();
+    stepEscapes += Input::KeyPressed(Key::Escape);
   }
 };
 
@@ -224,8 +224,8 @@ TEST_F(ScriptedInputTest, NoInputSystemMeansNoInput) {
   world.RemoveSystem(&system);
   world.Frame(kFrame);
   EXPECT_EQ(Input::TouchCount(), 0);
-  EXPECT_FALSE(Input::GetPointerHeld());
-  EXPECT_EQ(Input::GetTouch(0).fingerId, -1);
+  EXPECT_FALSE(Input::PointerHeld());
+  EXPECT_EQ(Input::TouchAt(0).fingerId, -1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -246,20 +246,20 @@ TEST_F(ScriptedInputTest, ATouchThatBeginsOnTheInterfaceIsHiddenForItsWholeLife)
     SCOPED_TRACE("frame " + std::to_string(frame));
     Step();
     ASSERT_EQ(Input::TouchCount(), visibleCounts[frame]);
-    for (int i = 0; i < Input::TouchCount(); ++i) EXPECT_EQ(Input::GetTouch(i).fingerId, 2);
+    for (int i = 0; i < Input::TouchCount(); ++i) EXPECT_EQ(Input::TouchAt(i).fingerId, 2);
     ASSERT_EQ(Input::ClaimedTouchCount(), int(claimedPhases[frame].size()));
     for (int i = 0; i < Input::ClaimedTouchCount(); ++i) {
-      EXPECT_EQ(Input::GetClaimedTouch(i).fingerId, 1);
-      EXPECT_EQ(Input::GetClaimedTouch(i).phase, claimedPhases[frame][std::size_t(i)]);
+      EXPECT_EQ(Input::ClaimedTouchAt(i).fingerId, 1);
+      EXPECT_EQ(Input::ClaimedTouchAt(i).phase, claimedPhases[frame][std::size_t(i)]);
     }
     if (frame == 0) {
-      EXPECT_FALSE(Input::GetPointerHeld());
+      EXPECT_FALSE(Input::PointerHeld());
     }
     if (frame == 2) {
-      EXPECT_FALSE(Input::GetPointerUp());  // the claimed finger lifting is not a release
+      EXPECT_FALSE(Input::PointerReleased());  // the claimed finger lifting is not a release
     }
   }
-  EXPECT_TRUE(Input::GetPointerUp());                             // finger 2, the game's own
+  EXPECT_TRUE(Input::PointerReleased());                             // finger 2, the game's own
   EXPECT_EQ(asked, (std::vector<Vec2>{{100, 100}, {700, 300}}));  // asked once, where each began
 }
 
@@ -352,16 +352,16 @@ TEST_F(SdlInputTest, PositionsAreFlippedToABottomLeftOrigin) {
   Mouse(SDL_MOUSEBUTTONDOWN, 100, 20);
   Step();
   ASSERT_EQ(Input::TouchCount(), 2);
-  EXPECT_EQ(Input::GetTouch(0).position, Vec2(200, 525));
-  EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
-  EXPECT_EQ(Input::GetTouch(1).position, Vec2(100, 580));
+  EXPECT_EQ(Input::TouchAt(0).position, Vec2(200, 525));
+  EXPECT_EQ(Input::TouchAt(1).fingerId, 0);
+  EXPECT_EQ(Input::TouchAt(1).position, Vec2(100, 580));
 
   Mouse(SDL_MOUSEMOTION, 400, 600);  // bottom edge
   Finger(SDL_FINGERMOTION, 42, 1.0f, 0.0f);
   Step();
-  EXPECT_EQ(Input::GetTouch(0).position, Vec2(800, 600));
-  EXPECT_EQ(Input::GetTouch(1).position, Vec2(400, 0));
-  EXPECT_EQ(Input::GetTouch(1).deltaPosition, Vec2(300, -580));
+  EXPECT_EQ(Input::TouchAt(0).position, Vec2(800, 600));
+  EXPECT_EQ(Input::TouchAt(1).position, Vec2(400, 0));
+  EXPECT_EQ(Input::TouchAt(1).deltaPosition, Vec2(300, -580));
 }
 
 TEST_F(SdlInputTest, FingersAndTheMouseMakeTouchesWithStableNumbers) {
@@ -371,17 +371,17 @@ TEST_F(SdlInputTest, FingersAndTheMouseMakeTouchesWithStableNumbers) {
   Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID);  // SDL's mouse copy of a finger: ignored
   Step();
   ASSERT_EQ(Input::TouchCount(), 2);
-  EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
-  EXPECT_EQ(Input::GetTouch(1).fingerId, 2);
+  EXPECT_EQ(Input::TouchAt(0).fingerId, 1);
+  EXPECT_EQ(Input::TouchAt(1).fingerId, 2);
   Finger(SDL_FINGERUP, 900, 0.1f, 0.5f);
   Step();
   Finger(SDL_FINGERDOWN, 902, 0.6f, 0.5f);  // takes the freed number
   Mouse(SDL_MOUSEMOTION, 50, 50);           // no button down: no touch
   Step();
   ASSERT_EQ(Input::TouchCount(), 2);
-  EXPECT_EQ(Input::GetTouch(0).fingerId, 2);
-  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
-  EXPECT_EQ(Input::GetTouch(1).phase, P::Began);
+  EXPECT_EQ(Input::TouchAt(0).fingerId, 2);
+  EXPECT_EQ(Input::TouchAt(1).fingerId, 1);
+  EXPECT_EQ(Input::TouchAt(1).phase, P::Began);
 }
 
 TEST_F(SdlInputTest, LosingFocusCancelsTouchesAndReleasesKeys) {
@@ -395,10 +395,10 @@ TEST_F(SdlInputTest, LosingFocusCancelsTouchesAndReleasesKeys) {
   Send(e);
   Step();
   ASSERT_EQ(Input::TouchCount(), 2);
-  EXPECT_EQ(Input::GetTouch(0).phase, P::Canceled);
-  EXPECT_EQ(Input::GetTouch(1).phase, P::Canceled);
-  EXPECT_TRUE(Input::GetPointerUp());
-  EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
+  EXPECT_EQ(Input::TouchAt(0).phase, P::Canceled);
+  EXPECT_EQ(Input::TouchAt(1).phase, P::Canceled);
+  EXPECT_TRUE(Input::PointerReleased());
+  EXPECT_TRUE(Input::KeyReleased(Key::Escape));
   Mouse(SDL_MOUSEBUTTONUP, 10, 10);  // the late release of a canceled press changes nothing
   Step();
   EXPECT_EQ(Input::TouchCount(), 0);
@@ -427,11 +427,11 @@ TEST_F(SdlInputTest, EachArrowAndWasdKeyBecomesASwipeTheGameReads) {
     for (int frame = 0; frame < 4; ++frame) {
       reader.gesture.reset();
       Step();
-      for (int i = 0; i < Input::TouchCount(); ++i) phases.push_back(Input::GetTouch(i).phase);
+      for (int i = 0; i < Input::TouchCount(); ++i) phases.push_back(Input::TouchAt(i).phase);
       if (reader.gesture) gestures.push_back(*reader.gesture);
       if (frame == 0) {
-        EXPECT_TRUE(Input::GetKeyDown(c.key));
-        EXPECT_EQ(Input::GetTouch(0).position, Vec2(640, 360));
+        EXPECT_TRUE(Input::KeyPressed(c.key));
+        EXPECT_EQ(Input::TouchAt(0).position, Vec2(640, 360));
       }
     }
     KeyEvent(SDL_KEYUP, c.code);
@@ -439,7 +439,7 @@ TEST_F(SdlInputTest, EachArrowAndWasdKeyBecomesASwipeTheGameReads) {
     EXPECT_EQ(phases, (std::vector<TouchPhase>{P::Began, P::Moved, P::Ended}));
     ASSERT_EQ(gestures.size(), 1u);
     EXPECT_EQ(gestures[0], c.direction * length);
-    EXPECT_TRUE(Input::GetKeyUp(c.key));
+    EXPECT_TRUE(Input::KeyReleased(c.key));
   }
 }
 
@@ -449,14 +449,14 @@ TEST_F(SdlInputTest, SpaceBecomesATapAtTheCentre) {
   KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE);
   Step();
   ASSERT_EQ(Input::TouchCount(), 1);
-  EXPECT_EQ(Input::GetTouch(0).phase, P::Began);
-  EXPECT_EQ(Input::GetTouch(0).position, Vec2(500, 1000));
-  EXPECT_TRUE(Input::GetPointerDown());
+  EXPECT_EQ(Input::TouchAt(0).phase, P::Began);
+  EXPECT_EQ(Input::TouchAt(0).position, Vec2(500, 1000));
+  EXPECT_TRUE(Input::PointerPressed());
   Step();
   ASSERT_EQ(Input::TouchCount(), 1);
-  EXPECT_EQ(Input::GetTouch(0).phase, P::Ended);
-  EXPECT_EQ(Input::GetTouch(0).position, Vec2(500, 1000));
-  EXPECT_TRUE(Input::GetPointerUp());
+  EXPECT_EQ(Input::TouchAt(0).phase, P::Ended);
+  EXPECT_EQ(Input::TouchAt(0).position, Vec2(500, 1000));
+  EXPECT_TRUE(Input::PointerReleased());
   ASSERT_TRUE(reader.gesture);
   EXPECT_EQ(*reader.gesture, Vec2(0, 0));
 }
@@ -484,10 +484,10 @@ TEST_F(SdlInputTest, TheLeftStickSwipesOncePerPushAndTheButtonsWorkLikeKeys) {
 
   PadButton(SDL_CONTROLLER_BUTTON_B, true);
   Step();
-  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+  EXPECT_TRUE(Input::KeyPressed(Key::Escape));
   PadButton(SDL_CONTROLLER_BUTTON_B, false);
   Step();
-  EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
+  EXPECT_TRUE(Input::KeyReleased(Key::Escape));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -521,11 +521,11 @@ class RecordingTest : public InputTest {
     for (int i = 0; i < frames; ++i) {
       Step();
       Snapshot s{{},
-                 Input::GetPointerHeld(),
-                 Input::GetPointerDown(),
-                 Input::GetPointerUp(),
-                 Input::GetKey(Key::Escape)};
-      for (int t = 0; t < Input::TouchCount(); ++t) s.touches.push_back(Input::GetTouch(t));
+                 Input::PointerHeld(),
+                 Input::PointerPressed(),
+                 Input::PointerReleased(),
+                 Input::KeyHeld(Key::Escape)};
+      for (int t = 0; t < Input::TouchCount(); ++t) s.touches.push_back(Input::TouchAt(t));
       out.push_back(s);
     }
     return out;
@@ -606,7 +606,7 @@ TEST_F(RecordingTest, AReplayOnAnotherScreenSizeScalesPositions) {
   system.SetSource(&replay);
   Step();
   ASSERT_EQ(Input::TouchCount(), 1);
-  EXPECT_EQ(Input::GetTouch(0).position, Vec2(320, 720));
+  EXPECT_EQ(Input::TouchAt(0).position, Vec2(320, 720));
   EXPECT_TRUE(Log::Contains("scaled to 640 x 1440", LogLevel::Warning));
 }
 

@@ -18,7 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Body.h"
 
 namespace grel {
 namespace {
@@ -36,12 +36,12 @@ class Listener : public Behaviour {
   bool destroyOther = false;
   bool deactivateOther = false;
   void OnTriggerEntered(Collider& other) override {
-    Heard().push_back(GetGameObject().Name() + "<-" + other.GetGameObject().Name());
-    if (destroyOther) GetWorld()->Destroy(&other.GetGameObject());
-    if (deactivateOther) other.GetGameObject().SetActive(false);
+    Heard().push_back(GetSceneObject().Name() + "<-" + other.GetSceneObject().Name());
+    if (destroyOther) GetWorld()->Destroy(&other.GetSceneObject());
+    if (deactivateOther) other.GetSceneObject().SetActive(false);
   }
   void OnContactEntered(const Contact& c) override {
-    Heard().push_back(GetGameObject().Name() + "~" + c.gameObject->Name());
+    Heard().push_back(GetSceneObject().Name() + "~" + c.object->Name());
     contacts.push_back(c);
   }
 };
@@ -61,9 +61,9 @@ class PhysicsTest : public ::testing::Test {
   }
   void TearDown() override { Log::SetEcho(true); }
 
-  GameObject* Box(const std::string& name, Vec3 at, Vec3 size = {1, 1, 1}, int layer = 0, bool trigger = false,
+  SceneObject* Box(const std::string& name, Vec3 at, Vec3 size = {1, 1, 1}, int layer = 0, bool trigger = false,
                   Transform* parent = nullptr) {
-    GameObject* go = world.CreateObject(name, parent);
+    SceneObject* go = world.CreateObject(name, parent);
     go->SetLayer(layer);
     go->GetTransform().SetPosition(at);
     auto* box = go->AddComponent<BoxCollider>();
@@ -71,19 +71,19 @@ class PhysicsTest : public ::testing::Test {
     box->isTrigger = trigger;
     return go;
   }
-  Rigidbody* Body(GameObject* go, bool kinematic, bool gravity = false) {
-    auto* rb = go->AddComponent<Rigidbody>();
+  Body* AddBody(SceneObject* go, bool kinematic, bool gravity = false) {
+    auto* rb = go->AddComponent<Body>();
     rb->isKinematic = kinematic;
     rb->useGravity = gravity;
     return rb;
   }
   // Name of the object hit, or "" for nothing.
   std::string Cast(Vec3 from, Vec3 to, std::uint32_t mask = Layers::kAll,
-                   QueryTriggers triggers = QueryTriggers::Collide, RaycastHit* out = nullptr) {
-    RaycastHit hit;
-    const bool found = Physics::Linecast(from, to, hit, mask, triggers);
+                   QueryTriggers triggers = QueryTriggers::Collide, CastHit* out = nullptr) {
+    CastHit hit;
+    const bool found = Physics::CastLine(from, to, hit, mask, triggers);
     if (out) *out = hit;
-    return found ? hit.gameObject->Name() : "";
+    return found ? hit.object->Name() : "";
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world.Frame(World::kPhysicsStep);
@@ -116,27 +116,27 @@ TEST_F(PhysicsTest, CastsReturnTheNearestHitWithWhereAndHowFar) {
       {{0, 0.6f, 0}, {10, 0.6f, 0}, "", 0, {}},  // passes over them all
   };
   for (const Case& c : cases) {
-    RaycastHit hit;
+    CastHit hit;
     const std::string what = "from (" + std::to_string(c.from.x) + ", " + std::to_string(c.from.y) + ")";
     ASSERT_EQ(Cast(c.from, c.to, Layers::kAll, QueryTriggers::Collide, &hit), c.hit) << what;
     if (c.hit.empty()) {
       EXPECT_FALSE(hit.collider) << what;
       continue;
     }
-    EXPECT_EQ(hit.collider.Get(), hit.gameObject->GetComponent<Collider>()) << what;
+    EXPECT_EQ(hit.collider.Get(), hit.object->GetComponent<Collider>()) << what;
     EXPECT_NEAR(hit.distance, c.distance, 1e-5f) << what;
     ExpectNear(hit.normal, c.normal, 1e-5f, what);
     ExpectNear(hit.point, c.from + glm::normalize(c.to - c.from) * c.distance, 1e-5f, what);
   }
 
   // Ray casts take any direction length and stop at their distance.
-  RaycastHit hit;
-  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {3, 0, 0}, hit));
-  EXPECT_EQ(hit.gameObject->Name(), "A");
+  CastHit hit;
+  EXPECT_TRUE(Physics::CastRay({0, 0, 0}, {3, 0, 0}, hit));
+  EXPECT_EQ(hit.object->Name(), "A");
   EXPECT_NEAR(hit.distance, 1.5f, 1e-5f);
-  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {3, 0, 0}, hit, 1.5f));
-  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {3, 0, 0}, hit, 1.4f));
-  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
+  EXPECT_TRUE(Physics::CastRay({0, 0, 0}, {3, 0, 0}, hit, 1.5f));
+  EXPECT_FALSE(Physics::CastRay({0, 0, 0}, {3, 0, 0}, hit, 1.4f));
+  EXPECT_FALSE(Physics::CastRay({0, 0, 0}, {0, 0, 0}, hit));
 }
 
 TEST_F(PhysicsTest, LayerMasksAndTheTriggerChoiceFilterCasts) {
@@ -159,14 +159,14 @@ TEST_F(PhysicsTest, LayerMasksAndTheTriggerChoiceFilterCasts) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Cast({0, 0, 0}, {10, 0, 0}, c.mask, c.triggers), c.hit) << "mask " << c.mask;
-  RaycastHit hit;
-  EXPECT_TRUE(Physics::Linecast({10, 0, 0}, {0, 0, 0}, hit, LayerMask{Layers::MaskOf(8)}));
-  EXPECT_EQ(hit.gameObject->Name(), "Ground");
+  CastHit hit;
+  EXPECT_TRUE(Physics::CastLine({10, 0, 0}, {0, 0, 0}, hit, LayerMask{Layers::MaskOf(8)}));
+  EXPECT_EQ(hit.object->Name(), "Ground");
 }
 
 TEST_F(PhysicsTest, SwitchedOffCollidersAreMissedAtOnceAndHitAgainWhenBackOn) {
-  GameObject* parent = world.CreateObject("Parent");
-  GameObject* near = Box("Near", {2, 0, 0}, {1, 1, 1}, 0, false, &parent->GetTransform());
+  SceneObject* parent = world.CreateObject("Parent");
+  SceneObject* near = Box("Near", {2, 0, 0}, {1, 1, 1}, 0, false, &parent->GetTransform());
   Box("Far", {5, 0, 0});
   Steps(1);
   auto* collider = near->GetComponent<BoxCollider>();
@@ -194,8 +194,8 @@ TEST_F(PhysicsTest, SwitchedOffCollidersAreMissedAtOnceAndHitAgainWhenBackOn) {
 }
 
 TEST_F(PhysicsTest, ACastSeesCollidersWhereTheirTransformsAreNow) {
-  GameObject* crate = Box("Crate", {2, 0, 0});
-  GameObject* rack = world.CreateObject("Rack");
+  SceneObject* crate = Box("Crate", {2, 0, 0});
+  SceneObject* rack = world.CreateObject("Rack");
   Box("Shelf", {0, 0, 1}, {1, 1, 1}, 0, false, &rack->GetTransform());
   Steps(1);
 
@@ -245,9 +245,9 @@ TEST_F(PhysicsTest, TurnedScaledAndMirroredBoxesAreHitWhereTheyAreDrawn) {
        {{0, -1.95f, true}, {0, -0.05f, true}, {0, 0.05f, false}, {0.45f, -1, true}, {0.55f, -1, false}}},
   };
   for (const Case& c : cases) {
-    GameObject* parent = world.CreateObject("Parent");
+    SceneObject* parent = world.CreateObject("Parent");
     parent->GetTransform().SetLocalScale(c.parentScale);
-    GameObject* go = world.CreateObject("Box", &parent->GetTransform());
+    SceneObject* go = world.CreateObject("Box", &parent->GetTransform());
     go->GetTransform().SetLocalPosition(c.parentScale.z < 0 ? Vec3(0, 0, 1) : Vec3(0));
     go->GetTransform().SetLocalEuler(c.euler);
     go->GetTransform().SetLocalScale(c.scale);
@@ -255,7 +255,7 @@ TEST_F(PhysicsTest, TurnedScaledAndMirroredBoxesAreHitWhereTheyAreDrawn) {
     box->center = c.center;
     box->size = c.size;
     for (const Probe& p : c.probes) {
-      RaycastHit hit;
+      CastHit hit;
       EXPECT_EQ(Cast({p.x, 5, p.z}, {p.x, -5, p.z}, Layers::kAll, QueryTriggers::Collide, &hit), p.hit ? "Box" : "")
           << c.what << " at x " << p.x << ", z " << p.z;
       if (p.hit) {
@@ -271,10 +271,10 @@ TEST_F(PhysicsTest, TurnedScaledAndMirroredBoxesAreHitWhereTheyAreDrawn) {
 // ---------------------------------------------------------------- triggers and contacts
 
 TEST_F(PhysicsTest, TriggerEnteredFiresOncePerOverlapAndAgainAfterLeavingOrMissingAStep) {
-  GameObject* coin = Box("Coin", {0, 0, 0}, {1, 1, 1}, 12, true);
+  SceneObject* coin = Box("Coin", {0, 0, 0}, {1, 1, 1}, 12, true);
   coin->AddComponent<Listener>();
-  GameObject* player = Box("Player", {-3, 0, 0});
-  Body(player, true);
+  SceneObject* player = Box("Player", {-3, 0, 0});
+  AddBody(player, true);
   player->AddComponent<Listener>();
   Steps(1);
   auto walkTo = [&](float x) {
@@ -311,13 +311,13 @@ TEST_F(PhysicsTest, TriggerEnteredFiresOncePerOverlapAndAgainAfterLeavingOrMissi
 }
 
 TEST_F(PhysicsTest, NoticesReachBothCollidersObjectsAndTheBodysObjectOnceEach) {
-  GameObject* spikes = Box("Spikes", {0, 0, 0}, {2, 1, 2}, 11, true);
+  SceneObject* spikes = Box("Spikes", {0, 0, 0}, {2, 1, 2}, 11, true);
   spikes->AddComponent<Listener>();
-  GameObject* hero = world.CreateObject("Hero");
+  SceneObject* hero = world.CreateObject("Hero");
   hero->GetTransform().SetPosition({0, 0, -5});
-  Body(hero, true);
+  AddBody(hero, true);
   hero->AddComponent<Listener>();
-  GameObject* feet = Box("Feet", {0, 0, -5}, {1, 1, 1}, 10, false, &hero->GetTransform());
+  SceneObject* feet = Box("Feet", {0, 0, -5}, {1, 1, 1}, 10, false, &hero->GetTransform());
   feet->AddComponent<Listener>();
   Box("Hat", {0, 0.5f, -5}, {1, 1, 1}, 10, false, &hero->GetTransform());  // its own object has no listener
   Steps(1);
@@ -332,11 +332,11 @@ TEST_F(PhysicsTest, NoticesReachBothCollidersObjectsAndTheBodysObjectOnceEach) {
 }
 
 TEST_F(PhysicsTest, ContactEnteredWhenADynamicBodyLandsOnAKinematicOne) {
-  GameObject* lift = Box("Lift", {0, 0, 0}, {4, 1, 4});
-  Body(lift, true);
+  SceneObject* lift = Box("Lift", {0, 0, 0}, {4, 1, 4});
+  AddBody(lift, true);
   auto* liftEars = lift->AddComponent<Listener>();
-  GameObject* crate = Box("Crate", {0.5f, 3, 0});
-  Body(crate, false, true);
+  SceneObject* crate = Box("Crate", {0.5f, 3, 0});
+  AddBody(crate, false, true);
   auto* crateEars = crate->AddComponent<Listener>();
   Steps(100);
 
@@ -344,7 +344,7 @@ TEST_F(PhysicsTest, ContactEnteredWhenADynamicBodyLandsOnAKinematicOne) {
   ASSERT_EQ(liftEars->contacts.size(), 1u);
   const Contact& onCrate = crateEars->contacts[0];
   EXPECT_EQ(onCrate.collider, lift->GetComponent<Collider>());
-  EXPECT_EQ(onCrate.gameObject, lift);
+  EXPECT_EQ(onCrate.object, lift);
   ExpectNear(onCrate.normal, {0, 1, 0}, 1e-3f, "normal towards the crate");
   EXPECT_NEAR(onCrate.point.y, 0.5f, 0.05f);
   EXPECT_GT(onCrate.relativeVelocity.y, 1.0f) << "seen from the crate, the lift came up at it";
@@ -362,8 +362,8 @@ TEST_F(PhysicsTest, DragSlowsDynamicBodiesByItsFactorEachStep) {
   };
   const Case cases[] = {{0, 5}, {1, 1}, {2.5f, 3}, {10, 7}, {50, 2}};
   for (const Case& c : cases) {
-    GameObject* puck = Box("Puck", {0, 0, 0});
-    Rigidbody* rb = Body(puck, false);
+    SceneObject* puck = Box("Puck", {0, 0, 0});
+    Body* rb = AddBody(puck, false);
     rb->drag = c.drag;
     rb->SetVelocity({0, 0, 10});
     Steps(c.steps);
@@ -378,10 +378,10 @@ TEST_F(PhysicsTest, DragSlowsDynamicBodiesByItsFactorEachStep) {
 
 TEST_F(PhysicsTest, AKinematicBodyPushesADynamicOneWithoutPassingThrough) {
   Box("Ground", {0, -5, 0}, {40, 10, 40});
-  GameObject* crate = Box("Crate", {0, 0.5f, 0});
-  Body(crate, false, true);
-  GameObject* pusher = Box("Pusher", {-2, 0.5f, 0});
-  Body(pusher, true);
+  SceneObject* crate = Box("Crate", {0, 0.5f, 0});
+  AddBody(crate, false, true);
+  SceneObject* pusher = Box("Pusher", {-2, 0.5f, 0});
+  AddBody(pusher, true);
   Steps(10);
   for (int i = 0; i < 80; ++i) {
     pusher->GetTransform().Translate({0.05f, 0, 0});  // 2.5 units per second
@@ -398,8 +398,8 @@ TEST_F(PhysicsTest, FastBodiesStopOnGroundAtGameSpeeds) {
   const float speeds[] = {5, 20, 45};
   for (float speed : speeds) {
     for (Vec3 size : {Vec3(1, 1, 1), Vec3(2, 2, 2)}) {
-      GameObject* rock = Box("Rock", {0, 4, 0}, size);
-      Rigidbody* rb = Body(rock, false, true);
+      SceneObject* rock = Box("Rock", {0, 4, 0}, size);
+      Body* rb = AddBody(rock, false, true);
       rb->SetVelocity({0, -speed, 0});
       Steps(60);
       EXPECT_NEAR(rock->GetTransform().Position().y, size.y / 2, 0.05f) << "speed " << speed << ", size " << size.x;
@@ -410,12 +410,12 @@ TEST_F(PhysicsTest, FastBodiesStopOnGroundAtGameSpeeds) {
 }
 
 TEST_F(PhysicsTest, HandlersMayDestroyOrDeactivateTheOtherObjectMidDelivery) {
-  GameObject* wall = Box("Wall", {0, 0, 0}, {1, 1, 1}, 9, true);
+  SceneObject* wall = Box("Wall", {0, 0, 0}, {1, 1, 1}, 9, true);
   wall->AddComponent<Listener>()->destroyOther = true;
-  GameObject* net = Box("Net", {0, 0, 0}, {1, 1, 1}, 9, true);
+  SceneObject* net = Box("Net", {0, 0, 0}, {1, 1, 1}, 9, true);
   net->AddComponent<Listener>();
-  GameObject* bullet = Box("Bullet", {-5, 0, 0}, {0.5f, 0.5f, 0.5f}, 13);
-  Body(bullet, true);
+  SceneObject* bullet = Box("Bullet", {-5, 0, 0}, {0.5f, 0.5f, 0.5f}, 13);
+  AddBody(bullet, true);
   bullet->AddComponent<Listener>();
   Steps(1);
 
@@ -428,8 +428,8 @@ TEST_F(PhysicsTest, HandlersMayDestroyOrDeactivateTheOtherObjectMidDelivery) {
   // Gone at the end of that frame: never reported or hit again.
   wall->GetComponent<Listener>()->destroyOther = false;
   Heard().clear();
-  GameObject* probe = Box("Probe", {0, 0, -5});
-  Body(probe, true);
+  SceneObject* probe = Box("Probe", {0, 0, -5});
+  AddBody(probe, true);
   probe->GetTransform().SetPosition({0, 0, 0});
   Steps(2);
   for (const std::string& line : Heard()) EXPECT_EQ(line.find("Bullet"), std::string::npos) << line;
@@ -439,11 +439,11 @@ TEST_F(PhysicsTest, HandlersMayDestroyOrDeactivateTheOtherObjectMidDelivery) {
   // Deactivating the other side mid-delivery is safe too, and it is out at once.
   Heard().clear();
   net->GetComponent<Listener>()->deactivateOther = true;
-  GameObject* second = Box("Second", {0, 0, -5}, {0.5f, 0.5f, 0.5f}, 13);
-  Body(second, true);
+  SceneObject* second = Box("Second", {0, 0, -5}, {0.5f, 0.5f, 0.5f}, 13);
+  AddBody(second, true);
   second->GetTransform().SetPosition({0, 0, 0});
   Steps(1);
-  EXPECT_FALSE(second->ActiveSelf());
+  EXPECT_FALSE(second->ActiveFlag());
   EXPECT_EQ(Cast({0, 5, 0}, {0, -5, 0}, Layers::MaskOf(13)), "");
 }
 
@@ -452,39 +452,39 @@ TEST_F(PhysicsTest, HandlersMayDestroyOrDeactivateTheOtherObjectMidDelivery) {
 TEST(PhysicsSystemJoin, CollidersMadeBeforeTheSystemAreTakenIn) {
   PhysicsSystem physics;
   World world;
-  GameObject* early = world.CreateObject("Early");
+  SceneObject* early = world.CreateObject("Early");
   early->AddComponent<BoxCollider>();
   world.AddSystem(&physics);
-  RaycastHit hit;
-  EXPECT_TRUE(Physics::Linecast({0, 3, 0}, {0, -3, 0}, hit));  // the first cast takes the world in
-  EXPECT_EQ(hit.gameObject.Get(), early);
+  CastHit hit;
+  EXPECT_TRUE(Physics::CastLine({0, 3, 0}, {0, -3, 0}, hit));  // the first cast takes the world in
+  EXPECT_EQ(hit.object.Get(), early);
 
   PhysicsSystem other;
   World second;
-  GameObject* late = second.CreateObject("Late");
+  SceneObject* late = second.CreateObject("Late");
   late->GetTransform().SetPosition({4, 0, 0});
   late->AddComponent<BoxCollider>();
   other.Attach(second);
   EXPECT_NE(second.FindSystem<PhysicsSystem>(), nullptr);
-  EXPECT_TRUE(Physics::Linecast({4, 3, 0}, {4, -3, 0}, hit));
-  EXPECT_EQ(hit.gameObject.Get(), late);
+  EXPECT_TRUE(Physics::CastLine({4, 3, 0}, {4, -3, 0}, hit));
+  EXPECT_EQ(hit.object.Get(), late);
 }
 
 TEST_F(PhysicsTest, CopiesCarryTheRegisteredFields) {
   RegisterPhysicsTypes();
-  GameObject* source = world.CreateObject("Cart");
+  SceneObject* source = world.CreateObject("Cart");
   auto* box = source->AddComponent<BoxCollider>();
   box->center = {0, 1, 0};
   box->size = {2, 3, 4};
   box->isTrigger = true;
-  auto* rb = source->AddComponent<Rigidbody>();
+  auto* rb = source->AddComponent<Body>();
   rb->mass = 3;
   rb->drag = 0.5f;
   rb->isKinematic = true;
   rb->useGravity = false;
-  GameObject* copy = world.Copy(*source, {10, 0, 0}, Quat(1, 0, 0, 0));
+  SceneObject* copy = world.Copy(*source, {10, 0, 0}, Quat(1, 0, 0, 0));
   auto* copiedBox = copy->GetComponent<BoxCollider>();
-  auto* copiedBody = copy->GetComponent<Rigidbody>();
+  auto* copiedBody = copy->GetComponent<Body>();
   ASSERT_TRUE(copiedBox && copiedBody);
   EXPECT_EQ(copiedBox->center, box->center);
   EXPECT_EQ(copiedBox->size, box->size);

@@ -18,7 +18,7 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/ResourceText.h"
@@ -26,9 +26,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshDrawer.h"
 #include "platform/render/Palette.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -77,12 +77,12 @@ class RenderPictureTest : public ::testing::Test {
     return display->ReadBackBuffer();
   }
   Rgb PixelOf(const FrameImage& image, const Vec3& worldPoint) const {
-    const Vec3 s = Camera::Main()->WorldToScreenPoint(worldPoint);
+    const Vec3 s = Camera::Primary()->WorldToScreen(worldPoint);
     return ToInts(image.At(int(s.x), int(s.y)));
   }
 
   Camera& AddCamera(const Vec3& position, const Vec3& euler, const Color& background) {
-    GameObject* go = world->CreateObject("Main Camera");
+    SceneObject* go = world->CreateObject("Main Camera");
     go->SetTag("MainCamera");
     go->GetTransform().SetPosition(position);
     go->GetTransform().SetEuler(euler);
@@ -91,16 +91,16 @@ class RenderPictureTest : public ::testing::Test {
     return *cam;
   }
   Light& AddSun(const Vec3& euler) {
-    GameObject* go = world->CreateObject("Sun");
+    SceneObject* go = world->CreateObject("Sun");
     go->GetTransform().SetEuler(euler);
     return *go->AddComponent<Light>();
   }
-  MeshRenderer& AddSolid(const char* mesh, const std::shared_ptr<Material>& material, const Vec3& position,
+  MeshDrawer& AddSolid(const char* mesh, const std::shared_ptr<Material>& material, const Vec3& position,
                          const Vec3& scale = Vec3(1)) {
-    GameObject* go = world->CreateObject(mesh);
+    SceneObject* go = world->CreateObject(mesh);
     go->GetTransform().SetPosition(position);
     go->GetTransform().SetLocalScale(scale);
-    auto* r = go->AddComponent<MeshRenderer>();
+    auto* r = go->AddComponent<MeshDrawer>();
     r->mesh = Mesh::Named(mesh);
     r->material = material;
     return *r;
@@ -126,7 +126,7 @@ TEST_F(RenderPictureTest, ShowroomShowsItsObjectsWhereTheCameraPutsThemOnItsBack
     ASSERT_EQ(image.height, kHeight);
     if (samples == 4) image.SavePng((std::filesystem::path(::testing::TempDir()) / "Showroom.png").string());
 
-    const Rgb background = Bytes(Camera::Main()->backgroundColor);
+    const Rgb background = Bytes(Camera::Primary()->backgroundColor);
     for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
       EXPECT_LE(Distance(ToInts(image.At(x, y)), background), 6) << "corner " << x << "," << y;
 
@@ -162,7 +162,7 @@ TEST_F(RenderPictureTest, ShowroomSceneFileLooksLikeTheShowroomBuiltInCode) {
   ResourceText::SetRoot(previousRoot);
   // Particles are thrown at random: leave them out of the comparison.
   auto stopBursts = [&] {
-    for (ParticleSystem* ps : world->FindObjectsOfType<ParticleSystem>()) {
+    for (ParticleBurst* ps : world->FindComponents<ParticleBurst>()) {
       ps->Stop();
       ps->Clear();
     }
@@ -213,7 +213,7 @@ TEST_F(RenderPictureTest, OneDrawCallPerMeshMaterialPairHoweverManyInstances) {
   EXPECT_EQ(stats.instances, 641);
 
   // Disabled renderers and inactive objects are not drawn.
-  MeshRenderer::All().front()->SetEnabled(false);
+  MeshDrawer::All().front()->SetEnabled(false);
   world->FindByName("Sphere")->SetActive(false);
   Draw();
   EXPECT_EQ(renderer->LastFrameStats().instances, 639);
@@ -240,7 +240,7 @@ TEST_F(RenderPictureTest, ShadowsFollowACasterThatMovesAfterTheSceneHasSettled) 
   AddCamera({9, 12, 0}, {55, -90, 0}, {0.9f, 0.8f, 0.7f, 1});
   AddSun({40, 0, 0});
   AddSolid("Box", Material::Named("Cream"), {0, -0.5f, 0}, {20, 1, 20});
-  MeshRenderer& pillar = AddSolid("Box", Material::Named("Metal"), {0, 1.5f, 0}, {1, 3, 1});
+  MeshDrawer& pillar = AddSolid("Box", Material::Named("Metal"), {0, 1.5f, 0}, {1, 3, 1});
   auto brightness = [&](const FrameImage& image, const Vec3& p) {
     const Rgb c = PixelOf(image, p);
     return c.r + c.g + c.b;
@@ -288,7 +288,7 @@ TEST_F(RenderPictureTest, AMirroredObjectShowsItsOutsideNotItsInside) {
   AddCamera({0, 0, -6}, {0, 0, 0}, {0.2f, 0.2f, 0.2f, 1});
   AddSun({30, 20, 0}).shadows = false;
   AddSolid("Sphere", Material::Named("RedHazard"), {0, 0, 0}, Vec3(1.5f));  // hidden inside the box
-  MeshRenderer& box = AddSolid("Box", Material::Named("Stone"), {0, 0, 0}, {-2, 2, 2});
+  MeshDrawer& box = AddSolid("Box", Material::Named("Stone"), {0, 0, 0}, {-2, 2, 2});
   Rgb front = PixelOf(Draw(), {0, 0, -1});
   EXPECT_LT(front.r - front.g, 30) << "the stone front face, not the red ball behind it " << Show(front);
   box.GetTransform().SetLocalScale({2, 2, 2});
@@ -299,7 +299,7 @@ TEST_F(RenderPictureTest, AMirroredObjectShowsItsOutsideNotItsInside) {
 TEST_F(RenderPictureTest, ASwappedMaterialShowsAtTheNextFrame) {
   AddCamera({0, 0, -4}, {0, 0, 0}, {0.2f, 0.2f, 0.2f, 1});
   AddSun({30, 20, 0});
-  MeshRenderer& ball = AddSolid("Sphere", Material::Named("PlayerBlue"), {0, 0, 0}, Vec3(2));
+  MeshDrawer& ball = AddSolid("Sphere", Material::Named("PlayerBlue"), {0, 0, 0}, Vec3(2));
   Rgb before = PixelOf(Draw(), {0, 0, -1});
   EXPECT_GT(before.b, before.r + 60) << Show(before);
   ball.material = Material::Named("WhiteFlash");
@@ -310,14 +310,14 @@ TEST_F(RenderPictureTest, ASwappedMaterialShowsAtTheNextFrame) {
 TEST_F(RenderPictureTest, ParticlesShowWhereTheyBurstUntilTheirLifeIsOver) {
   AddCamera({0, 0, -6}, {0, 0, 0}, {0.1f, 0.1f, 0.1f, 1});
   AddSun({30, 20, 0});
-  GameObject* go = world->CreateObject("Burst");
-  auto* ps = go->AddComponent<ParticleSystem>();
+  SceneObject* go = world->CreateObject("Burst");
+  auto* ps = go->AddComponent<ParticleBurst>();
   ps->startSpeed = 0;
   ps->gravity = 0;
   ps->burstCount = 5;
   ps->startSize = ps->endSize = 1.0f;
   ps->startColor = ps->endColor = {0.1f, 0.9f, 0.2f, 1};
-  ps->startLifetime = 0.3f;
+  ps->lifetime = 0.3f;
 
   const Rgb burst = PixelOf(Draw(), {0, 0, 0});
   EXPECT_EQ(renderer->LastFrameStats().particles, 5);
@@ -348,7 +348,7 @@ TEST_F(RenderPictureTest, OverlayDrawsLastWithTheDrawableSize) {
   EXPECT_LE(Distance(ToInts(image.At(2, 2)), {255, 0, 255}), 3);
   EXPECT_GT(Distance(ToInts(image.At(20, 20)), {255, 0, 255}), 100);
 
-  world->Destroy(&Camera::Main()->GetGameObject());
+  world->Destroy(&Camera::Primary()->GetSceneObject());
   world->Frame(kFrame);
   const FrameImage noCamera = Draw();
   EXPECT_EQ(calls, 3) << "with no camera the interface is still drawn";

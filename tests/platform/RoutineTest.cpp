@@ -32,7 +32,7 @@ class Stepper : public Behaviour {
   }
   Routine DeactivatesItself() {
     Journal().push_back("self.begin");
-    GetGameObject().SetActive(false);
+    GetSceneObject().SetActive(false);
     Journal().push_back("self.after");  // runs to the next suspension, then ends
     co_await NextFrame();
     Journal().push_back("self.never");
@@ -50,7 +50,7 @@ class RoutineTest : public ::testing::Test {
   }
   void TearDown() override { Log::SetEcho(true); }
   World world;
-  GameObject* go = nullptr;
+  SceneObject* go = nullptr;
   Stepper* s = nullptr;
 };
 
@@ -94,7 +94,7 @@ TEST_F(RoutineTest, RoutinesStopOnDeactivationAndDestructionButNotOnDisable) {
   EXPECT_EQ(Journal().back(), "c1") << "a disabled behaviour's routines go on";
   s->SetEnabled(true);
 
-  GameObject* parent = world.CreateObject("Parent");
+  SceneObject* parent = world.CreateObject("Parent");
   go->GetTransform().SetParent(&parent->GetTransform());
   parent->SetActive(false);  // the runner goes inactive in hierarchy
   EXPECT_EQ(s->RunningRoutineCount(), 0);
@@ -170,7 +170,7 @@ TEST_F(ScheduledTest, PausedAtTimeScaleZeroAndSurvivingDeactivation) {
   Run(50);
   EXPECT_EQ(r->ticks, 0);
   world.SetTimeScale(1);
-  r->GetGameObject().SetActive(false);
+  r->GetSceneObject().SetActive(false);
   Run(3);
   EXPECT_EQ(r->ticks, 3) << "scheduled calls go on while the object is inactive";
 }
@@ -182,7 +182,7 @@ TEST_F(ScheduledTest, CallsDieWithTheirObjectAndUnknownNamesFailLoudly) {
   EXPECT_FALSE(r->IsScheduled());
 
   r->ScheduleRepeating("Tick", 0.1f, 0.1f);
-  world.Destroy(&r->GetGameObject());
+  world.Destroy(&r->GetSceneObject());
   Run(5);
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "r.tick"), 1) << "one call before its end of frame";
 }

@@ -34,10 +34,10 @@ class AllKinds : public Behaviour {
   Color tint{1, 1, 1, 1};
   std::vector<int> numbers;
   std::array<float, 3> weights{0, 0, 0};
-  std::vector<Ref<GameObject>> targets;
+  std::vector<Ref<SceneObject>> targets;
   Ref<Transform> anchor;
   Ref<test::Recorder> recorder;
-  Ref<GameObject> prefab;
+  Ref<SceneObject> prefab;
   std::shared_ptr<Tint> asset;
   EventList<> plain;
   EventList<int> withInt;
@@ -130,9 +130,9 @@ const char* kAllKindsScene = R"(objects:
             label: right
 )";
 
-void ExpectAllKinds(const AllKinds& k, const GameObject& holder) {
-  GameObject& left = holder.GetTransform().GetChild(0)->GetGameObject();
-  GameObject& right = holder.GetTransform().GetChild(1)->GetGameObject();
+void ExpectAllKinds(const AllKinds& k, const SceneObject& holder) {
+  SceneObject& left = holder.GetTransform().GetChild(0)->GetSceneObject();
+  SceneObject& right = holder.GetTransform().GetChild(1)->GetSceneObject();
   EXPECT_TRUE(k.flag);
   EXPECT_EQ(k.count, 42);
   EXPECT_FLOAT_EQ(k.speed, 2.5f);
@@ -159,18 +159,18 @@ void ExpectAllKinds(const AllKinds& k, const GameObject& holder) {
 
 TEST_F(SceneFileTest, EveryFieldKindLoadsAndSurvivesAWriteAndReadBack) {
   ASSERT_TRUE(SceneFile::BuildScene(world, kAllKindsScene, "all.yaml"));
-  GameObject* holder = world.FindByName("Holder");
+  SceneObject* holder = world.FindByName("Holder");
   ASSERT_NE(holder, nullptr);
   ExpectAllKinds(*holder->GetComponent<AllKinds>(), *holder);
 
   std::string written = SceneFile::WriteTemplate(*holder);
-  GameObject* again = SceneFile::BuildTemplate(written, "written.yaml");
+  SceneObject* again = SceneFile::BuildTemplate(written, "written.yaml");
   ASSERT_NE(again, nullptr) << written;
   ExpectAllKinds(*again->GetComponent<AllKinds>(), *again);
 
   // The bound listeners call into the copy's own recorder.
-  GameObject* copy = world.Copy(*again);
-  auto* recorder = copy->GetTransform().GetChild(1)->GetGameObject().GetComponent<test::Recorder>();
+  SceneObject* copy = world.Copy(*again);
+  auto* recorder = copy->GetTransform().GetChild(1)->GetSceneObject().GetComponent<test::Recorder>();
   copy->GetComponent<AllKinds>()->plain.Invoke();
   copy->GetComponent<AllKinds>()->withInt.Invoke(1);
   EXPECT_EQ(recorder->ticks, 2);
@@ -250,11 +250,11 @@ TEST_F(SceneFileTest, TemplatesLoadOnceAndCopiesNeverChangeThem) {
   EXPECT_EQ(TemplateStore::Load("Templates/Set/A"), all[0]);
   EXPECT_TRUE(Log::Contains("Broken.yaml:2:", LogLevel::Error)) << Log::Captured().back().text;
 
-  GameObject* copy = world.Copy(*all[0]);
+  SceneObject* copy = world.Copy(*all[0]);
   copy->SetName("Changed");
-  copy->GetTransform().GetChild(0)->GetGameObject().SetName("ChangedInner");
+  copy->GetTransform().GetChild(0)->GetSceneObject().SetName("ChangedInner");
   EXPECT_EQ(all[0]->Name(), "A");
-  EXPECT_EQ(all[0]->GetTransform().GetChild(0)->GetGameObject().Name(), "Inner");
+  EXPECT_EQ(all[0]->GetTransform().GetChild(0)->GetSceneObject().Name(), "Inner");
   EXPECT_TRUE(all[0]->IsTemplate());
   EXPECT_EQ(world.FindByName("Inner"), nullptr) << "templates are never found in the world";
   EXPECT_EQ(ResourceText::Locate("../outside"), std::nullopt) << "paths may not leave the resource folder";
@@ -271,7 +271,7 @@ TEST_F(SceneFileTest, ASceneOverridesTheFieldsOfATemplateCopy) {
       - type: AllKinds
         count: 9
 )", "scene.yaml"));
-  GameObject* placed = world.FindByName("Placed");
+  SceneObject* placed = world.FindByName("Placed");
   ASSERT_NE(placed, nullptr);
   ASSERT_EQ(placed->GetComponents<AllKinds>().size(), 1u);
   EXPECT_EQ(placed->GetComponent<AllKinds>()->count, 9);

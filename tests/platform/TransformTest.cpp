@@ -30,7 +30,7 @@ TEST(TransformTest, EulerAnglesTurnZThenXThenYAndReadBackWithin0To360) {
   };
   for (const auto& c : cases) {
     t.SetEuler(c.euler);
-    ExpectNear(t.TransformDirection(c.local), c.expected);
+    ExpectNear(t.DirectionToWorld(c.local), c.expected);
   }
   t.SetEuler({-30, 400, -90});
   ExpectNear(t.Euler(), {330, 40, 270});
@@ -52,7 +52,7 @@ TEST(TransformTest, ParentingKeepsWorldPlacementUnlessAskedToKeepTheLocalOne) {
   ExpectNear(a.Position(), {10, 0, 4});
   ExpectNear(a.LocalPosition(), {-2, 0, 0});
   ExpectNear(a.LocalScale(), {0.5f, 0.5f, 0.5f});
-  ExpectNear(parent.InverseTransformPoint(a.Position()), a.LocalPosition());
+  ExpectNear(parent.PointToLocal(a.Position()), a.LocalPosition());
 
   Transform& b = world.CreateObject("B")->GetTransform();
   b.SetLocalPosition({1, 0, 0});
@@ -76,11 +76,11 @@ TEST(TransformTest, MirroredScaleAndPointConversions) {
   Transform& t = world.CreateObject("T")->GetTransform();
   t.SetLocalScale({-1, 1, -2});
   t.SetPosition({1, 2, 3});
-  ExpectNear(t.TransformPoint({1, 1, 1}), {0, 3, 1});
-  ExpectNear(t.InverseTransformPoint({0, 3, 1}), {1, 1, 1});
-  ExpectNear(t.TransformVector({1, 0, 1}), {-1, 0, -2});
-  ExpectNear(t.TransformDirection({1, 0, 1}), {1, 0, 1});
-  ExpectNear(t.LossyScale(), {-1, 1, -2});
+  ExpectNear(t.PointToWorld({1, 1, 1}), {0, 3, 1});
+  ExpectNear(t.PointToLocal({0, 3, 1}), {1, 1, 1});
+  ExpectNear(t.VectorToWorld({1, 0, 1}), {-1, 0, -2});
+  ExpectNear(t.DirectionToWorld({1, 0, 1}), {1, 0, 1});
+  ExpectNear(t.WorldScale(), {-1, 1, -2});
   unsigned long long before = t.Version();
   t.SetLocalPosition({0, 0, 0});
   EXPECT_NE(t.Version(), before);

@@ -39,7 +39,7 @@ class TweenTest : public ::testing::Test {
   }
 
   World world;
-  GameObject* box = nullptr;
+  SceneObject* box = nullptr;
 };
 
 TEST_F(TweenTest, ATweenStartsFromTheCurrentValueOnceItsDelayIsOver) {
@@ -148,7 +148,7 @@ TEST_F(TweenTest, ATimeScaleOfZeroPausesTweensAndTheirDelays) {
 }
 
 TEST_F(TweenTest, TweensOfADestroyedObjectEndWithoutTheirCompletion) {
-  GameObject* other = world.CreateObject("Other");
+  SceneObject* other = world.CreateObject("Other");
   int completions = 0;
   Tween::MoveLocalX(box, 10, 1).SetOnComplete([&] { ++completions; });
   auto otherHandle = Tween::MoveLocalX(other, 10, 1).SetOnComplete([&] { ++completions; });
@@ -206,7 +206,7 @@ TEST_F(TweenTest, AlphaTweensFadeWhateverTakesAnAlpha) {
 }
 
 TEST_F(TweenTest, TweensThatCannotRunAreRefusedWithAnError) {
-  GameObject* plain = world.CreateObject("Plain");
+  SceneObject* plain = world.CreateObject("Plain");
   EXPECT_FALSE(Tween::Alpha(plain, 0, 1).IsActive());
   EXPECT_TRUE(Log::Contains("nothing whose alpha", LogLevel::Error));
   EXPECT_FALSE(Tween::MoveLocalX(nullptr, 1, 1).SetEase(Ease::OutBack).IsActive());
@@ -222,7 +222,7 @@ class Starter : public Behaviour {
   void OnFrame() override {
     if (!go) return;
     go = false;
-    Tween::MoveLocalX(&GetGameObject(), 1, 1);
+    Tween::MoveLocalX(&GetSceneObject(), 1, 1);
   }
 };
 
@@ -257,7 +257,7 @@ TEST_F(TweenTest, TheRunnerOutlivesSceneLoadsAndTweensOfLostObjectsEnd) {
     w.CreateObject("Fresh");
     return true;
   });
-  GameObject* kept = world.CreateObject("Kept");
+  SceneObject* kept = world.CreateObject("Kept");
   world.KeepAcrossScenes(kept);
   Tween::MoveLocalX(kept, 4, 1);
   Tween::MoveLocalX(box, 4, 1);
@@ -267,7 +267,7 @@ TEST_F(TweenTest, TheRunnerOutlivesSceneLoadsAndTweensOfLostObjectsEnd) {
   EXPECT_EQ(kept->GetTransform().LocalPosition().x, 4);
   EXPECT_EQ(TweenRunner::Of(world).ActiveCount(), 0);
   ASSERT_NE(world.FindByName(TweenRunner::kObjectName), nullptr);
-  EXPECT_EQ(world.FindObjectsOfType<TweenRunner>(true).size(), 1u);
+  EXPECT_EQ(world.FindComponents<TweenRunner>(true).size(), 1u);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/audio/SynthClips.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/ResourceText.h"
@@ -176,9 +176,9 @@ TEST_F(UiPictureTest, AHeldButtonIsDrawnDarkerAndItsClickPlaysTheSound) {
 }
 
 TEST_F(UiPictureTest, TextTexturesThatAreNoLongerShownAreFreed) {
-  GameObject* canvas = world->CreateObject("UI");
+  SceneObject* canvas = world->CreateObject("UI");
   canvas->AddComponent<Canvas>();
-  GameObject* label = world->CreateObject("Text_Counter", &canvas->GetTransform());
+  SceneObject* label = world->CreateObject("Text_Counter", &canvas->GetTransform());
   label->AddComponent<UiRect>()->size = {600, 200};
   auto* text = label->AddComponent<UiText>();
   text->fontSize = 90;

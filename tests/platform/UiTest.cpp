@@ -11,11 +11,11 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioListener.h"
+#include "platform/audio/MasterVolume.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/audio/SynthClips.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -71,8 +71,8 @@ class UiTest : public ::testing::Test {
     Input::SetScreenSize(w, h);
   }
 
-  UiRect* Element(const std::string& name, Vec2 size, Vec3 position = Vec3(0), GameObject* parent = nullptr) {
-    GameObject* go = world.CreateObject(name, &(parent ? parent : canvasObject)->GetTransform());
+  UiRect* Element(const std::string& name, Vec2 size, Vec3 position = Vec3(0), SceneObject* parent = nullptr) {
+    SceneObject* go = world.CreateObject(name, &(parent ? parent : canvasObject)->GetTransform());
     go->GetTransform().SetLocalPosition(position);
     auto* rect = go->AddComponent<UiRect>();
     rect->size = size;
@@ -80,8 +80,8 @@ class UiTest : public ::testing::Test {
   }
   UiButton* Button(const std::string& name, Vec2 size, Vec3 position, int* clicks) {
     UiRect* rect = Element(name, size, position);
-    rect->GetGameObject().AddComponent<UiImage>();
-    auto* button = rect->GetGameObject().AddComponent<UiButton>();
+    rect->GetSceneObject().AddComponent<UiImage>();
+    auto* button = rect->GetSceneObject().AddComponent<UiButton>();
     button->playClickSound = false;
     if (clicks) button->onClick.AddListener([clicks] { ++*clicks; });
     return button;
@@ -91,7 +91,7 @@ class UiTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) {
       world.Frame(kFrame);
       EXPECT_EQ(Input::TouchCount(), 0) << "frame " << i;
-      EXPECT_FALSE(Input::GetPointerHeld()) << "frame " << i;
+      EXPECT_FALSE(Input::PointerHeld()) << "frame " << i;
     }
   }
 
@@ -99,7 +99,7 @@ class UiTest : public ::testing::Test {
   InputSystem input{&script};
   UiSystem ui;
   World world;  // declared last: torn down before the systems it calls
-  GameObject* canvasObject = nullptr;
+  SceneObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;
 };
 
@@ -149,9 +149,9 @@ TEST_F(UiTest, MatchingBlendsTheWidthRatioIntoTheHeightRatio) {
 TEST_F(UiTest, ChildrenAreLaidOutInsideTheirParentWithItsOffsetAndScale) {
   UiRect* panel = Element("Panel", {400, 300}, {100, 0, 0});
   panel->GetTransform().SetLocalScale({2, 2, 1});
-  UiRect* badge = Element("Badge", {50, 50}, {10, 10, 0}, &panel->GetGameObject());
+  UiRect* badge = Element("Badge", {50, 50}, {10, 10, 0}, &panel->GetSceneObject());
   badge->anchorMin = badge->anchorMax = badge->pivot = {0, 0};
-  UiRect* fill = Element("Fill", {-20, -20}, Vec3(0), &panel->GetGameObject());
+  UiRect* fill = Element("Fill", {-20, -20}, Vec3(0), &panel->GetSceneObject());
   fill->anchorMin = {0, 0};
   fill->anchorMax = {1, 1};
 
@@ -160,12 +160,12 @@ TEST_F(UiTest, ChildrenAreLaidOutInsideTheirParentWithItsOffsetAndScale) {
   ExpectRect(fill->ScreenRect(), 260, 680, 760, 560, "fill: the panel's rect inset by 10 units a side");
 
   // An object without a UiRect groups its children in its parent's rect.
-  GameObject* group = world.CreateObject("Group", &panel->GetTransform());
+  SceneObject* group = world.CreateObject("Group", &panel->GetTransform());
   group->GetTransform().SetLocalPosition({500, 500, 0});
   badge->GetTransform().SetParent(&group->GetTransform(), false);
   ExpectRect(badge->ScreenRect(), 260, 680, 100, 100, "through a plain group");
 
-  GameObject* loose = world.CreateObject("Loose");
+  SceneObject* loose = world.CreateObject("Loose");
   EXPECT_EQ(loose->AddComponent<UiRect>()->ScreenRect().size, Vec2(0.0f)) << "under no canvas: no rect";
 }
 
@@ -184,14 +184,14 @@ TEST_F(UiTest, ScreenPointsAndWorldPointsConvertToCanvasPositions) {
   EXPECT_NEAR(corner->ScreenRect().Max().y, 300, 1e-3f);
 
   EXPECT_EQ(canvas->CanvasPointFromWorld({1, 2, 3}), Vec2(0.0f)) << "no camera yet";
-  GameObject* cameraObject = world.CreateObject("Main Camera");
+  SceneObject* cameraObject = world.CreateObject("Main Camera");
   cameraObject->SetTag("MainCamera");
   cameraObject->GetTransform().SetPosition({0, 10, -10});
   cameraObject->GetTransform().SetEuler({45, 0, 0});
   Camera* camera = cameraObject->AddComponent<Camera>();
   const Vec3 pot(2.0f, 0.0f, 1.0f);
   label->GetTransform().SetLocalPosition(Vec3(canvas->CanvasPointFromWorld(pot), 0));
-  const Vec3 seen = camera->WorldToScreenPoint(pot);
+  const Vec3 seen = camera->WorldToScreen(pot);
   EXPECT_NEAR(label->ScreenRect().Center().x, seen.x, 1e-2f) << "a floating text sits over the pot";
   EXPECT_NEAR(label->ScreenRect().Center().y, seen.y, 1e-2f);
 }
@@ -202,11 +202,11 @@ TEST_F(UiTest, HitTestingFindsTheTopmostElementThatTakesTouches) {
   UiButton* low = Button("Low", {400, 400}, {0, 0, 0}, nullptr);
   UiButton* high = Button("High", {400, 400}, {200, 200, 0}, nullptr);  // a later sibling: on top
   UiRect* sliderRect = Element("Slider", {600, 80}, {0, -600, 0});
-  UiSlider* slider = sliderRect->GetGameObject().AddComponent<UiSlider>();
+  UiSlider* slider = sliderRect->GetSceneObject().AddComponent<UiSlider>();
   UiRect* decoration = Element("Decoration", {200, 200}, {-100, -100, 0});
-  decoration->GetGameObject().AddComponent<UiImage>();
+  decoration->GetSceneObject().AddComponent<UiImage>();
   UiRect* shield = Element("Shield", {300, 100}, {0, 700, 0});
-  shield->GetGameObject().AddComponent<UiImage>()->blocksTouches = true;
+  shield->GetSceneObject().AddComponent<UiImage>()->blocksTouches = true;
 
   struct Case {
     Vec2 pixel;
@@ -229,7 +229,7 @@ TEST_F(UiTest, HitTestingFindsTheTopmostElementThatTakesTouches) {
     EXPECT_EQ(hit.element, c.element) << c.what;
   }
 
-  high->GetGameObject().SetActive(false);
+  high->GetSceneObject().SetActive(false);
   EXPECT_EQ(UiSystem::HitTest(world, {600, 1000}).element, low) << "an inactive button is not there";
   canvas->SetEnabled(false);
   EXPECT_FALSE(UiSystem::HitTest(world, {700, 800}).claimed) << "nor is a disabled canvas";
@@ -237,9 +237,9 @@ TEST_F(UiTest, HitTestingFindsTheTopmostElementThatTakesTouches) {
 
 TEST_F(UiTest, HigherCanvasesLieOnTop) {
   UiButton* below = Button("Below", {400, 400}, Vec3(0), nullptr);
-  GameObject* popupObject = world.CreateObject("Popup");
+  SceneObject* popupObject = world.CreateObject("Popup");
   auto* popup = popupObject->AddComponent<Canvas>();
-  GameObject* dialog = world.CreateObject("Dialog", &popupObject->GetTransform());
+  SceneObject* dialog = world.CreateObject("Dialog", &popupObject->GetTransform());
   dialog->AddComponent<UiRect>()->size = {400, 400};
   auto* ok = dialog->AddComponent<UiButton>();
 
@@ -298,7 +298,7 @@ TEST_F(UiTest, ATouchThatBeginsOutsideEveryElementReachesTheGame) {
   EXPECT_EQ(Input::ClaimedTouchCount(), 0);
   world.Frame(kFrame);
   world.Frame(kFrame);
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Ended);
   EXPECT_EQ(clicks, 0) << "a game touch that ends on a button does not click it";
 }
 
@@ -310,7 +310,7 @@ TEST_F(UiTest, AButtonThatTakesNoTouchesLetsThemThroughToTheGame) {
   const std::vector<Case> cases = {
       {"not interactable", [](UiButton& b) { b.SetInteractable(false); }},
       {"disabled", [](UiButton& b) { b.SetEnabled(false); }},
-      {"inactive", [](UiButton& b) { b.GetGameObject().SetActive(false); }},
+      {"inactive", [](UiButton& b) { b.GetSceneObject().SetActive(false); }},
   };
   for (const Case& c : cases) {
     int clicks = 0;
@@ -323,7 +323,7 @@ TEST_F(UiTest, AButtonThatTakesNoTouchesLetsThemThroughToTheGame) {
     world.Frame(kFrame);
     world.Frame(kFrame);
     EXPECT_EQ(clicks, 0) << c.what;
-    world.Destroy(&button->GetGameObject());
+    world.Destroy(&button->GetSceneObject());
     world.Frame(kFrame);
   }
 }
@@ -375,7 +375,7 @@ TEST_F(UiTest, AClickPlaysTheClickSoundBeforeItsListeners) {
 TEST_F(UiTest, DraggingASliderSetsItsValueAndRaisesTheChange) {
   // 600 x 80 at the centre: x 240..840; the handle (radius 40) travels from 280 to 800.
   UiRect* rect = Element("Volume", {600, 80});
-  UiSlider* slider = rect->GetGameObject().AddComponent<UiSlider>();
+  UiSlider* slider = rect->GetSceneObject().AddComponent<UiSlider>();
   std::vector<float> changes;
   slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); });
 
@@ -401,7 +401,7 @@ TEST_F(UiTest, DraggingASliderSetsItsValueAndRaisesTheChange) {
 
 TEST_F(UiTest, ATapOnTheTrackJumpsTheHandleThere) {
   UiRect* rect = Element("Volume", {600, 80});
-  UiSlider* slider = rect->GetGameObject().AddComponent<UiSlider>();
+  UiSlider* slider = rect->GetSceneObject().AddComponent<UiSlider>();
   script.Tap(670, 960);
   FramesUnseenByGame(3);
   EXPECT_FLOAT_EQ(slider->value, 0.75f);
@@ -417,15 +417,15 @@ TEST_F(UiTest, ATapOnTheTrackJumpsTheHandleThere) {
 TEST_F(UiTest, ACopyOfAnElementKeepsItsLayoutAndLook) {
   UiRect* rect = Element("Score", {320, 130}, {260, -680, 0});
   rect->anchorMin = {0, 1};
-  auto* text = rect->GetGameObject().AddComponent<UiText>();
+  auto* text = rect->GetSceneObject().AddComponent<UiText>();
   text->text = "+20";
   text->effect = TextEffect::Outline;
   text->alignment = TextAlign::Right;
-  auto* image = rect->GetGameObject().AddComponent<UiImage>();
+  auto* image = rect->GetSceneObject().AddComponent<UiImage>();
   image->shape = UiShape::Heart;
   image->color = {1, 0, 0, 0.5f};
 
-  GameObject* copy = world.Copy(rect->GetGameObject(), &canvasObject->GetTransform());
+  SceneObject* copy = world.Copy(rect->GetSceneObject(), &canvasObject->GetTransform());
   const auto* copiedRect = copy->GetComponent<UiRect>();
   EXPECT_EQ(copiedRect->size, Vec2(320, 130));
   EXPECT_EQ(copiedRect->anchorMin, Vec2(0, 1));
@@ -450,14 +450,14 @@ TEST_F(UiTest, TheShowroomSceneWorksHeadless) {
   ASSERT_TRUE(SceneFile::LoadScene(world, "InterfaceShowroom")) << "see the log";
   ResourceText::SetRoot(previousRoot);
 
-  GameObject* panel = world.FindByName("MenuPanel");
+  SceneObject* panel = world.FindByName("MenuPanel");
   ASSERT_NE(panel, nullptr);
   world.Frame(kFrame);
   EXPECT_LT(panel->GetTransform().LocalPosition().x, -1000) << "the menu starts off screen";
   for (int i = 0; i < 60; ++i) world.Frame(kFrame);
   EXPECT_FLOAT_EQ(panel->GetTransform().LocalPosition().x, 0) << "and has slid in";
 
-  GameObject* score = world.FindByName("FloatingScore");
+  SceneObject* score = world.FindByName("FloatingScore");
   ASSERT_NE(score, nullptr);
   auto* scoreText = score->GetComponent<UiText>();
   EXPECT_EQ(scoreText->text, "+20");
@@ -470,7 +470,7 @@ TEST_F(UiTest, TheShowroomSceneWorksHeadless) {
   const PixelRect button = world.FindByName("PlayButton")->GetComponent<UiRect>()->ScreenRect();
   script.Wait().Tap(button.Center().x, button.Center().y);
   FramesUnseenByGame(5);
-  EXPECT_NEAR(AudioListener::Volume(), 0.25f, 1e-4f);
+  EXPECT_NEAR(MasterVolume::Get(), 0.25f, 1e-4f);
   const auto& played = audio->PlayedClips();
   EXPECT_NE(std::find(played.begin(), played.end(), "click"), played.end());
   EXPECT_NE(std::find(played.begin(), played.end(), "coin"), played.end());

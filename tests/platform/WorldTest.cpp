@@ -20,7 +20,7 @@ class WorldTest : public ::testing::Test {
   }
   void TearDown() override { Log::SetEcho(true); }
 
-  Recorder* Add(GameObject* go, const std::string& label) { return go->AddComponent<Recorder>(label); }
+  Recorder* Add(SceneObject* go, const std::string& label) { return go->AddComponent<Recorder>(label); }
   World world;
 };
 
@@ -46,7 +46,7 @@ class EndOfFrameWaiter : public Behaviour {
 TEST_F(WorldTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
   PhaseProbe probe;
   world.AddSystem(&probe);
-  GameObject* go = world.CreateObject("A");
+  SceneObject* go = world.CreateObject("A");
   Recorder* r = Add(go, "a");
   go->AddComponent<EndOfFrameWaiter>();
   r->ScheduleCall("Tick", 0.0f);
@@ -91,7 +91,7 @@ TEST_F(WorldTest, PhysicsStepsFollowScaledTimeWithAnAccumulatorAndACap) {
 }
 
 TEST_F(WorldTest, DisabledBehavioursGetNoFrameHooksAndStartWhenFirstEnabled) {
-  GameObject* go = world.CreateObject("A");
+  SceneObject* go = world.CreateObject("A");
   Recorder* r = Add(go, "a");
   r->SetEnabled(false);
   EXPECT_EQ(Journal(), (Lines{"a.create", "a.enable", "a.disable"}));
@@ -105,12 +105,12 @@ TEST_F(WorldTest, DisabledBehavioursGetNoFrameHooksAndStartWhenFirstEnabled) {
 }
 
 TEST_F(WorldTest, ObjectsCreatedInactiveAreCreatedWhenFirstActivated) {
-  GameObject* parent = world.CreateObject("Parent");
+  SceneObject* parent = world.CreateObject("Parent");
   parent->SetActive(false);
-  GameObject* child = world.CreateObject("Child", &parent->GetTransform());
+  SceneObject* child = world.CreateObject("Child", &parent->GetTransform());
   Add(child, "c");
   EXPECT_TRUE(Journal().empty());
-  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_FALSE(child->ActiveInTree());
   parent->SetActive(true);
   EXPECT_EQ(Journal(), (Lines{"c.create", "c.enable"}));
   Journal().clear();
@@ -141,10 +141,10 @@ TEST_F(WorldTest, BehavioursCreatedDuringAFrameStartOnTheNextOne) {
 }
 
 TEST_F(WorldTest, DestructionWaitsForTheEndOfTheFrame) {
-  GameObject* go = world.CreateObject("Doomed");
+  SceneObject* go = world.CreateObject("Doomed");
   go->SetTag("Enemy");
-  GameObject* child = world.CreateObject("Child", &go->GetTransform());
-  Ref<GameObject> handle(go), childHandle(child);
+  SceneObject* child = world.CreateObject("Child", &go->GetTransform());
+  Ref<SceneObject> handle(go), childHandle(child);
   world.Frame(0.01);
 
   world.Destroy(go);
@@ -162,11 +162,11 @@ TEST_F(WorldTest, DestructionWaitsForTheEndOfTheFrame) {
 // Destroys every object named in `victims` from its frame hook, including itself.
 class Destroyer : public Behaviour {
  public:
-  std::vector<Ref<GameObject>> victims;
+  std::vector<Ref<SceneObject>> victims;
   void OnFrame() override {
     for (auto& v : victims)
       if (v) GetWorld()->Destroy(v.Get());
-    GetWorld()->Destroy(&GetGameObject());
+    GetWorld()->Destroy(&GetSceneObject());
   }
   void OnDestroyed() override {
     // Destroying more while the end-of-frame flush runs is safe too.
@@ -175,13 +175,13 @@ class Destroyer : public Behaviour {
 };
 
 TEST_F(WorldTest, DestroyingObjectsInsideHooksNeverBreaksTheLoop) {
-  GameObject* a = world.CreateObject("A");
+  SceneObject* a = world.CreateObject("A");
   Add(a, "a");
   auto* d = world.CreateObject("D")->AddComponent<Destroyer>();
-  GameObject* b = world.CreateObject("B");
+  SceneObject* b = world.CreateObject("B");
   Add(b, "b");
-  Ref<GameObject> extra(world.CreateObject("Extra"));
-  d->victims = {Ref<GameObject>(a), Ref<GameObject>(b)};
+  Ref<SceneObject> extra(world.CreateObject("Extra"));
+  d->victims = {Ref<SceneObject>(a), Ref<SceneObject>(b)};
   Journal().clear();
   world.Frame(0.01);
   // Both still ran this frame: destruction takes effect at its end.
@@ -199,9 +199,9 @@ TEST_F(WorldTest, ScenesLoadAtTheEndOfTheFrameAndKeepSurvivors) {
     return true;
   });
   ASSERT_TRUE(world.LoadSceneNow("First"));
-  GameObject* keeper = world.CreateObject("Keeper");
+  SceneObject* keeper = world.CreateObject("Keeper");
   Add(keeper, "keeper");
-  GameObject* keptChild = world.CreateObject("KeptChild", &keeper->GetTransform());
+  SceneObject* keptChild = world.CreateObject("KeptChild", &keeper->GetTransform());
   world.KeepAcrossScenes(keptChild);  // marks the root of its tree
   world.Frame(0.01);
   EXPECT_EQ(world.ActiveSceneName(), "First");
@@ -233,14 +233,14 @@ class Marker : public Behaviour {
 class OtherMarker : public Marker {};
 
 TEST_F(WorldTest, FindingRules) {
-  GameObject* root = world.CreateObject("Root");
+  SceneObject* root = world.CreateObject("Root");
   root->SetTag("Board");
-  GameObject* a = world.CreateObject("A", &root->GetTransform());
-  GameObject* a1 = world.CreateObject("A1", &a->GetTransform());
-  GameObject* b = world.CreateObject("B", &root->GetTransform());
-  GameObject* hidden = world.CreateObject("Hidden", &root->GetTransform());
+  SceneObject* a = world.CreateObject("A", &root->GetTransform());
+  SceneObject* a1 = world.CreateObject("A1", &a->GetTransform());
+  SceneObject* b = world.CreateObject("B", &root->GetTransform());
+  SceneObject* hidden = world.CreateObject("Hidden", &root->GetTransform());
   hidden->SetTag("Board");
-  auto mark = [](GameObject* go, const std::string& id) { go->AddComponent<Marker>()->id = id; };
+  auto mark = [](SceneObject* go, const std::string& id) { go->AddComponent<Marker>()->id = id; };
   mark(a1, "a1");
   mark(b, "b");
   hidden->AddComponent<OtherMarker>()->id = "hidden";
@@ -249,42 +249,42 @@ TEST_F(WorldTest, FindingRules) {
   EXPECT_EQ(world.FindByName("A1"), a1);
   EXPECT_EQ(world.FindByName("Hidden"), nullptr) << "inactive objects are not found by name";
   EXPECT_EQ(world.FindAllWithTag("Board").size(), 1u);
-  EXPECT_EQ(root->GetComponentInChildren<Marker>()->id, "a1") << "depth first: A's subtree before B";
-  EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 2u);
-  EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 3u);
-  EXPECT_EQ(hidden->GetComponentInChildren<Marker>(), nullptr);
-  EXPECT_EQ(hidden->GetComponentInChildren<Marker>(true)->id, "hidden");
+  EXPECT_EQ(root->FindInChildren<Marker>()->id, "a1") << "depth first: A's subtree before B";
+  EXPECT_EQ(root->FindAllInChildren<Marker>().size(), 2u);
+  EXPECT_EQ(root->FindAllInChildren<Marker>(true).size(), 3u);
+  EXPECT_EQ(hidden->FindInChildren<Marker>(), nullptr);
+  EXPECT_EQ(hidden->FindInChildren<Marker>(true)->id, "hidden");
   mark(root, "root");
-  EXPECT_EQ(root->GetComponentInChildren<Marker>()->id, "root") << "the object itself comes first";
-  EXPECT_EQ(a1->GetComponentInParent<Marker>()->id, "a1");
-  EXPECT_EQ(a->GetComponentInParent<Marker>()->id, "root");
-  EXPECT_EQ(world.FindObjectOfType<OtherMarker>(), nullptr);
-  EXPECT_EQ(world.FindObjectOfType<OtherMarker>(true)->id, "hidden");
-  EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 3u);
+  EXPECT_EQ(root->FindInChildren<Marker>()->id, "root") << "the object itself comes first";
+  EXPECT_EQ(a1->FindInParents<Marker>()->id, "a1");
+  EXPECT_EQ(a->FindInParents<Marker>()->id, "root");
+  EXPECT_EQ(world.FindComponent<OtherMarker>(), nullptr);
+  EXPECT_EQ(world.FindComponent<OtherMarker>(true)->id, "hidden");
+  EXPECT_EQ(world.FindComponents<Marker>().size(), 3u);
   EXPECT_EQ(root->GetTransform().Find("A/A1"), &a1->GetTransform());
   EXPECT_EQ(root->GetTransform().Find("Hidden"), &hidden->GetTransform()) << "child lookup sees inactive ones";
 }
 
 TEST_F(WorldTest, CopiesAreDeepAndRemapInnerReferences) {
-  GameObject* outside = world.CreateObject("Outside");
-  GameObject* source = world.CreateObject("Source");
+  SceneObject* outside = world.CreateObject("Outside");
+  SceneObject* source = world.CreateObject("Source");
   source->SetTag("Pot");
   source->SetLayer(9);
-  GameObject* part = world.CreateObject("Part", &source->GetTransform());
+  SceneObject* part = world.CreateObject("Part", &source->GetTransform());
   part->GetTransform().SetLocalPosition({1, 2, 3});
   Recorder* inner = Add(source, "src");
-  inner->other = Ref<GameObject>(part);
+  inner->other = Ref<SceneObject>(part);
   Recorder* outer = Add(part, "part");
-  outer->other = Ref<GameObject>(outside);
+  outer->other = Ref<SceneObject>(outside);
   outer->SetEnabled(false);
   Journal().clear();
 
-  GameObject* copy = world.Copy(*source, {10, 0, 0}, math::Identity());
+  SceneObject* copy = world.Copy(*source, {10, 0, 0}, math::Identity());
   EXPECT_EQ(Journal(), (Lines{"src.create", "src.enable", "part.create"})) << "the disabled copy is not enabled";
   EXPECT_EQ(copy->Tag(), "Pot");
   EXPECT_EQ(copy->Layer(), 9);
   ASSERT_EQ(copy->GetTransform().ChildCount(), 1);
-  GameObject& copiedPart = copy->GetTransform().GetChild(0)->GetGameObject();
+  SceneObject& copiedPart = copy->GetTransform().GetChild(0)->GetSceneObject();
   EXPECT_EQ(copiedPart.GetTransform().Position(), Vec3(11, 2, 3));
   EXPECT_EQ(copy->GetComponent<Recorder>()->other.Get(), &copiedPart) << "inner reference follows the copy";
   EXPECT_EQ(copiedPart.GetComponent<Recorder>()->other.Get(), outside) << "outer reference stays";

@@ -52,7 +52,7 @@ TEST_F(CameraFollowersTest, Camera2DHorizontalLimits) {
     target.SetPosition({c.targetX, 0, 0});
     Run(240);
     EXPECT_NEAR(cam->GetTransform().Position().x, c.expected + 0.5f, 1e-3f) << c.targetX;
-    world.Destroy(&cam->GetGameObject());
+    world.Destroy(&cam->GetSceneObject());
   }
 }
 
@@ -72,7 +72,7 @@ TEST_F(CameraFollowersTest, SmoothFollowCoversItsShareEachPhysicsStep) {
     world.Frame(0.02);  // exactly one physics step
     EXPECT_NEAR(f->GetTransform().Position().x, c.afterOneStep, 1e-5f) << c.speed;
     EXPECT_NEAR(f->GetTransform().Position().z, 0, 1e-5f);
-    world.Destroy(&f->GetGameObject());
+    world.Destroy(&f->GetSceneObject());
     world.Frame(0.0);
   }
 }

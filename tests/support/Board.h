@@ -10,7 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Body.h"
 #include "tileworld/GrelCharacterController.h"
 #include "tileworld/GrelManager.h"
 #include "tileworld/GroundCollider.h"
@@ -53,9 +53,9 @@ class Board {
   // A tile at grid (x, z) with its cell (tagged `tag`) as first child; returns the tile.
   template <class Tile = LevelTiles>
   Tile* AddCell(int x, int z, const std::string& tag = "Untagged") {
-    GameObject* tileObject = world.CreateObject("Tile", &frame->GetTransform());
+    SceneObject* tileObject = world.CreateObject("Tile", &frame->GetTransform());
     tileObject->GetTransform().SetLocalPosition({2.0f * x, 0, 2.0f * z});
-    GameObject* cell = world.CreateObject("Cell", &tileObject->GetTransform());
+    SceneObject* cell = world.CreateObject("Cell", &tileObject->GetTransform());
     cell->SetTag(tag);
     cell->SetLayer(kGround);
     auto* box = cell->AddComponent<BoxCollider>();
@@ -75,27 +75,27 @@ class Board {
 
   template <class C = SteppingCharacter>
   C* AddCharacter(int x, int z, const std::string& name = "Hero") {
-    GameObject* go = world.CreateObject(name);
+    SceneObject* go = world.CreateObject(name);
     go->SetActive(false);
     go->SetLayer(kCharacter);
     go->GetTransform().SetPosition(CellWorld(x, z) + Vec3(0, 1, 0));
     auto* box = go->AddComponent<BoxCollider>();
     box->isTrigger = true;
     box->size = {1, 1, 1};
-    go->AddComponent<Rigidbody>()->isKinematic = true;
+    go->AddComponent<Body>()->isKinematic = true;
     C* c = go->AddComponent<C>();
     c->groundLayerMask.value = 1u << kGround;
     c->barrierLayerMask.value = 1u << kBarrier;
     c->moveTime = 0.4f;
-    GameObject* body = world.CreateObject("Body", &go->GetTransform());
+    SceneObject* body = world.CreateObject("Body", &go->GetTransform());
     c->characterBase = Ref<Transform>(&body->GetTransform());
     go->SetActive(true);
     return c;
   }
 
   // A barrier box standing on the cell (x, z).
-  GameObject* AddBarrier(int x, int z, const std::string& tag = "Untagged") {
-    GameObject* wall = world.CreateObject("Wall");
+  SceneObject* AddBarrier(int x, int z, const std::string& tag = "Untagged") {
+    SceneObject* wall = world.CreateObject("Wall");
     wall->SetLayer(kBarrier);
     wall->SetTag(tag);
     wall->GetTransform().SetPosition(CellWorld(x, z) + Vec3(0, 1, 0));
@@ -109,7 +109,7 @@ class Board {
     return world.CreateObject("GrelManager")->AddComponent<GrelManager>();
   }
 
-  Vec3 CellWorld(int x, int z) const { return frame->GetTransform().TransformPoint({2.0f * x, 0, 2.0f * z}); }
+  Vec3 CellWorld(int x, int z) const { return frame->GetTransform().PointToWorld({2.0f * x, 0, 2.0f * z}); }
   GroundCollider* Cell(int x, int z) { return cells.at({x, z}); }
 
   void Run(int frames, double dt = 1.0 / 60) {
@@ -119,7 +119,7 @@ class Board {
 
   PhysicsSystem physics;
   World world;
-  GameObject* frame = nullptr;
+  SceneObject* frame = nullptr;
   std::map<std::pair<int, int>, GroundCollider*> cells;
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
 namespace grel::test {
@@ -19,7 +19,7 @@ class Recorder : public Behaviour {
  public:
   explicit Recorder(std::string name = "r") : label(std::move(name)) {}
   std::string label;
-  Ref<GameObject> other;
+  Ref<SceneObject> other;
   int ticks = 0;
 
   void Note(const std::string& what) { Journal().push_back(label + "." + what); }

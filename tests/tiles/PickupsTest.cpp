@@ -4,7 +4,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/TemplateStore.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderTypes.h"
 #include "support/Board.h"
 #include "tiles/Coin.h"
@@ -35,7 +35,7 @@ class PickupsTest : public ::testing::Test {
   // A pot tile at (x, z): its model is a cell with a "Smashable" part on the barrier layer.
   Pot* AddPot(int x, int z) {
     Pot* pot = board.AddCell<Pot>(x, z);
-    GameObject* part = board.world.CreateObject("PotPart", pot->myPrefab.Get());
+    SceneObject* part = board.world.CreateObject("PotPart", pot->myPrefab.Get());
     part->SetTag("Smashable");
     part->SetLayer(test::kBarrier);
     part->GetTransform().SetLocalPosition({0, 1, 0});
@@ -51,8 +51,8 @@ class PickupsTest : public ::testing::Test {
 TEST_F(PickupsTest, ASmashingCharacterBumpsThePotWhichBurstsAfterTheDelay) {
   board.AddRow(0, 1, 0);
   Pot* pot = AddPot(2, 0);
-  GameObject* burst = TemplateStore::NewObject("Burst");
-  burst->AddComponent<ParticleSystem>()->startLifetime = 0.6f;
+  SceneObject* burst = TemplateStore::NewObject("Burst");
+  burst->AddComponent<ParticleBurst>()->lifetime = 0.6f;
   burst->AddComponent<TimedDestroy>();
   pot->destructionPE = Ref<Transform>(&burst->GetTransform());
   auto* hero = board.AddCharacter(1, 0);
@@ -78,12 +78,12 @@ TEST_F(PickupsTest, ASmashingCharacterBumpsThePotWhichBurstsAfterTheDelay) {
   EXPECT_NEAR(hero->GetTransform().Position().x, start.x, 1e-4f);
 
   // The burst copy stands at the fixed height 4 and lives one particle lifetime.
-  auto bursts = board.world.FindObjectsOfType<TimedDestroy>();
+  auto bursts = board.world.FindComponents<TimedDestroy>();
   ASSERT_EQ(bursts.size(), 1u);
   EXPECT_FLOAT_EQ(bursts[0]->delay, 0.6f);
   EXPECT_FLOAT_EQ(bursts[0]->GetTransform().Position().y, 4.0f);
   board.RunSeconds(0.7);
-  EXPECT_TRUE(board.world.FindObjectsOfType<TimedDestroy>().empty());
+  EXPECT_TRUE(board.world.FindComponents<TimedDestroy>().empty());
 }
 
 TEST_F(PickupsTest, ACharacterThatCannotSmashIsRefusedByThePot) {
@@ -109,7 +109,7 @@ TEST_F(PickupsTest, APotRaisedByOneReportsFiveAndBurstsAtFour) {
 TEST_F(PickupsTest, ACoinGoesToThePlayerOnlyAndReportsItsOwnPosition) {
   board.AddRow(0, 1, 0);
   LevelTiles* tile = board.AddCell(2, 0);
-  GameObject* coin = board.world.CreateObject("Coin", tile->myPrefab.Get());
+  SceneObject* coin = board.world.CreateObject("Coin", tile->myPrefab.Get());
   coin->SetLayer(test::kPickup);
   coin->GetTransform().SetLocalPosition({0, 1.1f, 0});
   auto* box = coin->AddComponent<BoxCollider>();
@@ -125,10 +125,10 @@ TEST_F(PickupsTest, ACoinGoesToThePlayerOnlyAndReportsItsOwnPosition) {
   EXPECT_TRUE(picked.empty()) << "only the player picks coins up";
   EXPECT_TRUE(tile->myPrefab);
 
-  board.world.Destroy(&stranger->GetGameObject());
+  board.world.Destroy(&stranger->GetSceneObject());
   board.Cell(2, 0)->occupied = false;  // removed without stepping off
   auto* hero = board.AddCharacter(1, 0, "Hero");
-  hero->GetGameObject().SetTag("Player");
+  hero->GetSceneObject().SetTag("Player");
   board.Run(1);
   Vec3 coinAt = coin->GetTransform().Position();
   hero->Step(1, 0);
@@ -136,11 +136,11 @@ TEST_F(PickupsTest, ACoinGoesToThePlayerOnlyAndReportsItsOwnPosition) {
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0], coinAt);
   EXPECT_FALSE(tile->myPrefab);
-  EXPECT_FALSE(coin->ActiveInHierarchy()) << "parked with its model, so it cannot be picked twice";
+  EXPECT_FALSE(coin->ActiveInTree()) << "parked with its model, so it cannot be picked twice";
 }
 
 TEST_F(PickupsTest, TimedDestroyAtZeroRemovesRightAfterTheFirstFrame) {
-  Ref<GameObject> go(board.world.CreateObject("Effect"));
+  Ref<SceneObject> go(board.world.CreateObject("Effect"));
   go->AddComponent<TimedDestroy>();
   board.Run(1);
   board.Run(1);
@@ -149,14 +149,14 @@ TEST_F(PickupsTest, TimedDestroyAtZeroRemovesRightAfterTheFirstFrame) {
 
 TEST_F(PickupsTest, AFloatingTextLivesOneClipLength) {
   RegisterAnimationAssets();
-  GameObject* text = board.world.CreateObject("FloatingText");
+  SceneObject* text = board.world.CreateObject("FloatingText");
   text->SetActive(false);
   auto* animator = text->AddComponent<Animator>();
   animator->controller = AssetLibrary<AnimatorController>::Find("FloatingText");
   ASSERT_TRUE(animator->controller);
   text->AddComponent<FloatingText>()->animator = Ref<Animator>(animator);
   text->SetActive(true);
-  Ref<GameObject> handle(text);
+  Ref<SceneObject> handle(text);
   board.RunSeconds(0.9);
   EXPECT_TRUE(handle);
   board.RunSeconds(0.2);

@@ -94,7 +94,7 @@ TEST_F(CharacterTest, EnteringACellHeldDuringTheFirstHalfOfAStepIsRefused) {
 TEST_F(CharacterTest, WalkingOffTheEdgeFallsFiftyUnitsInFiveSecondsAndFreesBothCells) {
   auto* hero = board.AddCharacter(3, 0);
   hero->lives = 3;
-  Ref<GameObject> handle(&hero->GetGameObject());
+  Ref<SceneObject> handle(&hero->GetSceneObject());
   board.Run(1);
   hero->Step(1, 0);  // nothing beyond x = 3
   board.RunSeconds(0.45);

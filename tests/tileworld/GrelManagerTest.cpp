@@ -50,7 +50,7 @@ TEST_F(GrelManagerTest, ALaterManagerDestroysItselfAndItsListenersAreNeverCalled
   world.LoadScene("Next");
   world.Frame(0.01);
   int calls = 0;
-  GameObject* second = world.CreateObject("GrelManager2");
+  SceneObject* second = world.CreateObject("GrelManager2");
   second->SetActive(false);
   auto* late = second->AddComponent<GrelManager>();
   late->playerDeadEvents.AddListener([&] { ++calls; });

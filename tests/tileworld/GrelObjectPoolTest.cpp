@@ -20,42 +20,42 @@ class GrelObjectPoolTest : public ::testing::Test {
   }
   World world;
   GrelObjectPool* pool = nullptr;
-  GameObject* prefab = nullptr;
+  SceneObject* prefab = nullptr;
 };
 
 TEST_F(GrelObjectPoolTest, SpawnsCopiesNamedAfterTheTemplateAndReusesTheLastFreeOne) {
   Transform* first = pool->SpawnObject(&prefab->GetTransform());
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->GetGameObject().Name(), "Ground");
+  EXPECT_EQ(first->GetSceneObject().Name(), "Ground");
   EXPECT_NE(first, &prefab->GetTransform());
   EXPECT_EQ(pool->myPool["Ground"].size(), 1u);
   Transform* second = pool->SpawnObject(&prefab->GetTransform());
   EXPECT_NE(second, first) << "the first copy is still in use";
 
-  GameObject* parent = world.CreateObject("Parent");
+  SceneObject* parent = world.CreateObject("Parent");
   second->SetParent(&parent->GetTransform());
   pool->ReleaseObject(first);
   pool->ReleaseObject(second);
   EXPECT_EQ(first->Parent(), &pool->GetTransform());
-  EXPECT_FALSE(first->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(first->GetSceneObject().ActiveFlag());
   Transform* again = pool->SpawnObject(&prefab->GetTransform());
   EXPECT_EQ(again, second) << "the last free copy in the list";
   EXPECT_EQ(again->Parent(), nullptr);
-  EXPECT_FALSE(again->GetGameObject().ActiveSelf()) << "the caller activates it";
+  EXPECT_FALSE(again->GetSceneObject().ActiveFlag()) << "the caller activates it";
   EXPECT_EQ(pool->myPool["Ground"].size(), 2u);
 }
 
 TEST_F(GrelObjectPoolTest, ForeignObjectsAreParkedButNeverHandedOutAndInactiveParentsCount) {
-  GameObject* stranger = world.CreateObject("Ground");
+  SceneObject* stranger = world.CreateObject("Ground");
   pool->ReleaseObject(&stranger->GetTransform());
-  EXPECT_FALSE(stranger->ActiveSelf());
+  EXPECT_FALSE(stranger->ActiveFlag());
   Transform* made = pool->SpawnObject(&prefab->GetTransform());
   EXPECT_NE(made, &stranger->GetTransform());
 
   // Active itself but under an inactive parent: free.
-  GameObject* box = world.CreateObject("Box");
+  SceneObject* box = world.CreateObject("Box");
   made->SetParent(&box->GetTransform());
-  made->GetGameObject().SetActive(true);
+  made->GetSceneObject().SetActive(true);
   box->SetActive(false);
   EXPECT_EQ(pool->SpawnObject(&prefab->GetTransform()), made);
 }
@@ -63,7 +63,7 @@ TEST_F(GrelObjectPoolTest, ForeignObjectsAreParkedButNeverHandedOutAndInactivePa
 TEST_F(GrelObjectPoolTest, CopiesDestroyedOutsideThePoolAreSkipped) {
   Transform* a = pool->SpawnObject(&prefab->GetTransform());
   pool->ReleaseObject(a);
-  world.Destroy(&a->GetGameObject());
+  world.Destroy(&a->GetSceneObject());
   world.Frame(0.01);
   Transform* b = pool->SpawnObject(&prefab->GetTransform());
   ASSERT_NE(b, nullptr);

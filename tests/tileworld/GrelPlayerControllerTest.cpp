@@ -16,7 +16,7 @@ using test::Board;
 
 // The dungeon camera: world +z to screen right, world -x to screen top.
 void AddDungeonCamera(World& world) {
-  GameObject* cam = world.CreateObject("Main Camera");
+  SceneObject* cam = world.CreateObject("Main Camera");
   cam->SetTag("MainCamera");
   cam->GetTransform().SetPosition({14, 20, 2});
   cam->GetTransform().SetEuler({55, -90, 0});

@@ -2,8 +2,8 @@
 
 #include "platform/data/TemplateStore.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderTypes.h"
 #include "support/Board.h"
 #include "tiles/TileTypes.h"
@@ -27,7 +27,7 @@ class HitsTest : public ::testing::Test {
     manager->playerDeadEvents.AddListener([this] { ++dead; });
     board.AddRow(0, 2, 0);
     player = board.AddCharacter<GrelPlayerController>(1, 0, "Player");
-    player->GetGameObject().SetTag("Player");
+    player->GetSceneObject().SetTag("Player");
     weapon = board.world.CreateObject("Blade");
     weapon->SetTag("DungeonWeapon");
     weapon->AddComponent<BoxCollider>()->isTrigger = true;
@@ -44,7 +44,7 @@ class HitsTest : public ::testing::Test {
   Board board;
   GrelManager* manager = nullptr;
   GrelPlayerController* player = nullptr;
-  GameObject* weapon = nullptr;
+  SceneObject* weapon = nullptr;
   std::vector<int> lost;
   int dead = 0;
 };
@@ -75,11 +75,11 @@ TEST_F(HitsTest, AHitCostsALifeAndInvincibilityLastsItsTimeInPhysicsSteps) {
 }
 
 TEST_F(HitsTest, TheLastLifeEndsInADeathEffectAtHeightTwoAndFreeCells) {
-  GameObject* effect = TemplateStore::NewObject("Death");
-  effect->AddComponent<ParticleSystem>()->startLifetime = 0.8f;
+  SceneObject* effect = TemplateStore::NewObject("Death");
+  effect->AddComponent<ParticleBurst>()->lifetime = 0.8f;
   effect->AddComponent<TimedDestroy>();
   player->deathPE = Ref<Transform>(&effect->GetTransform());
-  Ref<GameObject> handle(&player->GetGameObject());
+  Ref<SceneObject> handle(&player->GetSceneObject());
   Vec3 at = player->GetTransform().Position();
   weapon->GetTransform().SetPosition(at);
   board.Run(1, 0.02);
@@ -88,7 +88,7 @@ TEST_F(HitsTest, TheLastLifeEndsInADeathEffectAtHeightTwoAndFreeCells) {
   board.Run(1, 0.02);
   EXPECT_FALSE(handle);
   EXPECT_FALSE(board.Cell(1, 0)->occupied);
-  auto effects = board.world.FindObjectsOfType<TimedDestroy>();
+  auto effects = board.world.FindComponents<TimedDestroy>();
   ASSERT_EQ(effects.size(), 1u);
   EXPECT_EQ(effects[0]->GetTransform().Position(), Vec3(at.x, 2, at.z));
   EXPECT_FLOAT_EQ(effects[0]->delay, 0.8f);
@@ -97,9 +97,9 @@ TEST_F(HitsTest, TheLastLifeEndsInADeathEffectAtHeightTwoAndFreeCells) {
 TEST_F(HitsTest, TheFlashAlternatesAndEndsInTheNormalMaterials) {
   auto white = std::make_shared<Material>();
   auto normal = std::make_shared<Material>();
-  auto* body = player->characterBase->GetGameObject().AddComponent<MeshRenderer>();
+  auto* body = player->characterBase->GetSceneObject().AddComponent<MeshDrawer>();
   body->material = normal;
-  player->meshParts = {Ref<MeshRenderer>(body)};
+  player->meshParts = {Ref<MeshDrawer>(body)};
   player->normalMaterials = {normal};
   player->whiteMaterial = white;
   player->flashWhiteOnDamage = true;

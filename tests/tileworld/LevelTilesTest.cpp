@@ -29,7 +29,7 @@ class LevelTilesTest : public ::testing::Test {
   }
   World world;
   GrelObjectPool* pool = nullptr;
-  GameObject* cellTemplate = nullptr;
+  SceneObject* cellTemplate = nullptr;
 };
 
 TEST_F(LevelTilesTest, TakesItsModelFromThePoolNormalisesItAndLinksTheCell) {
@@ -44,8 +44,8 @@ TEST_F(LevelTilesTest, TakesItsModelFromThePoolNormalisesItAndLinksTheCell) {
   EXPECT_EQ(model.LocalPosition(), Vec3(0, 0, 0));
   EXPECT_EQ(model.LocalScale(), Vec3(1, 1, 2)) << "a mirrored model is un-mirrored";
   EXPECT_NEAR(glm::dot(model.LocalRotation(), math::Identity()), 1.0f, 1e-6f);
-  EXPECT_TRUE(model.GetGameObject().ActiveInHierarchy());
-  EXPECT_EQ(model.GetGameObject().GetComponent<GroundCollider>()->levelTile.Get(), &tile->GetTransform());
+  EXPECT_TRUE(model.GetSceneObject().ActiveInTree());
+  EXPECT_EQ(model.GetSceneObject().GetComponent<GroundCollider>()->levelTile.Get(), &tile->GetTransform());
   EXPECT_EQ(pool->myPool["Cell"].size(), 1u);
 
   tile->Initialize();
@@ -55,7 +55,7 @@ TEST_F(LevelTilesTest, TakesItsModelFromThePoolNormalisesItAndLinksTheCell) {
 
 TEST_F(LevelTilesTest, AdoptsAHandMadeChildWithoutThePool) {
   LevelTiles* tile = MakeTile();
-  GameObject* own = world.CreateObject("Own", &tile->GetTransform());
+  SceneObject* own = world.CreateObject("Own", &tile->GetTransform());
   own->GetTransform().SetLocalPosition({1, 1, 1});
   own->GetTransform().SetLocalScale({-1, 1, -2});
   own->AddComponent<GroundCollider>();

@@ -23,25 +23,25 @@ class SingleInstanceTest : public ::testing::Test {
     Generic::instance.Reset();
     world.SetSceneSource([](World&, const std::string&) { return true; });
   }
-  GameObject* Make(const char* name) { return world.CreateObject(name); }
+  SceneObject* Make(const char* name) { return world.CreateObject(name); }
   World world;
 };
 
 TEST_F(SingleInstanceTest, TheFirstServiceWinsAndSurvivesSceneLoads) {
   Service* first = Make("First")->AddComponent<Service>();
-  GameObject* second = Make("Second");
+  SceneObject* second = Make("Second");
   second->AddComponent<Service>();
   EXPECT_EQ(Service::instance.Get(), first);
   world.Frame(0.01);
   EXPECT_EQ(world.FindByName("Second"), nullptr) << "the duplicate destroys its own object";
   world.LoadScene("Next");
   world.Frame(0.01);
-  EXPECT_EQ(world.FindByName("First"), &first->GetGameObject());
+  EXPECT_EQ(world.FindByName("First"), &first->GetSceneObject());
   (void)second;
 }
 
 TEST_F(SingleInstanceTest, ANonPersistentServiceDiesWithItsScene) {
-  GameObject* go = Make("Local");
+  SceneObject* go = Make("Local");
   go->SetActive(false);
   go->AddComponent<Service>()->isPersistant = false;
   go->SetActive(true);
@@ -58,15 +58,15 @@ TEST_F(SingleInstanceTest, GenericSingletonLetsTheLastWinUnlessPersistent) {
   EXPECT_NE(world.FindByName("A"), nullptr) << "a non-persistent duplicate is not destroyed";
 
   Generic::instance.Reset();
-  GameObject* p = Make("P");
+  SceneObject* p = Make("P");
   p->SetActive(false);
   p->AddComponent<Generic>()->isPersistant = true;
   p->SetActive(true);
-  GameObject* q = Make("Q");
+  SceneObject* q = Make("Q");
   q->SetActive(false);
   q->AddComponent<Generic>()->isPersistant = true;
   q->SetActive(true);
-  EXPECT_EQ(&Generic::instance->GetGameObject(), p);
+  EXPECT_EQ(&Generic::instance->GetSceneObject(), p);
   world.Frame(0.01);
   EXPECT_EQ(world.FindByName("Q"), nullptr);
   EXPECT_TRUE(world.IsKeptAcrossScenes(*p));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -38,7 +38,7 @@ void Animator::Sync() const {
   layers_.clear();
   if (!active_) return;
   for (const std::string& problem : active_->Problems())
-    Log::Error("Animator on \"" + GetGameObject().Name() + "\", controller \"" + active_->Name() + "\", " + problem);
+    Log::Error("Animator on \"" + GetSceneObject().Name() + "\", controller \"" + active_->Name() + "\", " + problem);
   for (const AnimatorLayer& layer : active_->Layers())
     layers_.push_back(LayerState{layer.states.empty() ? -1 : 0, 0.0f});
 }

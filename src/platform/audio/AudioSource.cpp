@@ -4,14 +4,14 @@
 #include <string>
 
 #include "platform/audio/Audio.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 
 namespace grel {
 
 bool AudioSource::CanPlay(const char* what) const {
   if (!IsActiveAndEnabled()) {
-    Log::Warning(std::string("The sound source on \"") + GetGameObject().Name() + "\" cannot " + what +
+    Log::Warning(std::string("The sound source on \"") + GetSceneObject().Name() + "\" cannot " + what +
                  ": it is not active and enabled");
     return false;
   }
@@ -20,7 +20,7 @@ bool AudioSource::CanPlay(const char* what) const {
 
 void AudioSource::Play() {
   if (!clip) {
-    Log::Warning("The sound source on \"" + GetGameObject().Name() + "\" has no clip to play");
+    Log::Warning("The sound source on \"" + GetSceneObject().Name() + "\" has no clip to play");
     return;
   }
   if (!CanPlay("play")) return;
@@ -35,7 +35,7 @@ bool AudioSource::IsPlaying() const { return voice_ != AudioBackend::kNoVoice &&
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
   if (!oneShot) {
-    Log::Warning("The sound source on \"" + GetGameObject().Name() + "\" was given no clip for a one-shot");
+    Log::Warning("The sound source on \"" + GetSceneObject().Name() + "\" was given no clip for a one-shot");
     return;
   }
   if (!CanPlay("play a one-shot")) return;

@@ -1,20 +1,20 @@
 #include "platform/core/Behaviour.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace grel {
 
 bool Behaviour::IsActiveAndEnabled() const {
-  return enabled_ && GetGameObject().ActiveInHierarchy();
+  return enabled_ && GetSceneObject().ActiveInTree();
 }
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  GameObject& go = GetGameObject();
-  if (!go.GetWorld() || !go.ActiveInHierarchy() || !created_) return;
+  SceneObject& go = GetSceneObject();
+  if (!go.GetWorld() || !go.ActiveInTree() || !created_) return;
   if (enabled) {
     OnEnable();
     go.GetWorld()->BehaviourActivated(*this);
@@ -26,8 +26,8 @@ void Behaviour::SetEnabled(bool enabled) {
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
   World* world = GetWorld();
   if (!world) return {};
-  if (!GetGameObject().ActiveInHierarchy()) {
-    Log::Error("Cannot start a routine on \"" + GetGameObject().Name() + "\": the object is inactive");
+  if (!GetSceneObject().ActiveInTree()) {
+    Log::Error("Cannot start a routine on \"" + GetSceneObject().Name() + "\": the object is inactive");
     return {};
   }
   return world->StartRoutine(*this, std::move(routine));

@@ -71,7 +71,7 @@ class Behaviour : public Component {
 
  private:
   friend class World;
-  friend class GameObject;
+  friend class SceneObject;
   friend struct ComponentFactory;
 
   bool enabled_ = true;

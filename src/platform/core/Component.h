@@ -5,14 +5,14 @@
 
 namespace grel {
 
-class GameObject;
+class SceneObject;
 class Transform;
 class World;
 struct TypeInfo;
 
 class Component : public Object {
  public:
-  GameObject& GetGameObject() const { return *owner_; }
+  SceneObject& GetSceneObject() const { return *owner_; }
   Transform& GetTransform() const;
   World* GetWorld() const;
   // The registered type, or null for a type created in code only (such a component is not copied).
@@ -25,9 +25,9 @@ class Component : public Object {
   Component() = default;
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class World;
-  GameObject* owner_ = nullptr;
+  SceneObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
 };
 

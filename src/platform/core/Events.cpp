@@ -4,14 +4,14 @@
 
 namespace grel {
 
-Component* FindMethodOwner(GameObject& target, std::string_view method) {
+Component* FindMethodOwner(SceneObject& target, std::string_view method) {
   for (const auto& c : target.Components())
     if (c->Type() && c->Type()->FindMethod(method)) return c.get();
   return nullptr;
 }
 
 bool InvokeListener(const EventListener& listener, const MethodArg& eventArg) {
-  GameObject* target = listener.target.Get();
+  SceneObject* target = listener.target.Get();
   if (!target) return false;
   Component* owner = FindMethodOwner(*target, listener.method);
   if (!owner) {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace grel {
 
 struct EventListener {
-  Ref<GameObject> target;
+  Ref<SceneObject> target;
   std::string method;
   bool hasConstant = false;
   MethodArg constant;
@@ -21,15 +21,15 @@ struct EventListener {
 // Calls `method` on the first component of `target` whose type has it; false if none has.
 bool InvokeListener(const EventListener& listener, const MethodArg& eventArg);
 // The first component of the object whose registered type has the method, or null.
-Component* FindMethodOwner(GameObject& target, std::string_view method);
+Component* FindMethodOwner(SceneObject& target, std::string_view method);
 
 template <class... Args>
 class EventList {
   static_assert(sizeof...(Args) <= 1, "event lists carry no argument or one");
 
  public:
-  void AddListener(GameObject* target, std::string method) {
-    listeners_.push_back({Ref<GameObject>(target), std::move(method), false, {}});
+  void AddListener(SceneObject* target, std::string method) {
+    listeners_.push_back({Ref<SceneObject>(target), std::move(method), false, {}});
   }
   void AddListener(std::function<void(Args...)> fn) { code_.push_back(std::move(fn)); }
   void RemoveAllListeners() {

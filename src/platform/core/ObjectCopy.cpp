@@ -10,14 +10,14 @@ namespace grel {
 namespace {
 using Pairs = std::vector<std::pair<const Component*, Component*>>;
 
-GameObject* CopyNode(const GameObject& source, Transform* parent, CopyMap& map, Pairs& pairs,
-                     const std::function<GameObject*(std::string)>& make) {
-  GameObject* copy = make(source.Name());
+SceneObject* CopyNode(const SceneObject& source, Transform* parent, CopyMap& map, Pairs& pairs,
+                     const std::function<SceneObject*(std::string)>& make) {
+  SceneObject* copy = make(source.Name());
   map.map[&source] = copy;
   map.map[&source.GetTransform()] = &copy->GetTransform();
   copy->SetTag(source.Tag());
   copy->SetLayer(source.Layer());
-  copy->SetActive(source.ActiveSelf());
+  copy->SetActive(source.ActiveFlag());
   Transform& t = copy->GetTransform();
   const Transform& st = source.GetTransform();
   if (parent) t.SetParent(parent, false);
@@ -37,15 +37,15 @@ GameObject* CopyNode(const GameObject& source, Transform* parent, CopyMap& map, 
     map.map[c.get()] = added;
     pairs.emplace_back(c.get(), added);
   }
-  for (Transform* child : st.Children()) CopyNode(child->GetGameObject(), &t, map, pairs, make);
+  for (Transform* child : st.Children()) CopyNode(child->GetSceneObject(), &t, map, pairs, make);
   return copy;
 }
 }  // namespace
 
-GameObject* CopyObjectTree(const GameObject& source, const std::function<GameObject*(std::string)>& make) {
+SceneObject* CopyObjectTree(const SceneObject& source, const std::function<SceneObject*(std::string)>& make) {
   CopyMap map;
   Pairs pairs;
-  GameObject* root = CopyNode(source, nullptr, map, pairs, make);
+  SceneObject* root = CopyNode(source, nullptr, map, pairs, make);
   // Fields after the whole tree exists, so inner references find their copies.
   for (auto& [from, to] : pairs)
     for (const FieldInfo& field : from->Type()->fields) field.copy(*from, *to, map);

@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace grel {
 
 // `make` creates one empty object (in a world under construction, or detached). The copy is
 // returned without any hooks having run; its root has no parent.
-GameObject* CopyObjectTree(const GameObject& source, const std::function<GameObject*(std::string)>& make);
+SceneObject* CopyObjectTree(const SceneObject& source, const std::function<SceneObject*(std::string)>& make);
 
 }  // namespace grel

@@ -15,16 +15,16 @@ float Unit() { return float(Generator()() >> 40) / float((1u << 24) - 1); }
 
 void Random::Seed(std::uint64_t seed) { Generator().seed(seed); }
 
-int Random::Range(int min, int maxExclusive) {
+int Random::Between(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
   std::uint64_t span = std::uint64_t(std::int64_t(maxExclusive) - min);
   return int(std::int64_t(min) + std::int64_t(Generator()() % span));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Unit(); }
+float Random::Between(float min, float max) { return min + (max - min) * Unit(); }
 float Random::Value() { return Unit(); }
 
-Vec2 Random::InsideUnitCircle() {
+Vec2 Random::PointInUnitCircle() {
   float angle = Unit() * 2.0f * math::kPi;
   float radius = std::sqrt(Unit());
   return {radius * std::cos(angle), radius * std::sin(angle)};

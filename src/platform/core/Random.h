@@ -9,12 +9,12 @@ namespace grel {
 struct Random {
   static void Seed(std::uint64_t seed);
   // Uniform in [min, maxExclusive); min when the range is empty.
-  static int Range(int min, int maxExclusive);
+  static int Between(int min, int maxExclusive);
   // Uniform in [min, max], both ends included.
-  static float Range(float min, float max);
+  static float Between(float min, float max);
   static float Value();  // [0, 1]
   // Uniform point inside the unit circle.
-  static Vec2 InsideUnitCircle();
+  static Vec2 PointInUnitCircle();
 };
 
 }  // namespace grel

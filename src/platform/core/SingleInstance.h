@@ -7,7 +7,7 @@
 // 2. A plain object created lazily behind an accessor (LazyInstance<T>::Instance()).
 // 3. The generic behaviour base Singleton<T> of the tile world (tileworld/Singleton.h), whose
 //    registration differs: see there.
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
 namespace grel {
@@ -18,10 +18,10 @@ bool RegisterFirstInstance(T& self, Ref<T>& instance, bool isPersistant) {
   if (!instance) {
     instance = Ref<T>(&self);
   } else if (instance.Get() != &self) {
-    self.GetWorld()->Destroy(&self.GetGameObject());
+    self.GetWorld()->Destroy(&self.GetSceneObject());
     return false;
   }
-  if (isPersistant) self.GetWorld()->KeepAcrossScenes(&self.GetGameObject());
+  if (isPersistant) self.GetWorld()->KeepAcrossScenes(&self.GetSceneObject());
   return true;
 }
 

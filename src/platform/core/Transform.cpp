@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
 namespace grel {
@@ -20,7 +20,7 @@ void Transform::MarkDirty() {
   dirty_ = true;
   version_ = ++gVersionClock;
   if (movedIndex_ < 0)
-    if (World* world = GetGameObject().GetWorld()) world->NoteMoved(*this);
+    if (World* world = GetSceneObject().GetWorld()) world->NoteMoved(*this);
   for (Transform* child : children_) child->MarkDirty();
 }
 
@@ -67,7 +67,7 @@ void Transform::SetLocalScale(const Vec3& s) {
 Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 
 void Transform::SetPosition(const Vec3& p) {
-  if (parent_) SetLocalPosition(parent_->InverseTransformPoint(p));
+  if (parent_) SetLocalPosition(parent_->PointToLocal(p));
   else SetLocalPosition(p);
 }
 
@@ -84,7 +84,7 @@ void Transform::SetRotation(const Quat& q) {
 Vec3 Transform::Euler() const { return math::ToEuler(Rotation()); }
 void Transform::SetEuler(const Vec3& degrees) { SetRotation(math::FromEuler(degrees)); }
 
-Vec3 Transform::LossyScale() const {
+Vec3 Transform::WorldScale() const {
   if (dirty_) RecomputeWorld();
   return lossyScale_;
 }
@@ -99,7 +99,7 @@ Vec3 Transform::Right() const { return Rotation() * Vec3(1, 0, 0); }
 Vec3 Transform::Up() const { return Rotation() * Vec3(0, 1, 0); }
 
 void Transform::Translate(const Vec3& offset, bool local) {
-  SetPosition(Position() + (local ? TransformDirection(offset) : offset));
+  SetPosition(Position() + (local ? DirectionToWorld(offset) : offset));
 }
 
 void Transform::Rotate(const Vec3& eulerDegrees, bool world) {
@@ -108,17 +108,17 @@ void Transform::Rotate(const Vec3& eulerDegrees, bool world) {
   else SetLocalRotation(localRotation_ * turn);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const {
+Vec3 Transform::PointToWorld(const Vec3& local) const {
   return Vec3(LocalToWorld() * Vec4(local, 1.0f));
 }
-Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+Vec3 Transform::PointToLocal(const Vec3& world) const {
   return Vec3(WorldToLocal() * Vec4(world, 1.0f));
 }
-Vec3 Transform::TransformDirection(const Vec3& local) const { return Rotation() * local; }
-Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
+Vec3 Transform::DirectionToWorld(const Vec3& local) const { return Rotation() * local; }
+Vec3 Transform::DirectionToLocal(const Vec3& world) const {
   return glm::inverse(Rotation()) * world;
 }
-Vec3 Transform::TransformVector(const Vec3& local) const {
+Vec3 Transform::VectorToWorld(const Vec3& local) const {
   return Vec3(LocalToWorld() * Vec4(local, 0.0f));
 }
 
@@ -127,7 +127,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
   Vec3 worldPos = Position();
   Quat worldRot = Rotation();
-  Vec3 worldScale = LossyScale();
+  Vec3 worldScale = WorldScale();
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -136,9 +136,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     if (parent_) {
-      localPosition_ = parent_->InverseTransformPoint(worldPos);
+      localPosition_ = parent_->PointToLocal(worldPos);
       localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * worldRot);
-      Vec3 ps = parent_->LossyScale();
+      Vec3 ps = parent_->WorldScale();
       localScale_ = {SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y),
                      SafeDivide(worldScale.z, ps.z)};
     } else {
@@ -148,7 +148,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
   }
   MarkDirty();
-  GetGameObject().ParentChanged();
+  GetSceneObject().ParentChanged();
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -163,7 +163,7 @@ Transform* Transform::Find(std::string_view path) const {
     std::string_view name = path.substr(0, slash);
     const Transform* next = nullptr;
     for (Transform* child : at->children_)
-      if (child->GetGameObject().Name() == name) {
+      if (child->GetSceneObject().Name() == name) {
         next = child;
         break;
       }

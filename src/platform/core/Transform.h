@@ -29,7 +29,7 @@ class Transform final : public Component {
   Vec3 Euler() const;
   void SetEuler(const Vec3& degrees);
   // Scale in world space, ignoring skew from rotated non-uniform parents.
-  Vec3 LossyScale() const;
+  Vec3 WorldScale() const;
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
 
   Vec3 Forward() const;  // world +z of this transform
@@ -41,11 +41,11 @@ class Transform final : public Component {
   // Turns by Euler degrees about the local axes, or the world axes when `world`.
   void Rotate(const Vec3& eulerDegrees, bool world = false);
 
-  Vec3 TransformPoint(const Vec3& local) const;
-  Vec3 InverseTransformPoint(const Vec3& world) const;
-  Vec3 TransformDirection(const Vec3& local) const;  // rotation only
-  Vec3 InverseTransformDirection(const Vec3& world) const;
-  Vec3 TransformVector(const Vec3& local) const;     // rotation and scale
+  Vec3 PointToWorld(const Vec3& local) const;
+  Vec3 PointToLocal(const Vec3& world) const;
+  Vec3 DirectionToWorld(const Vec3& local) const;  // rotation only
+  Vec3 DirectionToLocal(const Vec3& world) const;
+  Vec3 VectorToWorld(const Vec3& local) const;     // rotation and scale
   const Mat4& LocalToWorld() const;
   Mat4 WorldToLocal() const;
 
@@ -71,7 +71,7 @@ class Transform final : public Component {
   static unsigned long long GlobalVersion();
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class World;
   Transform() = default;
   void MarkDirty();

@@ -68,16 +68,16 @@ World* World::CurrentOrNull() { return gCurrent; }
 
 // ---------------------------------------------------------------- objects
 
-GameObject* World::AdoptNew(std::string name) {
-  auto object = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
-  GameObject* raw = object.get();
+SceneObject* World::AdoptNew(std::string name) {
+  auto object = std::unique_ptr<SceneObject>(new SceneObject(this, std::move(name)));
+  SceneObject* raw = object.get();
   raw->worldSlot_ = objects_.size();
   objects_.push_back(std::move(object));
   return raw;
 }
 
-GameObject* World::CreateObject(std::string name, Transform* parent) {
-  GameObject* raw = AdoptNew(std::move(name));
+SceneObject* World::CreateObject(std::string name, Transform* parent) {
+  SceneObject* raw = AdoptNew(std::move(name));
   if (parent) raw->GetTransform().SetParent(parent, false);
   if (building_ > 0) pendingAwake_.push_back(raw);
   else raw->RefreshActive();
@@ -101,21 +101,21 @@ void World::BehaviourActivated(Behaviour& b) {
   startQueue_.push_back(&b);
 }
 
-GameObject* World::Copy(const GameObject& source, Transform* parent) {
+SceneObject* World::Copy(const SceneObject& source, Transform* parent) {
   return CopyPlaced(source, parent, nullptr, nullptr);
 }
 
-GameObject* World::Copy(const GameObject& source, const Vec3& position, const Quat& rotation,
+SceneObject* World::Copy(const SceneObject& source, const Vec3& position, const Quat& rotation,
                         Transform* parent) {
   return CopyPlaced(source, parent, &position, &rotation);
 }
 
-GameObject* World::CopyPlaced(const GameObject& source, Transform* parent, const Vec3* position,
+SceneObject* World::CopyPlaced(const SceneObject& source, Transform* parent, const Vec3* position,
                               const Quat* rotation) {
   auto make = [this](std::string name) { return AdoptNew(std::move(name)); };
   // Nothing wakes up until every field is in and the copy is placed.
   BeginBuild();
-  GameObject* root = CopyObjectTree(source, make);
+  SceneObject* root = CopyObjectTree(source, make);
   if (parent) root->GetTransform().SetParent(parent, false);
   if (position) root->GetTransform().SetPositionAndRotation(*position, *rotation);
   EndBuild({root});
@@ -124,20 +124,20 @@ GameObject* World::CopyPlaced(const GameObject& source, Transform* parent, const
 
 void World::BeginBuild() { ++building_; }
 
-void World::EndBuild(const std::vector<GameObject*>& roots) {
+void World::EndBuild(const std::vector<SceneObject*>& roots) {
   pendingAwake_.insert(pendingAwake_.end(), roots.begin(), roots.end());
   if (--building_ > 0) return;
   auto wake = std::move(pendingAwake_);
   pendingAwake_.clear();
   std::vector<std::shared_ptr<LifeToken>> lives;
-  for (GameObject* r : wake) lives.push_back(r->Life());
+  for (SceneObject* r : wake) lives.push_back(r->Life());
   for (std::size_t i = 0; i < wake.size(); ++i)
     if (lives[i]->alive && !wake[i]->IsDestroyRequested()) wake[i]->RefreshActive();
 }
 
 
 
-void World::Destroy(GameObject* object) {
+void World::Destroy(SceneObject* object) {
   if (!object) return;
   if (object->IsTemplate()) {
     Log::Error("Templates are never destroyed: \"" + object->Name() + "\"");
@@ -148,7 +148,7 @@ void World::Destroy(GameObject* object) {
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    t->GetGameObject().destroyRequested_ = true;
+    t->GetSceneObject().destroyRequested_ = true;
     for (Transform* c : t->Children()) stack.push_back(c);
   }
   destroyQueue_.push_back(object);
@@ -160,18 +160,18 @@ void World::Destroy(Component* component) {
     Log::Error("A transform cannot be destroyed on its own; destroy its object");
     return;
   }
-  if (component->GetGameObject().IsTemplate() || component->destroyRequested_) return;
+  if (component->GetSceneObject().IsTemplate() || component->destroyRequested_) return;
   component->destroyRequested_ = true;
   destroyQueue_.push_back(component);
 }
 
-void World::KeepAcrossScenes(GameObject* object) {
+void World::KeepAcrossScenes(SceneObject* object) {
   if (!object) return;
-  object->GetTransform().Root().GetGameObject().keepAcrossScenes_ = true;
+  object->GetTransform().Root().GetSceneObject().keepAcrossScenes_ = true;
 }
 
-bool World::IsKeptAcrossScenes(const GameObject& object) const {
-  return const_cast<GameObject&>(object).GetTransform().Root().GetGameObject().keepAcrossScenes_;
+bool World::IsKeptAcrossScenes(const SceneObject& object) const {
+  return const_cast<SceneObject&>(object).GetTransform().Root().GetSceneObject().keepAcrossScenes_;
 }
 
 void World::FlushDestruction() {
@@ -183,33 +183,33 @@ void World::FlushDestruction() {
     for (Object* o : queue) lives.push_back(o->Life());
     for (std::size_t i = 0; i < queue.size(); ++i) {
       if (!lives[i]->alive) continue;
-      if (auto* go = dynamic_cast<GameObject*>(queue[i])) TearDown(*go);
+      if (auto* go = dynamic_cast<SceneObject*>(queue[i])) TearDown(*go);
       else TearDownComponent(*static_cast<Component*>(queue[i]));
     }
   }
 }
 
-void World::TearDown(GameObject& root) {
-  std::vector<GameObject*> subtree;
+void World::TearDown(SceneObject& root) {
+  std::vector<SceneObject*> subtree;
   std::vector<Transform*> stack{&root.GetTransform()};
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    subtree.push_back(&t->GetGameObject());
+    subtree.push_back(&t->GetSceneObject());
     const auto& kids = t->Children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
   }
   std::vector<std::shared_ptr<LifeToken>> lives;
-  for (GameObject* go : subtree) lives.push_back(go->Life());
+  for (SceneObject* go : subtree) lives.push_back(go->Life());
 
   // Hooks first, for the whole subtree, while everything still exists.
-  for (GameObject* go : subtree)
+  for (SceneObject* go : subtree)
     for (std::size_t i = 0; i < go->components_.size(); ++i)
       if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
         b->StopAllRoutines();
-        if (b->created_ && b->enabled_ && go->activeInHierarchy_) b->OnDisable();
+        if (b->created_ && b->enabled_ && go->activeInTree_) b->OnDisable();
       }
-  for (GameObject* go : subtree)
+  for (SceneObject* go : subtree)
     for (std::size_t i = 0; i < go->components_.size(); ++i)
       if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get()))
         if (b->created_) b->OnDestroyed();
@@ -221,16 +221,16 @@ void World::TearDown(GameObject& root) {
     root.GetTransform().parent_ = nullptr;
   }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    GameObject* go = *it;
+    SceneObject* go = *it;
     for (auto& c : go->components_) {
       c->destroyRequested_ = true;
       for (WorldSystem* s : systems_) s->ComponentDestroyed(*c);
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) RemoveFromLists(*b);
     }
-    go->activeInHierarchy_ = false;
+    go->activeInTree_ = false;
   }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    GameObject* go = *it;
+    SceneObject* go = *it;
     go->transform_->children_.clear();
     if (go->transform_->movedIndex_ >= 0) moved_[go->transform_->movedIndex_] = nullptr;
     objects_[go->worldSlot_].reset();
@@ -239,10 +239,10 @@ void World::TearDown(GameObject& root) {
 }
 
 void World::TearDownComponent(Component& component) {
-  GameObject& go = component.GetGameObject();
+  SceneObject& go = component.GetSceneObject();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     b->StopAllRoutines();
-    if (b->created_ && b->enabled_ && go.activeInHierarchy_) b->OnDisable();
+    if (b->created_ && b->enabled_ && go.activeInTree_) b->OnDisable();
     if (b->created_) b->OnDestroyed();
     RemoveFromLists(*b);
   }
@@ -301,34 +301,34 @@ void World::TakeMovedTransforms(std::vector<const Transform*>& out) {
 
 // ---------------------------------------------------------------- finding
 
-GameObject* World::FindByName(std::string_view name) const {
+SceneObject* World::FindByName(std::string_view name) const {
   for (const auto& o : objects_)
-    if (o && o->ActiveInHierarchy() && o->Name() == name) return o.get();
+    if (o && o->ActiveInTree() && o->Name() == name) return o.get();
   return nullptr;
 }
 
-GameObject* World::FindWithTag(std::string_view tag) const {
+SceneObject* World::FindWithTag(std::string_view tag) const {
   for (const auto& o : objects_)
-    if (o && o->ActiveInHierarchy() && o->Tag() == tag) return o.get();
+    if (o && o->ActiveInTree() && o->Tag() == tag) return o.get();
   return nullptr;
 }
 
-std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
-  std::vector<GameObject*> out;
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
   for (const auto& o : objects_)
-    if (o && o->ActiveInHierarchy() && o->Tag() == tag) out.push_back(o.get());
+    if (o && o->ActiveInTree() && o->Tag() == tag) out.push_back(o.get());
   return out;
 }
 
-std::vector<GameObject*> World::AllObjects() const {
-  std::vector<GameObject*> out;
+std::vector<SceneObject*> World::AllObjects() const {
+  std::vector<SceneObject*> out;
   for (const auto& o : objects_)
     if (o) out.push_back(o.get());
   return out;
 }
 
-std::vector<GameObject*> World::RootObjects() const {
-  std::vector<GameObject*> out;
+std::vector<SceneObject*> World::RootObjects() const {
+  std::vector<SceneObject*> out;
   for (const auto& o : objects_)
     if (o && !o->GetTransform().Parent()) out.push_back(o.get());
   return out;
@@ -365,8 +365,8 @@ bool World::LoadSceneNow(std::string_view name) {
     Log::Error("No scene source is set");
     return false;
   }
-  std::vector<GameObject*> survivors;
-  for (GameObject* root : RootObjects()) {
+  std::vector<SceneObject*> survivors;
+  for (SceneObject* root : RootObjects()) {
     if (root->keepAcrossScenes_) survivors.push_back(root);
     else Destroy(root);
   }
@@ -379,10 +379,10 @@ bool World::LoadSceneNow(std::string_view name) {
     return false;
   }
   std::vector<std::shared_ptr<LifeToken>> lives;
-  for (GameObject* s : survivors) lives.push_back(s->Life());
+  for (SceneObject* s : survivors) lives.push_back(s->Life());
   for (std::size_t i = 0; i < survivors.size(); ++i) {
     if (!lives[i]->alive) continue;
-    for (Behaviour* b : survivors[i]->GetComponentsInChildren<Behaviour>())
+    for (Behaviour* b : survivors[i]->FindAllInChildren<Behaviour>())
       if (b->IsActiveAndEnabled()) b->OnSceneLoaded();
   }
   return true;
@@ -408,7 +408,7 @@ void World::RunHookList(List list, void (Behaviour::*hook)()) {
   const std::size_t count = entries.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = entries[i];
-    if (!b || !b->started_ || !b->enabled_ || !b->GetGameObject().activeInHierarchy_) continue;
+    if (!b || !b->started_ || !b->enabled_ || !b->GetSceneObject().activeInTree_) continue;
     (b->*hook)();
   }
 }
@@ -603,14 +603,14 @@ void World::RunScheduledCalls() {
 
 // ---------------------------------------------------------------- physics notifications
 
-void World::SendTrigger(GameObject& object, Collider& other) {
+void World::SendTrigger(SceneObject& object, Collider& other) {
   auto life = object.Life();
   for (std::size_t i = 0; i < object.components_.size() && life->alive; ++i)
     if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get()))
       if ((b->hooks_ & kHookTrigger) && b->created_ && b->IsActiveAndEnabled()) b->OnTriggerEntered(other);
 }
 
-void World::SendContact(GameObject& object, const Contact& contact) {
+void World::SendContact(SceneObject& object, const Contact& contact) {
   auto life = object.Life();
   for (std::size_t i = 0; i < object.components_.size() && life->alive; ++i)
     if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get()))

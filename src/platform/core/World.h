@@ -29,7 +29,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Routine.h"
 
 namespace grel {
@@ -64,36 +64,36 @@ class World {
 
   // ---- objects ----
   // A new active object at the scene root, or under `parent` (local values zero).
-  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
   // A deep copy of `source` (a template or a live object) with its components and field values;
   // references inside the copied tree point into the copy. The copy's hooks run as it activates.
-  GameObject* Copy(const GameObject& source, Transform* parent = nullptr);
-  GameObject* Copy(const GameObject& source, const Vec3& position, const Quat& rotation,
+  SceneObject* Copy(const SceneObject& source, Transform* parent = nullptr);
+  SceneObject* Copy(const SceneObject& source, const Vec3& position, const Quat& rotation,
                    Transform* parent = nullptr);
   // Takes effect at the end of the frame; until then the object is still found and answers.
-  void Destroy(GameObject* object);
+  void Destroy(SceneObject* object);
   void Destroy(Component* component);
   // Marks the root of the object's tree to survive scene loads.
-  void KeepAcrossScenes(GameObject* object);
-  bool IsKeptAcrossScenes(const GameObject& object) const;
+  void KeepAcrossScenes(SceneObject* object);
+  bool IsKeptAcrossScenes(const SceneObject& object) const;
 
   // Objects created between these two calls (scene files, copies) run no hooks until EndBuild,
   // which wakes up the given roots and their subtrees. Calls nest; the outermost one wakes.
   void BeginBuild();
-  void EndBuild(const std::vector<GameObject*>& roots);
+  void EndBuild(const std::vector<SceneObject*>& roots);
   bool IsBuilding() const { return building_ > 0; }
 
   // ---- finding ----
-  GameObject* FindByName(std::string_view name) const;  // active objects only
-  GameObject* FindWithTag(std::string_view tag) const;  // active objects only
-  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  SceneObject* FindByName(std::string_view name) const;  // active objects only
+  SceneObject* FindWithTag(std::string_view tag) const;  // active objects only
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
   template <class T>
-  T* FindObjectOfType(bool includeInactive = false) const;
+  T* FindComponent(bool includeInactive = false) const;
   template <class T>
-  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  std::vector<T*> FindComponents(bool includeInactive = false) const;
   // Every live object, in creation order (destroyed ones until their teardown).
-  std::vector<GameObject*> AllObjects() const;
-  std::vector<GameObject*> RootObjects() const;
+  std::vector<SceneObject*> AllObjects() const;
+  std::vector<SceneObject*> RootObjects() const;
 
   // ---- scenes ----
   void SetSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
@@ -147,17 +147,17 @@ class World {
   void TakeMovedTransforms(std::vector<const Transform*>& out);
 
   // Delivers a physics notification to every enabled behaviour of `object` with that hook.
-  void SendTrigger(GameObject& object, Collider& other);
-  void SendContact(GameObject& object, const Contact& contact);
+  void SendTrigger(SceneObject& object, Collider& other);
+  void SendContact(SceneObject& object, const Contact& contact);
 
  private:
-  friend class GameObject;
+  friend class SceneObject;
   friend class Behaviour;
   struct RoutineState;
   struct ScheduledCall;
   enum List { kFrameList = 0, kLateList = 1, kStepList = 2 };
 
-  GameObject* AdoptNew(std::string name);  // a new object owned by this world, not yet awake
+  SceneObject* AdoptNew(std::string name);  // a new object owned by this world, not yet awake
   void RegisterComponent(Component& component);
   friend class Transform;
   void NoteMoved(Transform& t);
@@ -168,15 +168,15 @@ class World {
   void RunScheduledCalls();
   void ResumeRoutine(RoutineState& r);
   void FlushDestruction();
-  void TearDown(GameObject& object);
+  void TearDown(SceneObject& object);
   void TearDownComponent(Component& component);
   void RemoveFromLists(Behaviour& b);
   void CompactLists();
   void PerformSceneLoad();
-  GameObject* CopyPlaced(const GameObject& source, Transform* parent, const Vec3* position,
+  SceneObject* CopyPlaced(const SceneObject& source, Transform* parent, const Vec3* position,
                          const Quat* rotation);
 
-  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
   std::size_t deadObjects_ = 0;
   std::vector<Behaviour*> lists_[3];
   std::size_t deadInLists_ = 0;
@@ -198,24 +198,24 @@ class World {
   std::uint64_t frameCount_ = 0;
   bool inPhysicsStep_ = false;
   int building_ = 0;
-  std::vector<GameObject*> pendingAwake_;
+  std::vector<SceneObject*> pendingAwake_;
   std::vector<Transform*> moved_;
   World* previous_ = nullptr;
 };
 
 template <class T>
-T* World::FindObjectOfType(bool includeInactive) const {
+T* World::FindComponent(bool includeInactive) const {
   for (const auto& o : objects_)
-    if (o && (includeInactive || o->ActiveInHierarchy()))
+    if (o && (includeInactive || o->ActiveInTree()))
       if (T* c = o->GetComponent<T>()) return c;
   return nullptr;
 }
 
 template <class T>
-std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+std::vector<T*> World::FindComponents(bool includeInactive) const {
   std::vector<T*> out;
   for (const auto& o : objects_)
-    if (o && (includeInactive || o->ActiveInHierarchy()))
+    if (o && (includeInactive || o->ActiveInTree()))
       for (T* c : o->GetComponents<T>()) out.push_back(c);
   return out;
 }

@@ -150,10 +150,10 @@ void ReadListeners(std::vector<EventListener>& out, const YAML::Node& n, LoadCon
       l.constant = ReadArg(item["arg"]);
     }
     std::string method = l.method;
-    ctx.ResolveObject(item["target"], [&l, method](GameObject* go) {
+    ctx.ResolveObject(item["target"], [&l, method](SceneObject* go) {
       // A binding to a method no component of the target has is refused at load time.
       if (!go || !FindMethodOwner(*go, method)) return false;
-      l.target = Ref<GameObject>(go);
+      l.target = Ref<SceneObject>(go);
       return true;
     });
   }
@@ -173,8 +173,8 @@ void WriteListeners(const std::vector<EventListener>& in, YAML::Node& n, SaveCon
 void CopyListeners(const std::vector<EventListener>& from, std::vector<EventListener>& to, const CopyMap& map) {
   to = from;
   for (auto& l : to)
-    if (GameObject* t = l.target.Get())
-      if (Object* mapped = map.Find(t)) l.target = Ref<GameObject>(static_cast<GameObject*>(mapped));
+    if (SceneObject* t = l.target.Get())
+      if (Object* mapped = map.Find(t)) l.target = Ref<SceneObject>(static_cast<SceneObject*>(mapped));
 }
 
 }  // namespace grel

@@ -19,7 +19,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Events.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/data/AssetLibrary.h"
@@ -41,7 +41,7 @@ class LoadContext {
   // Resolves an {object: ...} or {template: ...} node, now or once the whole file is built, and
   // passes the object to `bind`; `bind` returns false when the object does not fit (no component
   // of the field's kind), which is an error at that node.
-  virtual void ResolveObject(const YAML::Node& node, std::function<bool(GameObject*)> bind) = 0;
+  virtual void ResolveObject(const YAML::Node& node, std::function<bool(SceneObject*)> bind) = 0;
 };
 
 // What a field writer needs: how to name an object in the file being written.
@@ -49,7 +49,7 @@ class SaveContext {
  public:
   virtual ~SaveContext() = default;
   // {object: path} for objects of the file, {template: path} for templates, null otherwise.
-  virtual YAML::Node NameObject(const GameObject* object) = 0;
+  virtual YAML::Node NameObject(const SceneObject* object) = 0;
 };
 
 // ---- enums by name ----
@@ -215,18 +215,18 @@ struct FieldCodec<std::array<M, N>> {
 
 // The part of an object that a reference of kind T points at.
 template <class T>
-T* PickFrom(GameObject* go) {
+T* PickFrom(SceneObject* go) {
   if (!go) return nullptr;
-  if constexpr (std::is_same_v<T, GameObject>) return go;
+  if constexpr (std::is_same_v<T, SceneObject>) return go;
   else if constexpr (std::is_same_v<T, Transform>) return &go->GetTransform();
   else return go->GetComponent<T>();
 }
 template <class T>
-GameObject* OwnerOf(T* p) {
+SceneObject* OwnerOf(T* p) {
   if (!p) return nullptr;
-  if constexpr (std::is_same_v<T, GameObject>) return p;
-  else if constexpr (std::is_base_of_v<Component, T>) return &p->GetGameObject();
-  else return &dynamic_cast<Component&>(*p).GetGameObject();
+  if constexpr (std::is_same_v<T, SceneObject>) return p;
+  else if constexpr (std::is_base_of_v<Component, T>) return &p->GetSceneObject();
+  else return &dynamic_cast<Component&>(*p).GetSceneObject();
 }
 
 template <class T>
@@ -234,7 +234,7 @@ struct FieldCodec<Ref<T>> {
   static void Read(Ref<T>& v, const YAML::Node& n, LoadContext& ctx) {
     v.Reset();
     if (n.IsNull()) return;
-    ctx.ResolveObject(n, [&v](GameObject* go) {
+    ctx.ResolveObject(n, [&v](SceneObject* go) {
       T* picked = PickFrom<T>(go);
       v = Ref<T>(picked);
       return picked != nullptr;

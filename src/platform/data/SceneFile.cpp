@@ -21,29 +21,29 @@ const std::set<std::string> kObjectKeys = {"name", "id", "tag", "layer", "active
 // Builds the objects of one file and resolves its references once everything exists.
 class FileBuilder final : public LoadContext {
  public:
-  using Make = std::function<GameObject*(std::string)>;
-  using CopyOf = std::function<GameObject*(const GameObject&)>;
+  using Make = std::function<SceneObject*(std::string)>;
+  using CopyOf = std::function<SceneObject*(const SceneObject&)>;
 
   FileBuilder(Make make, CopyOf copy) : make_(std::move(make)), copy_(std::move(copy)) {}
 
-  void ResolveObject(const YAML::Node& node, std::function<bool(GameObject*)> bind) override {
+  void ResolveObject(const YAML::Node& node, std::function<bool(SceneObject*)> bind) override {
     pending_.push_back({node, std::move(bind)});
   }
 
-  GameObject* BuildObject(const YAML::Node& n, Transform* parent, const std::string& parentPath) {
+  SceneObject* BuildObject(const YAML::Node& n, Transform* parent, const std::string& parentPath) {
     if (!n.IsMap()) FailAt(n, "expected an object (a map with name, components, children ...)");
     for (const auto& kv : n) {
       const std::string key = kv.first.as<std::string>();
       if (!kObjectKeys.count(key)) FailAt(kv.first, "unknown object key \"" + key + "\"");
     }
-    GameObject* go;
+    SceneObject* go;
     if (n["template"]) {
       std::string path = ReadScalar<std::string>(n["template"], "a template path");
-      GameObject* source = TemplateStore::Load(path);
+      SceneObject* source = TemplateStore::Load(path);
       if (!source) FailAt(n["template"], "no usable template \"" + path + "\"");
       go = copy_(*source);
     } else {
-      go = make_("GameObject");
+      go = make_("SceneObject");
     }
     created_.push_back(go);
     if (n["name"]) go->SetName(ReadScalar<std::string>(n["name"], "a name"));
@@ -84,18 +84,18 @@ class FileBuilder final : public LoadContext {
 
   void ResolvePending() {
     for (auto& p : pending_) {
-      GameObject* target = Lookup(p.node);
+      SceneObject* target = Lookup(p.node);
       if (!p.bind(target))
         FailAt(p.node, "\"" + target->Name() + "\" does not fit here (no component of the needed kind or method)");
     }
   }
 
-  const std::vector<GameObject*>& Created() const { return created_; }
+  const std::vector<SceneObject*>& Created() const { return created_; }
 
  private:
   struct Pending {
     YAML::Node node;
-    std::function<bool(GameObject*)> bind;
+    std::function<bool(SceneObject*)> bind;
   };
 
   static int ReadLayer(const YAML::Node& n) {
@@ -111,7 +111,7 @@ class FileBuilder final : public LoadContext {
     FailAt(n, "unknown layer \"" + text + "\"");
   }
 
-  void BuildComponent(GameObject& go, const YAML::Node& c) {
+  void BuildComponent(SceneObject& go, const YAML::Node& c) {
     if (!c.IsMap() || !c["type"]) FailAt(c, "a component needs a type");
     std::string typeName = ReadScalar<std::string>(c["type"], "a component type");
     const TypeInfo* type = TypeRegistry::Find(typeName);
@@ -145,7 +145,7 @@ class FileBuilder final : public LoadContext {
     }
   }
 
-  GameObject* Lookup(const YAML::Node& n) {
+  SceneObject* Lookup(const YAML::Node& n) {
     if (!n.IsMap()) FailAt(n, "expected {object: path} or {template: path}");
     if (const YAML::Node o = n["object"]) {
       std::string key = ReadScalar<std::string>(o, "an object id or path");
@@ -155,7 +155,7 @@ class FileBuilder final : public LoadContext {
     }
     if (const YAML::Node t = n["template"]) {
       std::string path = ReadScalar<std::string>(t, "a template path");
-      GameObject* found = TemplateStore::Load(path);
+      SceneObject* found = TemplateStore::Load(path);
       if (!found) FailAt(t, "no usable template \"" + path + "\"");
       return found;
     }
@@ -165,9 +165,9 @@ class FileBuilder final : public LoadContext {
   Make make_;
   CopyOf copy_;
   std::vector<Pending> pending_;
-  std::vector<GameObject*> created_;
-  std::map<std::string, GameObject*> ids_;
-  std::map<std::string, GameObject*> paths_;
+  std::vector<SceneObject*> created_;
+  std::map<std::string, SceneObject*> ids_;
+  std::map<std::string, SceneObject*> paths_;
 };
 
 void Report(std::string_view where, const LoadError& e) {
@@ -187,8 +187,8 @@ YAML::Node Parse(std::string_view text) {
 // Names objects of the tree being written by their path, templates by resource path.
 class TreeNamer final : public SaveContext {
  public:
-  explicit TreeNamer(const GameObject& root) { Walk(root, ""); }
-  YAML::Node NameObject(const GameObject* object) override {
+  explicit TreeNamer(const SceneObject& root) { Walk(root, ""); }
+  YAML::Node NameObject(const SceneObject* object) override {
     YAML::Node n;
     if (!object) return YAML::Node(YAML::NodeType::Null);
     if (auto it = paths_.find(object); it != paths_.end()) {
@@ -204,20 +204,20 @@ class TreeNamer final : public SaveContext {
   }
 
  private:
-  void Walk(const GameObject& go, const std::string& parent) {
+  void Walk(const SceneObject& go, const std::string& parent) {
     std::string path = parent.empty() ? go.Name() : parent + "/" + go.Name();
     paths_.emplace(&go, path);
-    for (Transform* c : go.GetTransform().Children()) Walk(c->GetGameObject(), path);
+    for (Transform* c : go.GetTransform().Children()) Walk(c->GetSceneObject(), path);
   }
-  std::map<const GameObject*, std::string> paths_;
+  std::map<const SceneObject*, std::string> paths_;
 };
 
-YAML::Node WriteObject(const GameObject& go, SaveContext& ctx) {
+YAML::Node WriteObject(const SceneObject& go, SaveContext& ctx) {
   YAML::Node n;
   n["name"] = go.Name();
   n["tag"] = go.Tag();
   n["layer"] = go.Layer();
-  n["active"] = go.ActiveSelf();
+  n["active"] = go.ActiveFlag();
   const Transform& t = go.GetTransform();
   YAML::Node p, e, s;
   FieldCodec<Vec3>::Write(t.LocalPosition(), p, ctx);
@@ -241,7 +241,7 @@ YAML::Node WriteObject(const GameObject& go, SaveContext& ctx) {
   }
   if (comps.size() > 0) n["components"] = comps;
   YAML::Node kids(YAML::NodeType::Sequence);
-  for (Transform* child : t.Children()) kids.push_back(WriteObject(child->GetGameObject(), ctx));
+  for (Transform* child : t.Children()) kids.push_back(WriteObject(child->GetSceneObject(), ctx));
   if (kids.size() > 0) n["children"] = kids;
   return n;
 }
@@ -262,8 +262,8 @@ bool SceneFile::LoadScene(World& world, const std::string& sceneName) {
 bool SceneFile::BuildScene(World& world, std::string_view text, std::string_view where) {
   world.BeginBuild();
   FileBuilder builder([&world](std::string name) { return world.CreateObject(std::move(name)); },
-                      [&world](const GameObject& source) { return world.Copy(source); });
-  std::vector<GameObject*> roots;
+                      [&world](const SceneObject& source) { return world.Copy(source); });
+  std::vector<SceneObject*> roots;
   try {
     YAML::Node doc = Parse(text);
     if (!doc.IsMap() || !doc["objects"] || !doc["objects"].IsSequence())
@@ -273,7 +273,7 @@ bool SceneFile::BuildScene(World& world, std::string_view text, std::string_view
   } catch (const LoadError& e) {
     Report(where, e);
     // Nothing half-loaded is used: the whole file goes, before anything wakes up.
-    for (GameObject* go : builder.Created()) world.Destroy(go);
+    for (SceneObject* go : builder.Created()) world.Destroy(go);
     world.EndBuild({});
     return false;
   }
@@ -281,27 +281,27 @@ bool SceneFile::BuildScene(World& world, std::string_view text, std::string_view
   return true;
 }
 
-GameObject* SceneFile::BuildTemplate(std::string_view text, std::string_view where) {
+SceneObject* SceneFile::BuildTemplate(std::string_view text, std::string_view where) {
   auto make = [](std::string name) { return TemplateStore::NewObject(std::move(name)); };
-  FileBuilder builder(make, [make](const GameObject& source) { return CopyObjectTree(source, make); });
+  FileBuilder builder(make, [make](const SceneObject& source) { return CopyObjectTree(source, make); });
   try {
     YAML::Node doc = Parse(text);
     if (!doc.IsMap() || !doc["object"] || !doc["object"].IsMap())
       FailAt(doc, "a template file needs one `object:`");
-    GameObject* root = builder.BuildObject(doc["object"], nullptr, "");
+    SceneObject* root = builder.BuildObject(doc["object"], nullptr, "");
     builder.ResolvePending();
     return root;
   } catch (const LoadError& e) {
     Report(where, e);
-    std::vector<GameObject*> all;
-    for (GameObject* go : builder.Created())
-      for (Transform* t : go->GetComponentsInChildren<Transform>(true)) all.push_back(&t->GetGameObject());
+    std::vector<SceneObject*> all;
+    for (SceneObject* go : builder.Created())
+      for (Transform* t : go->FindAllInChildren<Transform>(true)) all.push_back(&t->GetSceneObject());
     TemplateStore::Discard(all);
     return nullptr;
   }
 }
 
-std::string SceneFile::WriteTemplate(const GameObject& root) {
+std::string SceneFile::WriteTemplate(const SceneObject& root) {
   TreeNamer namer(root);
   YAML::Node doc;
   doc["object"] = WriteObject(root, namer);

@@ -36,9 +36,9 @@ class SceneFile {
   // Builds scene text into the world; `where` names it in errors.
   static bool BuildScene(World& world, std::string_view text, std::string_view where);
   // Builds a template from text; null on error.
-  static GameObject* BuildTemplate(std::string_view text, std::string_view where);
+  static SceneObject* BuildTemplate(std::string_view text, std::string_view where);
   // Writes an object tree in the template form (for tools and round trips).
-  static std::string WriteTemplate(const GameObject& root);
+  static std::string WriteTemplate(const SceneObject& root);
   // The build list of scenes from resources/Scenes/build.yaml (`scenes: [Splash, Menu, ...]`).
   static std::vector<std::string> LoadBuildList();
 };

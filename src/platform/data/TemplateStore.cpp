@@ -12,8 +12,8 @@
 namespace grel {
 namespace {
 struct Store {
-  std::vector<std::unique_ptr<GameObject>> objects;
-  std::map<std::string, GameObject*, std::less<>> byPath;  // null: tried and failed
+  std::vector<std::unique_ptr<SceneObject>> objects;
+  std::map<std::string, SceneObject*, std::less<>> byPath;  // null: tried and failed
   std::set<std::string, std::less<>> loading;
 };
 Store& GetStore() {
@@ -22,25 +22,25 @@ Store& GetStore() {
 }
 }  // namespace
 
-GameObject* TemplateStore::NewObject(std::string name) {
-  auto object = GameObject::CreateDetached(std::move(name));
-  GameObject* raw = object.get();
+SceneObject* TemplateStore::NewObject(std::string name) {
+  auto object = SceneObject::CreateDetached(std::move(name));
+  SceneObject* raw = object.get();
   GetStore().objects.push_back(std::move(object));
   return raw;
 }
 
-void TemplateStore::Discard(const std::vector<GameObject*>& objects) {
+void TemplateStore::Discard(const std::vector<SceneObject*>& objects) {
   auto& all = GetStore().objects;
-  std::set<const GameObject*> gone(objects.begin(), objects.end());
+  std::set<const SceneObject*> gone(objects.begin(), objects.end());
   // Unlink first so that no transform points at a freed one.
-  for (GameObject* go : objects) {
+  for (SceneObject* go : objects) {
     go->GetTransform().SetParent(nullptr, false);
   }
   all.erase(std::remove_if(all.begin(), all.end(), [&](const auto& o) { return gone.count(o.get()) > 0; }),
             all.end());
 }
 
-GameObject* TemplateStore::Load(std::string_view resourcePath) {
+SceneObject* TemplateStore::Load(std::string_view resourcePath) {
   Store& store = GetStore();
   if (auto it = store.byPath.find(resourcePath); it != store.byPath.end()) return it->second;
   std::string path(resourcePath);
@@ -56,14 +56,14 @@ GameObject* TemplateStore::Load(std::string_view resourcePath) {
     return nullptr;
   }
   store.loading.insert(path);
-  GameObject* root = SceneFile::BuildTemplate(*text, file->string());
+  SceneObject* root = SceneFile::BuildTemplate(*text, file->string());
   store.loading.erase(path);
   store.byPath[path] = root;
   return root;
 }
 
-std::vector<GameObject*> TemplateStore::LoadAll(std::string_view folder) {
-  std::vector<GameObject*> out;
+std::vector<SceneObject*> TemplateStore::LoadAll(std::string_view folder) {
+  std::vector<SceneObject*> out;
   std::filesystem::path dir = ResourceText::Root() / std::filesystem::path(folder);
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
@@ -81,11 +81,11 @@ std::vector<GameObject*> TemplateStore::LoadAll(std::string_view folder) {
   }
   std::sort(paths.begin(), paths.end());
   for (const auto& p : paths)
-    if (GameObject* t = Load(p)) out.push_back(t);
+    if (SceneObject* t = Load(p)) out.push_back(t);
   return out;
 }
 
-std::string TemplateStore::PathOf(const GameObject* templateRoot) {
+std::string TemplateStore::PathOf(const SceneObject* templateRoot) {
   for (const auto& [path, root] : GetStore().byPath)
     if (root && root == templateRoot) return path;
   return {};

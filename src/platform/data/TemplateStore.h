@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace grel {
 
@@ -14,19 +14,19 @@ class TemplateStore {
  public:
   // The template at a resource path ("Templates/Pot"), loaded on first use; null (with the
   // error in the log) when it is missing or malformed.
-  static GameObject* Load(std::string_view resourcePath);
+  static SceneObject* Load(std::string_view resourcePath);
   // Every template file under a folder, in path order; malformed files are skipped (each with
   // its error in the log).
-  static std::vector<GameObject*> LoadAll(std::string_view folder);
+  static std::vector<SceneObject*> LoadAll(std::string_view folder);
   // The resource path a template root was loaded from, or empty.
-  static std::string PathOf(const GameObject* templateRoot);
+  static std::string PathOf(const SceneObject* templateRoot);
   // Forgets every template (tests switch resource roots).
   static void Clear();
 
   // A new empty template object owned by the store (the file loader builds with it).
-  static GameObject* NewObject(std::string name);
+  static SceneObject* NewObject(std::string name);
   // Frees template objects that a failed load created.
-  static void Discard(const std::vector<GameObject*>& objects);
+  static void Discard(const std::vector<SceneObject*>& objects);
 };
 
 }  // namespace grel

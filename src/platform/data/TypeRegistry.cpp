@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 
 namespace grel {
@@ -109,7 +109,7 @@ bool TypeRegistry::Invoke(Component& component, std::string_view method, const M
   const MethodInfo* m = type ? type->FindMethod(method) : nullptr;
   if (!m) {
     Log::Error("No method \"" + std::string(method) + "\" on " + (type ? type->name : "an unregistered component") +
-               " of \"" + component.GetGameObject().Name() + "\"");
+               " of \"" + component.GetSceneObject().Name() + "\"");
     return false;
   }
   MethodArg fitted;

@@ -35,22 +35,22 @@ int Input::TouchCount() {
   return s ? int(s->Touches().size()) : 0;
 }
 
-Touch Input::GetTouch(int index) {
+Touch Input::TouchAt(int index) {
   const InputSystem* s = Current();
   return s ? Nth(s->Touches(), index) : Touch{};
 }
 
-bool Input::GetPointerHeld() {
+bool Input::PointerHeld() {
   const InputSystem* s = Current();
   return s && s->PointerHeld();
 }
 
-bool Input::GetPointerDown() {
+bool Input::PointerPressed() {
   const InputSystem* s = Current();
   return s && (InStep() ? s->PointerDownSinceStep() : s->PointerDown());
 }
 
-bool Input::GetPointerUp() {
+bool Input::PointerReleased() {
   const InputSystem* s = Current();
   return s && (InStep() ? s->PointerUpSinceStep() : s->PointerUp());
 }
@@ -60,17 +60,17 @@ Vec2 Input::PointerPosition() {
   return s ? s->PointerPosition() : Vec2(0.0f);
 }
 
-bool Input::GetKey(Key key) {
+bool Input::KeyHeld(Key key) {
   const InputSystem* s = Current();
   return s && s->KeyHeld(key);
 }
 
-bool Input::GetKeyDown(Key key) {
+bool Input::KeyPressed(Key key) {
   const InputSystem* s = Current();
   return s && (InStep() ? s->KeyWentDownSinceStep(key) : s->KeyWentDown(key));
 }
 
-bool Input::GetKeyUp(Key key) {
+bool Input::KeyReleased(Key key) {
   const InputSystem* s = Current();
   return s && (InStep() ? s->KeyWentUpSinceStep(key) : s->KeyWentUp(key));
 }
@@ -80,7 +80,7 @@ int Input::ClaimedTouchCount() {
   return s ? int(s->ClaimedTouches().size()) : 0;
 }
 
-Touch Input::GetClaimedTouch(int index) {
+Touch Input::ClaimedTouchAt(int index) {
   const InputSystem* s = Current();
   return s ? Nth(s->ClaimedTouches(), index) : Touch{};
 }

@@ -8,7 +8,7 @@
 // only. The primary pointer is held while any touch the game sees is down: lifting one of
 // two fingers does not release it.
 //
-// Inside a physics step, GetPointerDown/Up and GetKeyDown/Up mean "since the previous step"
+// Inside a physics step, PointerPressed/Up and KeyPressed/Up mean "since the previous step"
 // (as frame time means the step there), so a step hook sees each press and release exactly
 // once whether its frame ran no step or several.
 #include <functional>
@@ -26,23 +26,23 @@ class Input {
   // ---- touches the game sees (those claimed by the pointer filter are left out) ----
   static int TouchCount();
   // The index-th touch, oldest first. Out of range: an empty touch (fingerId -1, Canceled).
-  static Touch GetTouch(int index);
+  static Touch TouchAt(int index);
 
   // ---- the primary pointer ----
-  static bool GetPointerHeld();
-  static bool GetPointerDown();  // went down this frame
-  static bool GetPointerUp();    // released or canceled this frame
+  static bool PointerHeld();
+  static bool PointerPressed();  // went down this frame
+  static bool PointerReleased();    // released or canceled this frame
   // The oldest touch that is down; after a release, where it was released.
   static Vec2 PointerPosition();
 
   // ---- keys ----
-  static bool GetKey(Key key);      // held
-  static bool GetKeyDown(Key key);  // went down this frame
-  static bool GetKeyUp(Key key);    // went up this frame
+  static bool KeyHeld(Key key);      // held
+  static bool KeyPressed(Key key);  // went down this frame
+  static bool KeyReleased(Key key);    // went up this frame
 
   // ---- touches claimed by the interface (hidden from everything above) ----
   static int ClaimedTouchCount();
-  static Touch GetClaimedTouch(int index);
+  static Touch ClaimedTouchAt(int index);
 
   // ---- settings ----
   // The screen in pixels; back ends flip y and place synthetic swipes with it. The

@@ -1,6 +1,6 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -10,7 +10,7 @@ OrientedBox Collider::WorldBox() const {
   return OrientedBox::FromMatrix(GetTransform().LocalToWorld(), center, LocalSize());
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return system_ ? system_->BodyOf(*this) : nullptr; }
+Body* Collider::AttachedBody() const { return system_ ? system_->BodyOf(*this) : nullptr; }
 
 void Collider::OnEnable() {
   if (system_) {

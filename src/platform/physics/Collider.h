@@ -9,7 +9,7 @@
 namespace grel {
 
 class PhysicsSystem;
-class Rigidbody;
+class Body;
 
 class Collider : public Behaviour {
  public:
@@ -21,7 +21,7 @@ class Collider : public Behaviour {
   // The volume where its transform puts it now (world units).
   OrientedBox WorldBox() const;
   // The rigid body it moves with, while it is switched on; null for a standing collider.
-  Rigidbody* AttachedRigidbody() const;
+  Body* AttachedBody() const;
 
   void OnEnable() final;
   void OnDisable() final;

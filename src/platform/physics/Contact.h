@@ -6,11 +6,11 @@
 namespace grel {
 
 class Collider;
-class GameObject;
+class SceneObject;
 
 struct Contact {
   Collider* collider = nullptr;      // the other collider, the one touched
-  GameObject* gameObject = nullptr;  // the other collider's scene object
+  SceneObject* object = nullptr;  // the other collider's scene object
   Vec3 point{0, 0, 0};                // world position of the touch
   Vec3 normal{0, 1, 0};               // unit, from the other collider towards this side
   Vec3 relativeVelocity{0, 0, 0};     // the other side's velocity minus this side's, before the step

@@ -18,19 +18,19 @@ PhysicsSystem* CurrentPhysics() {
 }
 }  // namespace
 
-bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t layerMask,
+bool Physics::CastLine(const Vec3& start, const Vec3& end, CastHit& hit, std::uint32_t layerMask,
                        QueryTriggers triggers) {
   hit = {};
   PhysicsSystem* physics = CurrentPhysics();
   return physics && physics->Cast(start, end - start, 1.0f, hit, layerMask, triggers);
 }
 
-bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask layerMask,
+bool Physics::CastLine(const Vec3& start, const Vec3& end, CastHit& hit, LayerMask layerMask,
                        QueryTriggers triggers) {
-  return Linecast(start, end, hit, layerMask.value, triggers);
+  return CastLine(start, end, hit, layerMask.value, triggers);
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+bool Physics::CastRay(const Vec3& origin, const Vec3& direction, CastHit& hit, float maxDistance,
                       std::uint32_t layerMask, QueryTriggers triggers) {
   hit = {};
   const float length = glm::length(direction);
@@ -40,9 +40,9 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
   return physics && physics->Cast(origin, direction / length, reach, hit, layerMask, triggers);
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+bool Physics::CastRay(const Vec3& origin, const Vec3& direction, CastHit& hit, float maxDistance,
                       LayerMask layerMask, QueryTriggers triggers) {
-  return Raycast(origin, direction, hit, maxDistance, layerMask.value, triggers);
+  return CastRay(origin, direction, hit, maxDistance, layerMask.value, triggers);
 }
 
 Vec3 Physics::Gravity() {

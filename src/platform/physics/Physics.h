@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "platform/core/Layers.h"
-#include "platform/physics/RaycastHit.h"
+#include "platform/physics/CastHit.h"
 
 namespace grel {
 
@@ -21,15 +21,15 @@ struct Physics {
 
   // The nearest collider on the segment from `start` to `end` (world units). `hit` is cleared
   // when nothing is hit.
-  static bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, std::uint32_t layerMask = Layers::kAll,
+  static bool CastLine(const Vec3& start, const Vec3& end, CastHit& hit, std::uint32_t layerMask = Layers::kAll,
                        QueryTriggers triggers = QueryTriggers::Collide);
-  static bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask layerMask,
+  static bool CastLine(const Vec3& start, const Vec3& end, CastHit& hit, LayerMask layerMask,
                        QueryTriggers triggers = QueryTriggers::Collide);
   // The nearest collider along `direction` (any length but zero) within `maxDistance` world units.
-  static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+  static bool CastRay(const Vec3& origin, const Vec3& direction, CastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity(),
                       std::uint32_t layerMask = Layers::kAll, QueryTriggers triggers = QueryTriggers::Collide);
-  static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+  static bool CastRay(const Vec3& origin, const Vec3& direction, CastHit& hit, float maxDistance,
                       LayerMask layerMask, QueryTriggers triggers = QueryTriggers::Collide);
   // Of the current world's physics (world units per second squared).
   static Vec3 Gravity();

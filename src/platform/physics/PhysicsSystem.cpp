@@ -5,14 +5,14 @@
 #include <deque>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/OrientedBox.h"
 #include "platform/physics/PairTracker.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Body.h"
 
 namespace grel {
 namespace {
@@ -64,7 +64,7 @@ struct ColliderSlot {
 };
 
 struct BodySlot {
-  Rigidbody* rigidbody = nullptr;  // null: a free slot
+  Body* component = nullptr;  // null: a free slot
   Transform* transform = nullptr;
   unsigned long long version = 0;
   bool kinematic = false;
@@ -80,7 +80,7 @@ struct BodySlot {
 
 // One delivery of a notification to one object.
 struct Notice {
-  Ref<GameObject> target;
+  Ref<SceneObject> target;
   Ref<Collider> other;
   bool contact = false;
   Contact details;
@@ -107,7 +107,7 @@ struct PhysicsSystem::State {
   bool standingMoved = false;
   int liveSlots = 0;
   unsigned long long syncedClock = 0;  // Transform::GlobalVersion() when last brought up to date
-  const Rigidbody* leaving = nullptr;  // the body being taken out, which colliders must not join
+  const Body* leaving = nullptr;  // the body being taken out, which colliders must not join
   PairTracker overlaps, contacts;
 
   explicit State(PhysicsSystem& o) : owner(o) { bullet.world.setGravity(ToBullet(gravity)); }
@@ -120,10 +120,10 @@ struct PhysicsSystem::State {
         slots[s].collider->slot_ = -1;
       }
     for (BodySlot& b : bodies)
-      if (b.rigidbody) {
+      if (b.component) {
         bullet.world.removeRigidBody(b.body.get());
-        b.rigidbody->system_ = nullptr;
-        b.rigidbody->slot_ = -1;
+        b.component->system_ = nullptr;
+        b.component->slot_ = -1;
       }
   }
 
@@ -132,7 +132,7 @@ struct PhysicsSystem::State {
   static int GroupOf(const BodySlot& b) { return b.kinematic ? kKinematicSolid : kDynamicSolid; }
   static int MaskOf(const BodySlot& b) { return b.kinematic ? kKinematicSolidMask : kDynamicSolidMask; }
 
-  int AddBody(Rigidbody& rb) {
+  int AddBody(Body& rb) {
     int index;
     if (!freeBodies.empty()) {
       index = freeBodies.back();
@@ -142,7 +142,7 @@ struct PhysicsSystem::State {
       bodies.emplace_back();
     }
     BodySlot& b = bodies[index];
-    b.rigidbody = &rb;
+    b.component = &rb;
     b.transform = &rb.GetTransform();
     b.version = b.transform->Version();
     b.kinematic = rb.isKinematic;
@@ -167,7 +167,7 @@ struct PhysicsSystem::State {
     rb.system_ = &owner;
     rb.slot_ = index;
     // Colliders already in the world below it may now be its parts.
-    for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(true))
+    for (Collider* c : rb.GetSceneObject().FindAllInChildren<Collider>(true))
       if (c->system_ == &owner) Reassign(c->slot_);
     return index;
   }
@@ -212,14 +212,14 @@ struct PhysicsSystem::State {
     bullet.world.updateSingleAabb(b.body.get());
   }
 
-  void RemoveBody(Rigidbody& rb) {
+  void RemoveBody(Body& rb) {
     const int index = rb.slot_;
     BodySlot& b = bodies[index];
     leaving = &rb;
     const std::vector<int> members = b.colliders;
     for (int s : members) {
       Collider* c = slots[s].collider;
-      if (slots[s].off || c->IsDestroyRequested() || c->GetGameObject().IsDestroyRequested()) FreeSlot(s);
+      if (slots[s].off || c->IsDestroyRequested() || c->GetSceneObject().IsDestroyRequested()) FreeSlot(s);
       else Rehome(s, FindBody(*c));
     }
     leaving = nullptr;
@@ -227,7 +227,7 @@ struct PhysicsSystem::State {
     b.body.reset();
     b.shape.reset();
     b.colliders.clear();
-    b.rigidbody = nullptr;
+    b.component = nullptr;
     rb.system_ = nullptr;
     rb.slot_ = -1;
     freeBodies.push_back(index);
@@ -237,7 +237,7 @@ struct PhysicsSystem::State {
   // has not been seen yet (its own enable hook may come later in its object's list).
   int FindBody(const Collider& c) {
     for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
-      Rigidbody* rb = t->GetGameObject().GetComponent<Rigidbody>();
+      Body* rb = t->GetSceneObject().GetComponent<Body>();
       if (!rb || rb == leaving) continue;
       if (rb->system_ == &owner) return rb->slot_;
       if (rb->IsActiveAndEnabled()) return AddBody(*rb);
@@ -258,7 +258,7 @@ struct PhysicsSystem::State {
   }
 
   void SyncBodySettings(BodySlot& b) {
-    const Rigidbody& rb = *b.rigidbody;
+    const Body& rb = *b.component;
     const float mass = std::max(rb.mass, kMinMass);
     if (rb.isKinematic != b.kinematic) {
       bullet.world.removeRigidBody(b.body.get());
@@ -488,18 +488,18 @@ struct PhysicsSystem::State {
         if (slots[s].collider && slots[s].off) FreeSlot(s);
       }
       for (BodySlot& b : bodies)
-        if (b.rigidbody) SyncBodySettings(b);
+        if (b.component) SyncBodySettings(b);
       for (int s : fresh) slots[s].fresh = false;
       fresh.clear();
     }
     for (BodySlot& b : bodies)
-      if (b.rigidbody && b.transform->Version() != b.version) MoveBody(b);
+      if (b.component && b.transform->Version() != b.version) MoveBody(b);
     if (world) world->TakeMovedTransforms(moved);
     if (!step && world) {
       // Between steps only what the world says moved can need placing: casts stay cheap on a
       // large board while characters walk.
       for (const Transform* t : moved)
-        for (Collider* c : t->GetGameObject().GetComponents<Collider>())
+        for (Collider* c : t->GetSceneObject().GetComponents<Collider>())
           if (c->system_ == &owner && c->slot_ >= 0 && watched[c->slot_] == t && t->Version() != seen[c->slot_])
             Follow(c->slot_);
     } else {
@@ -519,14 +519,14 @@ struct PhysicsSystem::State {
   void Step(float step) {
     Sync(true);
     for (BodySlot& b : bodies) {
-      if (!b.rigidbody) continue;
-      if (!b.kinematic) b.body->setLinearVelocity(ToBullet(b.rigidbody->velocity_));
-      b.velocityBefore = b.rigidbody->velocity_;
+      if (!b.component) continue;
+      if (!b.kinematic) b.body->setLinearVelocity(ToBullet(b.component->velocity_));
+      b.velocityBefore = b.component->velocity_;
     }
     bullet.world.stepSimulation(step, 0);
     for (BodySlot& b : bodies) {
-      if (!b.rigidbody) continue;
-      Rigidbody& rb = *b.rigidbody;
+      if (!b.component) continue;
+      Body& rb = *b.component;
       if (b.kinematic) {
         rb.velocity_ = FromBullet(b.body->getLinearVelocity());
         b.velocityBefore = rb.velocity_;
@@ -602,9 +602,9 @@ struct PhysicsSystem::State {
   void AddNotices(std::vector<Notice>& out, std::size_t first, int self, int other, bool contact,
                   const Contact& details) {
     const ColliderSlot& slot = slots[self];
-    GameObject* targets[2] = {&slot.collider->GetGameObject(),
-                              slot.body >= 0 ? &bodies[slot.body].rigidbody->GetGameObject() : nullptr};
-    for (GameObject* target : targets) {
+    SceneObject* targets[2] = {&slot.collider->GetSceneObject(),
+                              slot.body >= 0 ? &bodies[slot.body].component->GetSceneObject() : nullptr};
+    for (SceneObject* target : targets) {
       if (!target) continue;
       bool seen = false;
       for (std::size_t i = first; i < out.size(); ++i) seen = seen || out[i].target.Get() == target;
@@ -684,7 +684,7 @@ struct PhysicsSystem::State {
     for (const Notice& n : notices) {
       // Handlers before this one may have destroyed or switched off anything; teardown waits for
       // the end of the frame, so a live handle is enough to deliver safely.
-      GameObject* target = n.target.Get();
+      SceneObject* target = n.target.Get();
       Collider* other = n.other.Get();
       if (!target || !other) continue;
       if (!n.contact) {
@@ -693,7 +693,7 @@ struct PhysicsSystem::State {
       }
       Contact c = n.details;
       c.collider = other;
-      c.gameObject = &other->GetGameObject();
+      c.object = &other->GetSceneObject();
       world->SendContact(*target, c);
     }
   }
@@ -722,7 +722,7 @@ struct PhysicsSystem::State {
       state.ForEachCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject), [this](int s) {
         const ColliderSlot& slot = state.slots[s];
         if (!slot.collider || slot.off || (slot.trigger && !triggers)) return;
-        if (!((mask >> slot.collider->GetGameObject().Layer()) & 1u)) return;
+        if (!((mask >> slot.collider->GetSceneObject().Layer()) & 1u)) return;
         float t;
         Vec3 normal;
         const float limit = best->slot >= 0 ? best->t : maxT;
@@ -734,7 +734,7 @@ struct PhysicsSystem::State {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
   };
 
-  bool Cast(const Vec3& origin, const Vec3& direction, float maxT, RaycastHit& hit, std::uint32_t mask,
+  bool Cast(const Vec3& origin, const Vec3& direction, float maxT, CastHit& hit, std::uint32_t mask,
             QueryTriggers triggers) {
     CheckFresh();
     if (Transform::GlobalVersion() != syncedClock) Sync(false);
@@ -744,7 +744,7 @@ struct PhysicsSystem::State {
     if (best.slot < 0) return false;
     Collider* c = slots[best.slot].collider;
     hit.collider = c;
-    hit.gameObject = &c->GetGameObject();
+    hit.object = &c->GetSceneObject();
     hit.point = origin + direction * best.t;
     hit.normal = best.normal;
     hit.distance = best.t * glm::length(direction);
@@ -765,9 +765,9 @@ void PhysicsSystem::Attach(World& world) {
   }
   state_->world = &world;
   world.AddSystem(this);
-  for (Rigidbody* rb : world.FindObjectsOfType<Rigidbody>())
+  for (Body* rb : world.FindComponents<Body>())
     if (rb->IsActiveAndEnabled() && rb->system_ != this) state_->AddBody(*rb);
-  for (Collider* c : world.FindObjectsOfType<Collider>())
+  for (Collider* c : world.FindComponents<Collider>())
     if (c->IsActiveAndEnabled() && c->system_ != this) state_->AddCollider(*c);
 }
 
@@ -783,12 +783,12 @@ void PhysicsSystem::SimulatePhysics(World& world, float step) {
 void PhysicsSystem::ComponentDestroyed(Component& component) {
   if (auto* c = dynamic_cast<Collider*>(&component)) {
     if (c->system_ == this) state_->FreeSlot(c->slot_);
-  } else if (auto* rb = dynamic_cast<Rigidbody*>(&component)) {
+  } else if (auto* rb = dynamic_cast<Body*>(&component)) {
     if (rb->system_ == this) state_->RemoveBody(*rb);
   }
 }
 
-bool PhysicsSystem::Cast(const Vec3& origin, const Vec3& direction, float maxT, RaycastHit& hit,
+bool PhysicsSystem::Cast(const Vec3& origin, const Vec3& direction, float maxT, CastHit& hit,
                          std::uint32_t layerMask, QueryTriggers triggers) {
   hit = {};
   if (!state_->world)
@@ -800,7 +800,7 @@ void PhysicsSystem::SetGravity(const Vec3& gravity) {
   state_->gravity = gravity;
   state_->bullet.world.setGravity(ToBullet(gravity));
   for (BodySlot& b : state_->bodies)
-    if (b.rigidbody) state_->ApplyGravity(b);
+    if (b.component) state_->ApplyGravity(b);
 }
 
 Vec3 PhysicsSystem::Gravity() const { return state_->gravity; }
@@ -824,7 +824,7 @@ void PhysicsSystem::ColliderSwitchedOff(Collider& collider) {
   slot.queued = true;
 }
 
-void PhysicsSystem::AddBody(Rigidbody& body) {
+void PhysicsSystem::AddBody(Body& body) {
   if (body.system_ == this) return;
   World* world = body.GetWorld();
   if (!state_->world && world) Attach(*world);
@@ -832,14 +832,14 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
   state_->AddBody(body);
 }
 
-void PhysicsSystem::RemoveBody(Rigidbody& body) {
+void PhysicsSystem::RemoveBody(Body& body) {
   if (body.system_ == this) state_->RemoveBody(body);
 }
 
-Rigidbody* PhysicsSystem::BodyOf(const Collider& collider) const {
+Body* PhysicsSystem::BodyOf(const Collider& collider) const {
   if (collider.system_ != this) return nullptr;
   const int b = state_->slots[collider.slot_].body;
-  return b >= 0 ? state_->bodies[b].rigidbody : nullptr;
+  return b >= 0 ? state_->bodies[b].component : nullptr;
 }
 
 }  // namespace grel

@@ -31,7 +31,7 @@
 namespace grel {
 
 class Collider;
-class Rigidbody;
+class Body;
 
 class PhysicsSystem final : public WorldSystem {
  public:
@@ -48,7 +48,7 @@ class PhysicsSystem final : public WorldSystem {
   void ComponentDestroyed(Component& component) override;
 
   // The nearest hit of the ray origin + direction x t, t in [0, maxT] (what Physics' casts use).
-  bool Cast(const Vec3& origin, const Vec3& direction, float maxT, RaycastHit& hit, std::uint32_t layerMask,
+  bool Cast(const Vec3& origin, const Vec3& direction, float maxT, CastHit& hit, std::uint32_t layerMask,
             QueryTriggers triggers);
 
   // World units per second squared; (0, -9.81, 0) by default.
@@ -58,15 +58,15 @@ class PhysicsSystem final : public WorldSystem {
 
  private:
   friend class Collider;
-  friend class Rigidbody;
+  friend class Body;
   struct State;
 
   void AddCollider(Collider& collider);
   void ColliderSwitchedOn(Collider& collider);
   void ColliderSwitchedOff(Collider& collider);
-  void AddBody(Rigidbody& body);
-  void RemoveBody(Rigidbody& body);
-  Rigidbody* BodyOf(const Collider& collider) const;
+  void AddBody(Body& body);
+  void RemoveBody(Body& body);
+  Body* BodyOf(const Collider& collider) const;
 
   std::unique_ptr<State> state_;
 };

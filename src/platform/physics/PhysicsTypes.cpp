@@ -2,7 +2,7 @@
 
 #include "platform/data/FieldCodec.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Body.h"
 
 namespace grel {
 
@@ -11,11 +11,11 @@ void RegisterPhysicsTypes() {
       .Field("center", &BoxCollider::center)
       .Field("size", &BoxCollider::size)
       .Field("isTrigger", &BoxCollider::isTrigger);
-  TypeRegistry::Register<Rigidbody>("Rigidbody")
-      .Field("mass", &Rigidbody::mass)
-      .Field("drag", &Rigidbody::drag)
-      .Field("isKinematic", &Rigidbody::isKinematic)
-      .Field("useGravity", &Rigidbody::useGravity);
+  TypeRegistry::Register<Body>("Body")
+      .Field("mass", &Body::mass)
+      .Field("drag", &Body::drag)
+      .Field("isKinematic", &Body::isKinematic)
+      .Field("useGravity", &Body::useGravity);
 }
 
 }  // namespace grel

@@ -6,7 +6,7 @@
 namespace grel {
 
 // Registers the physics components for scene files and template copies: BoxCollider (center,
-// size, isTrigger) and Rigidbody (mass, drag, isKinematic, useGravity).
+// size, isTrigger) and Body (mass, drag, isKinematic, useGravity).
 void RegisterPhysicsTypes();
 
 }  // namespace grel

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
 
@@ -20,7 +20,7 @@ float SafeDepth(float z) {
 }
 
 bool Usable(const Camera& c, const World& world) {
-  return c.GetWorld() == &world && c.IsEnabled() && c.GetGameObject().ActiveInHierarchy();
+  return c.GetWorld() == &world && c.IsEnabled() && c.GetSceneObject().ActiveInTree();
 }
 
 }  // namespace
@@ -28,18 +28,18 @@ bool Usable(const Camera& c, const World& world) {
 Camera::Camera() : serial_(gNextSerial++) { LiveList<Camera>::Add(*this); }
 Camera::~Camera() { LiveList<Camera>::Remove(*this); }
 
-Camera* Camera::Main() {
+Camera* Camera::Primary() {
   World* world = World::CurrentOrNull();
-  return world ? MainOf(*world) : nullptr;
+  return world ? PrimaryOf(*world) : nullptr;
 }
 
-Camera* Camera::MainOf(const World& world) {
+Camera* Camera::PrimaryOf(const World& world) {
   Camera* tagged = nullptr;
   Camera* any = nullptr;
   for (Camera* c : LiveList<Camera>::All()) {
     if (!Usable(*c, world)) continue;
     if (!any || c->serial_ < any->serial_) any = c;
-    if (c->GetGameObject().CompareTag("MainCamera") && (!tagged || c->serial_ < tagged->serial_)) tagged = c;
+    if (c->GetSceneObject().HasTag("MainCamera") && (!tagged || c->serial_ < tagged->serial_)) tagged = c;
   }
   return tagged ? tagged : any;
 }
@@ -62,7 +62,7 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
   return glm::perspectiveLH_NO(fieldOfView * math::kDeg2Rad, aspect, nearClip, farClip);
 }
 
-Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
+Vec3 Camera::WorldToViewport(const Vec3& world) const {
   const Transform& t = GetTransform();
   const Vec3 p = glm::inverse(t.Rotation()) * (world - t.Position());
   const float aspect = Aspect();
@@ -79,7 +79,7 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
   return {x * 0.5f + 0.5f, y * 0.5f + 0.5f, p.z};
 }
 
-Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
+Vec3 Camera::ViewportToWorld(const Vec3& v) const {
   const float aspect = Aspect();
   const float nx = v.x * 2.0f - 1.0f, ny = v.y * 2.0f - 1.0f;
   Vec3 p;
@@ -93,32 +93,32 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
   return t.Position() + t.Rotation() * p;
 }
 
-Vec3 Camera::ViewportToScreenPoint(const Vec3& v) const {
+Vec3 Camera::ViewportToScreen(const Vec3& v) const {
   return {v.x * float(Screen::Width()), v.y * float(Screen::Height()), v.z};
 }
 
-Vec3 Camera::ScreenToViewportPoint(const Vec3& s) const {
+Vec3 Camera::ScreenToViewport(const Vec3& s) const {
   return {s.x / float(Screen::Width()), s.y / float(Screen::Height()), s.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-  return ViewportToScreenPoint(WorldToViewportPoint(world));
+Vec3 Camera::WorldToScreen(const Vec3& world) const {
+  return ViewportToScreen(WorldToViewport(world));
 }
 
-Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
-  return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+Vec3 Camera::ScreenToWorld(const Vec3& screen) const {
+  return ViewportToWorld(ScreenToViewport(screen));
 }
 
-ViewRay Camera::ViewportPointToRay(const Vec3& viewport) const {
-  const Vec3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClip});
+ViewRay Camera::RayThroughViewport(const Vec3& viewport) const {
+  const Vec3 nearPoint = ViewportToWorld({viewport.x, viewport.y, nearClip});
   Vec3 direction;
   if (orthographic) direction = GetTransform().Forward();
   else direction = glm::normalize(nearPoint - GetTransform().Position());
   return {nearPoint, direction};
 }
 
-ViewRay Camera::ScreenPointToRay(const Vec3& screen) const {
-  return ViewportPointToRay(ScreenToViewportPoint(screen));
+ViewRay Camera::RayThroughScreen(const Vec3& screen) const {
+  return RayThroughViewport(ScreenToViewport(screen));
 }
 
 }  // namespace grel

@@ -31,8 +31,8 @@ class Camera : public Behaviour {
 
   // The first enabled camera on an active object tagged "MainCamera" in the current world,
   // else its first enabled camera on an active object; null when there is none.
-  static Camera* Main();
-  static Camera* MainOf(const World& world);
+  static Camera* Primary();
+  static Camera* PrimaryOf(const World& world);
 
   // Width over height of Screen.
   float Aspect() const;
@@ -43,16 +43,16 @@ class Camera : public Behaviour {
   Mat4 ProjectionMatrix() const;
   Mat4 ProjectionMatrix(float aspect) const;
 
-  Vec3 WorldToViewportPoint(const Vec3& world) const;
-  Vec3 WorldToScreenPoint(const Vec3& world) const;
+  Vec3 WorldToViewport(const Vec3& world) const;
+  Vec3 WorldToScreen(const Vec3& world) const;
   // `viewport.z` / `screen.z` is the depth along the camera's forward, in world units.
-  Vec3 ViewportToWorldPoint(const Vec3& viewport) const;
-  Vec3 ScreenToWorldPoint(const Vec3& screen) const;
-  Vec3 ViewportToScreenPoint(const Vec3& viewport) const;
-  Vec3 ScreenToViewportPoint(const Vec3& screen) const;
+  Vec3 ViewportToWorld(const Vec3& viewport) const;
+  Vec3 ScreenToWorld(const Vec3& screen) const;
+  Vec3 ViewportToScreen(const Vec3& viewport) const;
+  Vec3 ScreenToViewport(const Vec3& screen) const;
   // From the near plane through a pixel (z ignored), pointing away from the camera.
-  ViewRay ScreenPointToRay(const Vec3& screen) const;
-  ViewRay ViewportPointToRay(const Vec3& viewport) const;
+  ViewRay RayThroughScreen(const Vec3& screen) const;
+  ViewRay RayThroughViewport(const Vec3& viewport) const;
 
  private:
   friend class LiveList<Camera>;

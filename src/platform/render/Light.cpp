@@ -1,6 +1,6 @@
 #include "platform/render/Light.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
 namespace grel {
@@ -12,7 +12,7 @@ Vec3 Light::Direction() const { return glm::normalize(GetTransform().Forward());
 
 Light* Light::FirstOf(const World& world) {
   for (Light* l : LiveList<Light>::All())
-    if (l->GetWorld() == &world && l->IsEnabled() && l->GetGameObject().ActiveInHierarchy()) return l;
+    if (l->GetWorld() == &world && l->IsEnabled() && l->GetSceneObject().ActiveInTree()) return l;
   return nullptr;
 }
 

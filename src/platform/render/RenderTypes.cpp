@@ -5,9 +5,9 @@
 #include "platform/render/Light.h"
 #include "platform/render/LightTurner.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshDrawer.h"
 #include "platform/render/Palette.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleBurst.h"
 
 namespace grel {
 
@@ -23,26 +23,26 @@ void RegisterRenderTypes() {
       .Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize);
 
-  TypeRegistry::Register<MeshRenderer>("MeshRenderer")
-      .Field("mesh", &MeshRenderer::mesh)
-      .Field("material", &MeshRenderer::material)
-      .Field("castShadows", &MeshRenderer::castShadows);
+  TypeRegistry::Register<MeshDrawer>("MeshDrawer")
+      .Field("mesh", &MeshDrawer::mesh)
+      .Field("material", &MeshDrawer::material)
+      .Field("castShadows", &MeshDrawer::castShadows);
 
-  TypeRegistry::Register<ParticleSystem>("ParticleSystem")
-      .Field("startLifetime", &ParticleSystem::startLifetime)
-      .Field("burstCount", &ParticleSystem::burstCount)
-      .Field("startSpeed", &ParticleSystem::startSpeed)
-      .Field("startSize", &ParticleSystem::startSize)
-      .Field("endSize", &ParticleSystem::endSize)
-      .Field("startColor", &ParticleSystem::startColor)
-      .Field("endColor", &ParticleSystem::endColor)
-      .Field("gravity", &ParticleSystem::gravity)
-      .Field("spreadAngle", &ParticleSystem::spreadAngle)
-      .Field("loop", &ParticleSystem::loop)
-      .Field("playOnCreate", &ParticleSystem::playOnCreate)
-      .Field("material", &ParticleSystem::material)
-      .Method("Play", &ParticleSystem::Play)
-      .Method("Stop", &ParticleSystem::Stop);
+  TypeRegistry::Register<ParticleBurst>("ParticleBurst")
+      .Field("lifetime", &ParticleBurst::lifetime)
+      .Field("burstCount", &ParticleBurst::burstCount)
+      .Field("startSpeed", &ParticleBurst::startSpeed)
+      .Field("startSize", &ParticleBurst::startSize)
+      .Field("endSize", &ParticleBurst::endSize)
+      .Field("startColor", &ParticleBurst::startColor)
+      .Field("endColor", &ParticleBurst::endColor)
+      .Field("gravity", &ParticleBurst::gravity)
+      .Field("spreadAngle", &ParticleBurst::spreadAngle)
+      .Field("loop", &ParticleBurst::loop)
+      .Field("playOnCreate", &ParticleBurst::playOnCreate)
+      .Field("material", &ParticleBurst::material)
+      .Method("Play", &ParticleBurst::Play)
+      .Method("Stop", &ParticleBurst::Stop);
 
   TypeRegistry::Register<Light>("Light")
       .Field("color", &Light::color)

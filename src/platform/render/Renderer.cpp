@@ -6,14 +6,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderShaders.h"
 #include "platform/render/Screen.h"
 
@@ -33,7 +33,7 @@ Vec4 LinearWithAlpha(const Color& c) { return {ToLinear(c.r), ToLinear(c.g), ToL
 const Vec3 kDefaultSunEuler(50, -30, 0);
 
 bool Shown(const Behaviour& b, const World& world) {
-  return b.GetWorld() == &world && b.IsEnabled() && b.GetGameObject().ActiveInHierarchy();
+  return b.GetWorld() == &world && b.IsEnabled() && b.GetSceneObject().ActiveInTree();
 }
 
 // Depth offset of the shadow casters, in the GL's slope and unit terms. Casters draw only their
@@ -179,7 +179,7 @@ void Renderer::Gather(const World& world, const Camera& camera, const Mat4& view
   const Vec3 eyeForward = eye.Forward();
   const Vec4 white(1, 1, 1, 1);
 
-  for (MeshRenderer* r : MeshRenderer::All()) {
+  for (MeshDrawer* r : MeshDrawer::All()) {
     if (!r->mesh || !r->material || !Shown(*r, world)) continue;
     const Transform& t = r->GetTransform();
     if (t.Version() != r->drawVersion_ || r->mesh.get() != r->drawMesh_) {
@@ -225,7 +225,7 @@ void Renderer::Gather(const World& world, const Camera& camera, const Mat4& view
 void Renderer::GatherParticles(const World& world, const Camera& camera, const Frustum& view) {
   const Vec3 eyePosition = camera.GetTransform().Position();
   const Vec3 eyeForward = camera.GetTransform().Forward();
-  for (ParticleSystem* ps : ParticleSystem::All()) {
+  for (ParticleBurst* ps : ParticleBurst::All()) {
     if (!Shown(*ps, world)) continue;
     ps->EmitPending();
     if (ps->Particles().empty()) continue;
@@ -239,7 +239,7 @@ void Renderer::GatherParticles(const World& world, const Camera& camera, const F
       material = particleMaterial_.get();
     }
     GpuMesh* gpu = GpuFor(particleMesh_);
-    for (const ParticleSystem::Particle& p : ps->Particles()) {
+    for (const ParticleBurst::Particle& p : ps->Particles()) {
       const float size = ps->SizeOf(p);
       if (!view.IntersectsSphere(p.position, size)) continue;
       const Color c = ps->ColorOf(p);
@@ -425,7 +425,7 @@ void Renderer::Draw(World& world) {
   target_.Prepare(width, height, samples_ == kAutoSamples ? (softwareGl_ ? 1 : 4) : samples_);
   if (frame_ % kEvictEveryFrames == 0) EvictUnusedMeshes();
 
-  Camera* camera = Camera::MainOf(world);
+  Camera* camera = Camera::PrimaryOf(world);
   if (!camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);

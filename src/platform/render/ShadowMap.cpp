@@ -90,7 +90,7 @@ Mat4 ShadowMap::Fit(const Camera& camera, const Quat& lightRotation, float dista
   int k = 0;
   for (float depth : {nearDepth, farDepth})
     for (float x : {0.0f, 1.0f})
-      for (float y : {0.0f, 1.0f}) corners[k++] = camera.ViewportToWorldPoint({x, y, depth});
+      for (float y : {0.0f, 1.0f}) corners[k++] = camera.ViewportToWorld({x, y, depth});
   Vec3 center(0);
   for (const Vec3& c : corners) center += c / 8.0f;
   float radius = 0;

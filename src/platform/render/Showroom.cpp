@@ -3,24 +3,24 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LightTurner.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshDrawer.h"
 #include "platform/render/Palette.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleBurst.h"
 
 namespace grel {
 namespace {
 
-GameObject* Solid(World& world, const std::string& name, const std::shared_ptr<Mesh>& mesh, const std::string& material,
+SceneObject* Solid(World& world, const std::string& name, const std::shared_ptr<Mesh>& mesh, const std::string& material,
                   const Vec3& position, const Vec3& scale = Vec3(1), Transform* parent = nullptr) {
-  GameObject* go = world.CreateObject(name, parent);
+  SceneObject* go = world.CreateObject(name, parent);
   go->GetTransform().SetLocalPosition(position);
   go->GetTransform().SetLocalScale(scale);
-  auto* r = go->AddComponent<MeshRenderer>();
+  auto* r = go->AddComponent<MeshDrawer>();
   r->mesh = mesh;
   r->material = Material::Named(material);
   return go;
@@ -32,7 +32,7 @@ void BuildShowroom(World& world) {
   const auto box = Mesh::Named("Box"), cylinder = Mesh::Named("Cylinder"), sphere = Mesh::Named("Sphere");
   const auto wedge = Mesh::Named("Wedge"), plane = Mesh::Named("Plane");
 
-  GameObject* cameraObject = world.CreateObject("Main Camera");
+  SceneObject* cameraObject = world.CreateObject("Main Camera");
   cameraObject->SetTag("MainCamera");
   cameraObject->GetTransform().SetPosition({8.5f, 12.0f, 0.0f});
   cameraObject->GetTransform().SetEuler({55, -90, 0});
@@ -40,14 +40,14 @@ void BuildShowroom(World& world) {
   camera->fieldOfView = 50;
   camera->backgroundColor = Palette::Hex("#F2D9B8");
 
-  GameObject* sun = world.CreateObject("Sun");
+  SceneObject* sun = world.CreateObject("Sun");
   sun->GetTransform().SetEuler({48, -35, 0});
   sun->AddComponent<Light>();
   sun->AddComponent<LightTurner>()->degreesPerSecond = 20;
 
   // The stage: a board of grass tiles on a stone plinth, with a pond.
   Solid(world, "Plinth", box, "DarkStone", {-1.0f, -0.6f, 0.0f}, {10.6f, 0.8f, 18.6f});
-  GameObject* board = world.CreateObject("Board");
+  SceneObject* board = world.CreateObject("Board");
   for (int row = 0; row < 10; ++row)
     for (int column = 0; column < 18; ++column)
       Solid(world, "Tile", box, (row + column) % 2 ? "Moss" : "Grass", {float(row) - 5.5f, -0.1f, float(column) - 8.5f},
@@ -63,20 +63,20 @@ void BuildShowroom(World& world) {
   Solid(world, "Glass Box", box, "Glass", {1.6f, 0.6f, 6.8f}, Vec3(1.2f));
 
   // Composites: a tree of two renderers, an enemy with eyes, a merged pot with a coin.
-  GameObject* tree = world.CreateObject("Tree");
+  SceneObject* tree = world.CreateObject("Tree");
   tree->GetTransform().SetPosition({-3.8f, 0, -6.5f});
   Solid(world, "Trunk", cylinder, "Wood", {0, 0.6f, 0}, {0.35f, 1.2f, 0.35f}, &tree->GetTransform());
   Solid(world, "Crown", sphere, "Leaf", {0, 1.7f, 0}, {1.5f, 1.4f, 1.5f}, &tree->GetTransform());
 
-  GameObject* enemy = Solid(world, "Enemy", box, "EnemyGreen", {-1.0f, 0.45f, -3.0f}, {0.9f, 0.9f, 0.9f});
+  SceneObject* enemy = Solid(world, "Enemy", box, "EnemyGreen", {-1.0f, 0.45f, -3.0f}, {0.9f, 0.9f, 0.9f});
   for (float side : {-0.22f, 0.22f})
     Solid(world, "Eye", box, "Cream", {0.5f, 0.15f, side}, {0.08f, 0.2f, 0.16f}, &enemy->GetTransform());
 
-  GameObject* pot = Solid(world, "Pot", Mesh::Named("Pot"), "PotClay", {-1.0f, 0.5f, 0.5f});
+  SceneObject* pot = Solid(world, "Pot", Mesh::Named("Pot"), "PotClay", {-1.0f, 0.5f, 0.5f});
   Solid(world, "Coin", cylinder, "Gold", {-1.0f, 0.7f, 2.4f}, {0.6f, 0.1f, 0.6f})->GetTransform().SetEuler({0, 0, 90});
-  auto* burst = pot->AddComponent<ParticleSystem>();
+  auto* burst = pot->AddComponent<ParticleBurst>();
   burst->loop = true;
-  burst->startLifetime = 1.2f;
+  burst->lifetime = 1.2f;
   burst->burstCount = 30;
   burst->startSpeed = 5.0f;
   burst->startColor = Palette::Hex("#FFE08A");

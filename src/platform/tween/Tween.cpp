@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -23,7 +23,7 @@ TweenHandle Start(std::shared_ptr<TweenState> tween, float to, float seconds) {
   return handle;
 }
 
-bool Usable(const GameObject* object, const char* what) {
+bool Usable(const SceneObject* object, const char* what) {
   if (!object) {
     Log::Error(std::string("Tween ") + what + ": no object to animate");
     return false;
@@ -35,7 +35,7 @@ bool Usable(const GameObject* object, const char* what) {
   return !object->IsDestroyRequested();
 }
 
-TweenHandle MoveLocal(GameObject* object, int axis, float to, float seconds, const char* what) {
+TweenHandle MoveLocal(SceneObject* object, int axis, float to, float seconds, const char* what) {
   if (!Usable(object, what)) return {};
   auto tween = std::make_shared<TweenState>();
   Transform* transform = &object->GetTransform();
@@ -53,15 +53,15 @@ TweenHandle MoveLocal(GameObject* object, int axis, float to, float seconds, con
 
 }  // namespace
 
-TweenHandle Tween::MoveLocalX(GameObject* object, float to, float seconds) {
+TweenHandle Tween::MoveLocalX(SceneObject* object, float to, float seconds) {
   return MoveLocal(object, 0, to, seconds, "MoveLocalX");
 }
 
-TweenHandle Tween::MoveLocalY(GameObject* object, float to, float seconds) {
+TweenHandle Tween::MoveLocalY(SceneObject* object, float to, float seconds) {
   return MoveLocal(object, 1, to, seconds, "MoveLocalY");
 }
 
-TweenHandle Tween::MoveLocalZ(GameObject* object, float to, float seconds) {
+TweenHandle Tween::MoveLocalZ(SceneObject* object, float to, float seconds) {
   return MoveLocal(object, 2, to, seconds, "MoveLocalZ");
 }
 
@@ -75,7 +75,7 @@ TweenHandle Tween::Alpha(IAlphaTarget* target, float to, float seconds) {
     Log::Error("Tween Alpha: the target is not a component");
     return {};
   }
-  GameObject* object = &component->GetGameObject();
+  SceneObject* object = &component->GetSceneObject();
   if (!Usable(object, "Alpha") || component->IsDestroyRequested()) return {};
   auto tween = std::make_shared<TweenState>();
   tween->object = object;
@@ -86,7 +86,7 @@ TweenHandle Tween::Alpha(IAlphaTarget* target, float to, float seconds) {
   return Start(std::move(tween), to, seconds);
 }
 
-TweenHandle Tween::Alpha(GameObject* object, float to, float seconds) {
+TweenHandle Tween::Alpha(SceneObject* object, float to, float seconds) {
   IAlphaTarget* target = object ? object->GetComponent<IAlphaTarget>() : nullptr;
   if (object && !target) {
     Log::Error("Tween Alpha: \"" + object->Name() + "\" has nothing whose alpha can be animated");
@@ -95,12 +95,12 @@ TweenHandle Tween::Alpha(GameObject* object, float to, float seconds) {
   return Alpha(target, to, seconds);
 }
 
-void Tween::Cancel(GameObject* object) {
+void Tween::Cancel(SceneObject* object) {
   if (!object || !object->GetWorld()) return;
   if (TweenRunner* runner = TweenRunner::Find(*object->GetWorld())) runner->Cancel(*object);
 }
 
-bool Tween::IsTweening(GameObject* object) {
+bool Tween::IsTweening(SceneObject* object) {
   if (!object || !object->GetWorld()) return false;
   const TweenRunner* runner = TweenRunner::Find(*object->GetWorld());
   return runner && runner->IsTweening(*object);

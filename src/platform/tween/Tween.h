@@ -12,23 +12,23 @@
 
 namespace grel {
 
-class GameObject;
+class SceneObject;
 
 class Tween {
  public:
   // Local position coordinates in the parent's frame (world units); seconds of scaled time.
-  static TweenHandle MoveLocalX(GameObject* object, float to, float seconds);
-  static TweenHandle MoveLocalY(GameObject* object, float to, float seconds);
-  static TweenHandle MoveLocalZ(GameObject* object, float to, float seconds);
+  static TweenHandle MoveLocalX(SceneObject* object, float to, float seconds);
+  static TweenHandle MoveLocalY(SceneObject* object, float to, float seconds);
+  static TweenHandle MoveLocalZ(SceneObject* object, float to, float seconds);
   // The target must be a component; the tween belongs to that component's object.
   static TweenHandle Alpha(IAlphaTarget* target, float to, float seconds);
   // The first IAlphaTarget component of the object.
-  static TweenHandle Alpha(GameObject* object, float to, float seconds);
+  static TweenHandle Alpha(SceneObject* object, float to, float seconds);
 
   // Ends every tween of the object where it is, without completion calls.
-  static void Cancel(GameObject* object);
+  static void Cancel(SceneObject* object);
   // True while some tween of the object waits for its delay or runs.
-  static bool IsTweening(GameObject* object);
+  static bool IsTweening(SceneObject* object);
 };
 
 }  // namespace grel

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -19,12 +19,12 @@ Ref<TweenRunner>& LastFound() {
   return last;
 }
 
-bool Usable(const TweenRunner& r) { return !r.IsDestroyRequested() && !r.GetGameObject().IsDestroyRequested(); }
+bool Usable(const TweenRunner& r) { return !r.IsDestroyRequested() && !r.GetSceneObject().IsDestroyRequested(); }
 }  // namespace
 
 TweenRunner* TweenRunner::Find(World& world) {
   if (TweenRunner* r = LastFound().Get(); r && r->GetWorld() == &world && Usable(*r)) return r;
-  for (TweenRunner* r : world.FindObjectsOfType<TweenRunner>(true))
+  for (TweenRunner* r : world.FindComponents<TweenRunner>(true))
     if (Usable(*r)) {
       LastFound() = r;
       return r;
@@ -34,7 +34,7 @@ TweenRunner* TweenRunner::Find(World& world) {
 
 TweenRunner& TweenRunner::Of(World& world) {
   if (TweenRunner* r = Find(world)) return *r;
-  GameObject* holder = world.CreateObject(kObjectName);
+  SceneObject* holder = world.CreateObject(kObjectName);
   world.KeepAcrossScenes(holder);
   TweenRunner* runner = holder->AddComponent<TweenRunner>();
   LastFound() = runner;
@@ -43,7 +43,7 @@ TweenRunner& TweenRunner::Of(World& world) {
 
 void TweenRunner::Add(std::shared_ptr<TweenState> tween) { tweens_.push_back(std::move(tween)); }
 
-void TweenRunner::Cancel(const GameObject& object) {
+void TweenRunner::Cancel(const SceneObject& object) {
   for (auto& t : tweens_)
     if (t->object.Get() == &object) {
       t->over = true;
@@ -51,7 +51,7 @@ void TweenRunner::Cancel(const GameObject& object) {
     }
 }
 
-bool TweenRunner::IsTweening(const GameObject& object) const {
+bool TweenRunner::IsTweening(const SceneObject& object) const {
   return std::any_of(tweens_.begin(), tweens_.end(),
                      [&object](const auto& t) { return !t->over && t->object.Get() == &object && t->TargetAlive(); });
 }

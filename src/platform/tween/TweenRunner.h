@@ -22,8 +22,8 @@ class TweenRunner final : public Behaviour {
 
   void Add(std::shared_ptr<TweenState> tween);
   // Ends every tween of the object without completion calls.
-  void Cancel(const GameObject& object);
-  bool IsTweening(const GameObject& object) const;
+  void Cancel(const SceneObject& object);
+  bool IsTweening(const SceneObject& object) const;
   // Tweens waiting or running.
   int ActiveCount() const;
 

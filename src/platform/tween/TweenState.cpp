@@ -3,7 +3,7 @@
 namespace grel {
 
 bool TweenState::TargetAlive() const {
-  const GameObject* o = object.Get();
+  const SceneObject* o = object.Get();
   const Object* t = target.Get();
   return o && t && !o->IsDestroyRequested() && !t->IsDestroyRequested();
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Easing.h"
 
@@ -13,7 +13,7 @@ namespace grel {
 struct TweenState {
   // The object the tween belongs to (Tween::Cancel and IsTweening go by it) and the part of it
   // that is animated (its transform, or the component taking the alpha).
-  Ref<GameObject> object;
+  Ref<SceneObject> object;
   Ref<Object> target;
   std::function<float()> read;
   std::function<void(float)> write;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -42,16 +42,16 @@ Vec2 Canvas::ScreenToCanvasPoint(Vec2 pixel, Vec2 anchor) const {
 }
 
 Vec2 Canvas::CanvasPointFromWorld(const Vec3& worldPosition, Vec2 anchor) const {
-  const Camera* camera = GetWorld() ? Camera::MainOf(*GetWorld()) : Camera::Main();
+  const Camera* camera = GetWorld() ? Camera::PrimaryOf(*GetWorld()) : Camera::Primary();
   if (!camera) return Vec2(0.0f);
-  const Vec3 screen = camera->WorldToScreenPoint(worldPosition);
+  const Vec3 screen = camera->WorldToScreen(worldPosition);
   return ScreenToCanvasPoint(Vec2(screen.x, screen.y), anchor);
 }
 
 std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
   std::vector<Canvas*> out;
   for (Canvas* c : LiveList<Canvas>::All())
-    if (c->GetWorld() == &world && c->IsEnabled() && c->GetGameObject().ActiveInHierarchy()) out.push_back(c);
+    if (c->GetWorld() == &world && c->IsEnabled() && c->GetSceneObject().ActiveInTree()) out.push_back(c);
   std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->serial_ < b->serial_;
   });

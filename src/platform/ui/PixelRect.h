@@ -1,6 +1,6 @@
 #pragma once
 // An axis-aligned rectangle on the screen in pixels, origin bottom-left (as touches and
-// Camera::WorldToScreenPoint count them).
+// Camera::WorldToScreen count them).
 #include "platform/core/Math.h"
 
 namespace grel {

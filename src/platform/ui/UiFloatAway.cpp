@@ -1,6 +1,6 @@
 #include "platform/ui/UiFloatAway.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/tween/IAlphaTarget.h"
@@ -14,12 +14,12 @@ void UiFloatAway::OnStart() {
 }
 
 void UiFloatAway::Float() {
-  GameObject* go = &GetGameObject();
+  SceneObject* go = &GetSceneObject();
   Tween::Cancel(go);
   Vec3 p = GetTransform().LocalPosition();
   p.y = startY_;
   GetTransform().SetLocalPosition(p);
-  for (IAlphaTarget* target : go->GetComponentsInChildren<IAlphaTarget>(true)) {
+  for (IAlphaTarget* target : go->FindAllInChildren<IAlphaTarget>(true)) {
     target->SetAlpha(1.0f);
     // Fully readable for the first part of the rise, then gone by its end.
     Tween::Alpha(target, 0.0f, seconds * 0.6f).SetDelay(seconds * 0.4f);
@@ -29,7 +29,7 @@ void UiFloatAway::Float() {
 
 void UiFloatAway::Landed() {
   if (loop) ScheduleCall("Float", pause);
-  else GetWorld()->Destroy(&GetGameObject());
+  else GetWorld()->Destroy(&GetSceneObject());
 }
 
 }  // namespace grel

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 
@@ -27,15 +27,15 @@ UiPlacement UiRect::PlaceIn(const UiPlacement& parent) const {
   return out;
 }
 
-UiPlacement UiRect::PlaceChild(const GameObject& child, const UiPlacement& parent) {
+UiPlacement UiRect::PlaceChild(const SceneObject& child, const UiPlacement& parent) {
   const UiRect* rect = child.GetComponent<UiRect>();
   return rect ? rect->PlaceIn(parent) : parent;
 }
 
-bool UiRect::Locate(const GameObject& object, Vec2 screen, UiPlacement& out) {
-  std::vector<const GameObject*> chain;
+bool UiRect::Locate(const SceneObject& object, Vec2 screen, UiPlacement& out) {
+  std::vector<const SceneObject*> chain;
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-    const GameObject& go = t->GetGameObject();
+    const SceneObject& go = t->GetSceneObject();
     if (const Canvas* canvas = go.GetComponent<Canvas>()) {
       out = canvas->PlacementFor(screen);
       for (auto it = chain.rbegin(); it != chain.rend(); ++it) out = PlaceChild(**it, out);
@@ -48,7 +48,7 @@ bool UiRect::Locate(const GameObject& object, Vec2 screen, UiPlacement& out) {
 
 PixelRect UiRect::ScreenRectFor(Vec2 screen) const {
   UiPlacement p;
-  return Locate(GetGameObject(), screen, p) ? p.rect : PixelRect{};
+  return Locate(GetSceneObject(), screen, p) ? p.rect : PixelRect{};
 }
 
 PixelRect UiRect::ScreenRect() const { return ScreenRectFor(UiScreenSize()); }
@@ -56,7 +56,7 @@ PixelRect UiRect::ScreenRect() const { return ScreenRectFor(UiScreenSize()); }
 void UiRect::SetScreenPosition(Vec2 pixel) {
   const Transform* parentTransform = GetTransform().Parent();
   UiPlacement parent;
-  if (!parentTransform || !Locate(parentTransform->GetGameObject(), UiScreenSize(), parent)) return;
+  if (!parentTransform || !Locate(parentTransform->GetSceneObject(), UiScreenSize(), parent)) return;
   Vec3 local = GetTransform().LocalPosition();
   for (int i = 0; i < 2; ++i) {
     const float from = parent.rect.min[i] + anchorMin[i] * parent.rect.size[i];
@@ -67,6 +67,6 @@ void UiRect::SetScreenPosition(Vec2 pixel) {
   GetTransform().SetLocalPosition(local);
 }
 
-Canvas* UiRect::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(true); }
+Canvas* UiRect::GetCanvas() const { return GetSceneObject().FindInParents<Canvas>(true); }
 
 }  // namespace grel

@@ -16,7 +16,7 @@
 namespace grel {
 
 class Canvas;
-class GameObject;
+class SceneObject;
 
 class UiRect : public Component {
  public:
@@ -40,9 +40,9 @@ class UiRect : public Component {
 
   // ---- layout of any object under a canvas ----
   // The placement of a child object inside its parent's (its UiRect's, or the parent's own).
-  static UiPlacement PlaceChild(const GameObject& child, const UiPlacement& parent);
+  static UiPlacement PlaceChild(const SceneObject& child, const UiPlacement& parent);
   // The placement of the object on a screen of that size; false when it is under no canvas.
-  static bool Locate(const GameObject& object, Vec2 screenSize, UiPlacement& out);
+  static bool Locate(const SceneObject& object, Vec2 screenSize, UiPlacement& out);
 };
 
 }  // namespace grel

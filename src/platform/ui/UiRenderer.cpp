@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiButton.h"
@@ -109,7 +109,7 @@ bool UiRenderer::Init() {
   return true;
 }
 
-void UiRenderer::AddObject(GameObject& go, const UiPlacement& placement) {
+void UiRenderer::AddObject(SceneObject& go, const UiPlacement& placement) {
   const PixelRect& rect = placement.rect;
   const float units = std::min(placement.unitScale.x, placement.unitScale.y);
 
@@ -163,7 +163,7 @@ void UiRenderer::Draw(const World& world, int width, int height) {
   mesh_.Clear();
   if (width > 0 && height > 0)
     UiTree::Walk(world, Vec2(float(width), float(height)),
-                 [this](GameObject& go, const UiPlacement& placement) { AddObject(go, placement); });
+                 [this](SceneObject& go, const UiPlacement& placement) { AddObject(go, placement); });
 
   const auto& vertices = mesh_.Vertices();
   if (!vertices.empty()) {

@@ -16,7 +16,7 @@
 
 namespace grel {
 
-class GameObject;
+class SceneObject;
 class World;
 struct UiPlacement;
 
@@ -37,7 +37,7 @@ class UiRenderer {
  private:
   UiRenderer() : texts_(fonts_) {}
   bool Init();
-  void AddObject(GameObject& object, const UiPlacement& placement);
+  void AddObject(SceneObject& object, const UiPlacement& placement);
 
   ShaderProgram program_;
   GLint screenUniform_ = -1, textureUniform_ = -1;

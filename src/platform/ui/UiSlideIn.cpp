@@ -1,6 +1,6 @@
 #include "platform/ui/UiSlideIn.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
 
@@ -18,7 +18,7 @@ void UiSlideIn::SlideIn() {
 void UiSlideIn::SlideOut() { MoveTo(from, 0.0f); }
 
 void UiSlideIn::MoveTo(float target, float wait) {
-  GameObject* go = &GetGameObject();
+  SceneObject* go = &GetSceneObject();
   Tween::Cancel(go);
   TweenHandle h = axis == UiAxis::X ? Tween::MoveLocalX(go, target, seconds) : Tween::MoveLocalY(go, target, seconds);
   h.SetEase(ease, overshoot).SetDelay(wait);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
@@ -25,7 +25,7 @@ bool ClaimsForCurrentWorld(Vec2 pixel) {
 
 PixelRect RectOf(const Behaviour& element) {
   UiPlacement p;
-  return UiRect::Locate(element.GetGameObject(), UiScreenSize(), p) ? p.rect : PixelRect{};
+  return UiRect::Locate(element.GetSceneObject(), UiScreenSize(), p) ? p.rect : PixelRect{};
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ UiSystem::~UiSystem() {
 UiSystem::Hit UiSystem::HitTest(const World& world, Vec2 pixel) {
   Hit hit;
   // Walked bottom to top, so the last element under the pixel is the one on top.
-  UiTree::Walk(world, UiScreenSize(), [&](GameObject& go, const UiPlacement& placement) {
+  UiTree::Walk(world, UiScreenSize(), [&](SceneObject& go, const UiPlacement& placement) {
     if (!placement.rect.Contains(pixel)) return;
     Behaviour* element = nullptr;
     if (auto* b = go.GetComponent<UiButton>(); b && b->IsEnabled() && b->interactable) element = b;

@@ -10,12 +10,12 @@
 
 namespace grel {
 
-class GameObject;
+class SceneObject;
 class World;
 
 class UiTree {
  public:
-  using Visitor = std::function<void(GameObject& object, const UiPlacement& placement)>;
+  using Visitor = std::function<void(SceneObject& object, const UiPlacement& placement)>;
   static void Walk(const World& world, Vec2 screenSize, const Visitor& visit);
 };
 

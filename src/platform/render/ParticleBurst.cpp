@@ -1,4 +1,4 @@
-#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleBurst.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,46 +12,46 @@ std::uint32_t gNextSeed = 12345;
 constexpr float kGravity = 9.81f;
 }  // namespace
 
-ParticleSystem::ParticleSystem() : random_(gNextSeed++) { LiveList<ParticleSystem>::Add(*this); }
-ParticleSystem::~ParticleSystem() { LiveList<ParticleSystem>::Remove(*this); }
+ParticleBurst::ParticleBurst() : random_(gNextSeed++) { LiveList<ParticleBurst>::Add(*this); }
+ParticleBurst::~ParticleBurst() { LiveList<ParticleBurst>::Remove(*this); }
 
-void ParticleSystem::OnEnable() {
+void ParticleBurst::OnEnable() {
   if (playOnCreate) Play();
 }
 
-void ParticleSystem::OnDisable() { Clear(); }
+void ParticleBurst::OnDisable() { Clear(); }
 
-void ParticleSystem::OnFrame() { Simulate(Time::FrameTime()); }
+void ParticleBurst::OnFrame() { Simulate(Time::FrameTime()); }
 
-void ParticleSystem::Play() {
+void ParticleBurst::Play() {
   pendingBurst_ = true;
   playing_ = true;
   sinceBurst_ = 0;
 }
 
-void ParticleSystem::Stop() {
+void ParticleBurst::Stop() {
   pendingBurst_ = false;
   playing_ = false;
 }
 
-void ParticleSystem::Clear() {
+void ParticleBurst::Clear() {
   particles_.clear();
   pendingBurst_ = false;
 }
 
-bool ParticleSystem::IsPlaying() const { return pendingBurst_ || (loop && playing_) || !particles_.empty(); }
+bool ParticleBurst::IsPlaying() const { return pendingBurst_ || (loop && playing_) || !particles_.empty(); }
 
-float ParticleSystem::Uniform(float min, float max) {
+float ParticleBurst::Uniform(float min, float max) {
   return std::uniform_real_distribution<float>(min, max)(random_);
 }
 
-void ParticleSystem::EmitPending() {
+void ParticleBurst::EmitPending() {
   if (!pendingBurst_) return;
   pendingBurst_ = false;
   Emit(burstCount);
 }
 
-void ParticleSystem::Emit(int count) {
+void ParticleBurst::Emit(int count) {
   const Transform& t = GetTransform();
   const Vec3 origin = t.Position();
   const Quat rotation = t.Rotation();
@@ -70,19 +70,19 @@ void ParticleSystem::Emit(int count) {
     p.spinAxis = glm::length(axis) > 1e-3f ? glm::normalize(axis) : Vec3(0, 1, 0);
     p.spinSpeed = Uniform(90.0f, 400.0f);
     p.age = 0;
-    p.lifetime = std::max(startLifetime, 0.0f) * Uniform(0.7f, 1.0f);
+    p.lifetime = std::max(lifetime, 0.0f) * Uniform(0.7f, 1.0f);
     particles_.push_back(p);
   }
 }
 
-void ParticleSystem::Simulate(float seconds) {
+void ParticleBurst::Simulate(float seconds) {
   EmitPending();
   // `loop` is read here, not latched by Play: code that makes an effect sets it after the
   // component has already started playing.
   if (loop && playing_) {
     sinceBurst_ += seconds;
-    if (startLifetime > 0 && sinceBurst_ >= startLifetime) {
-      sinceBurst_ = std::fmod(sinceBurst_, startLifetime);
+    if (lifetime > 0 && sinceBurst_ >= lifetime) {
+      sinceBurst_ = std::fmod(sinceBurst_, lifetime);
       Emit(burstCount);
     }
   }
@@ -97,11 +97,11 @@ void ParticleSystem::Simulate(float seconds) {
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
-Color ParticleSystem::ColorOf(const Particle& p) const {
+Color ParticleBurst::ColorOf(const Particle& p) const {
   return math::Lerp(startColor, endColor, p.lifetime > 0 ? p.age / p.lifetime : 1.0f);
 }
 
-float ParticleSystem::SizeOf(const Particle& p) const {
+float ParticleBurst::SizeOf(const Particle& p) const {
   return math::Lerp(startSize, endSize, p.lifetime > 0 ? p.age / p.lifetime : 1.0f);
 }
 

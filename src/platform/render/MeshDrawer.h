@@ -12,19 +12,19 @@
 
 namespace grel {
 
-class MeshRenderer : public Behaviour {
+class MeshDrawer : public Behaviour {
  public:
   std::shared_ptr<Mesh> mesh;
   std::shared_ptr<Material> material;
   bool castShadows = true;
 
-  MeshRenderer();
-  ~MeshRenderer() override;
+  MeshDrawer();
+  ~MeshDrawer() override;
 
-  static const std::vector<MeshRenderer*>& All() { return LiveList<MeshRenderer>::All(); }
+  static const std::vector<MeshDrawer*>& All() { return LiveList<MeshDrawer>::All(); }
 
  private:
-  friend class LiveList<MeshRenderer>;
+  friend class LiveList<MeshDrawer>;
   friend class Renderer;
   int liveIndex_ = -1;
   // The renderer's copy of the world matrix and bounding sphere, refreshed when the transform's

@@ -1,18 +1,18 @@
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Body.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace grel {
 
-void Rigidbody::OnEnable() {
+void Body::OnEnable() {
   if (system_) return;
   if (World* world = GetWorld())
     if (auto* physics = world->FindSystem<PhysicsSystem>()) physics->AddBody(*this);
 }
 
-void Rigidbody::OnDisable() {
+void Body::OnDisable() {
   if (system_) system_->RemoveBody(*this);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Log.h"
@@ -10,7 +10,7 @@ namespace grel {
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 World* Component::GetWorld() const { return owner_->GetWorld(); }
 
-GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)) {
+SceneObject::SceneObject(World* world, std::string name) : world_(world), name_(std::move(name)) {
   auto t = std::unique_ptr<Transform>(new Transform());
   t->owner_ = this;
   t->type_ = TypeRegistry::Find(typeid(Transform));
@@ -18,13 +18,13 @@ GameObject::GameObject(World* world, std::string name) : world_(world), name_(st
   components_.push_back(std::move(t));
 }
 
-std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
-  return std::unique_ptr<GameObject>(new GameObject(nullptr, std::move(name)));
+std::unique_ptr<SceneObject> SceneObject::CreateDetached(std::string name) {
+  return std::unique_ptr<SceneObject>(new SceneObject(nullptr, std::move(name)));
 }
 
-GameObject::~GameObject() = default;
+SceneObject::~SceneObject() = default;
 
-void GameObject::SetLayer(int layer) {
+void SceneObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Warning("Layer " + std::to_string(layer) + " is out of 0 to 31 on \"" + name_ + "\"");
     return;
@@ -32,18 +32,18 @@ void GameObject::SetLayer(int layer) {
   layer_ = layer;
 }
 
-Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->owner_ = this;
   if (!raw->type_) raw->type_ = TypeRegistry::Find(typeid(*raw));
   components_.push_back(std::move(component));
   if (world_) {
     world_->RegisterComponent(*raw);
-    if (activeInHierarchy_)
+    if (activeInTree_)
       if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         b->created_ = true;
         b->OnCreate();
-        if (b->enabled_ && activeInHierarchy_ && !b->IsDestroyRequested()) {
+        if (b->enabled_ && activeInTree_ && !b->IsDestroyRequested()) {
           b->OnEnable();
           world_->BehaviourActivated(*b);
         }
@@ -52,48 +52,48 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   return raw;
 }
 
-void GameObject::SetActive(bool active) {
+void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   RefreshActive();
 }
 
-void GameObject::ParentChanged() { RefreshActive(); }
+void SceneObject::ParentChanged() { RefreshActive(); }
 
-void GameObject::RefreshActive() {
+void SceneObject::RefreshActive() {
   if (!world_ || world_->IsBuilding()) return;
   Transform* parent = transform_->Parent();
-  bool shouldBe = activeSelf_ && (!parent || parent->GetGameObject().activeInHierarchy_);
-  if (shouldBe == activeInHierarchy_) return;
+  bool shouldBe = activeSelf_ && (!parent || parent->GetSceneObject().activeInTree_);
+  if (shouldBe == activeInTree_) return;
   if (shouldBe) Activate();
   else Deactivate();
 }
 
-void GameObject::Activate() {
-  activeInHierarchy_ = true;
+void SceneObject::Activate() {
+  activeInTree_ = true;
   // Hooks may add components or change activation; walk by index and stop if we went inactive.
-  for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+  for (std::size_t i = 0; i < components_.size() && activeInTree_; ++i) {
     auto* b = dynamic_cast<Behaviour*>(components_[i].get());
     if (!b) continue;
     if (!b->created_) {
       b->created_ = true;
       b->OnCreate();
     }
-    if (b->enabled_ && activeInHierarchy_) {
+    if (b->enabled_ && activeInTree_) {
       b->OnEnable();
       world_->BehaviourActivated(*b);
     }
   }
   auto children = transform_->Children();
   for (Transform* child : children) {
-    if (!activeInHierarchy_) break;
-    if (child->Parent() == transform_) child->GetGameObject().RefreshActive();
+    if (!activeInTree_) break;
+    if (child->Parent() == transform_) child->GetSceneObject().RefreshActive();
   }
 }
 
-void GameObject::Deactivate() {
-  activeInHierarchy_ = false;
-  for (std::size_t i = 0; i < components_.size() && !activeInHierarchy_; ++i) {
+void SceneObject::Deactivate() {
+  activeInTree_ = false;
+  for (std::size_t i = 0; i < components_.size() && !activeInTree_; ++i) {
     auto* b = dynamic_cast<Behaviour*>(components_[i].get());
     if (!b) continue;
     b->StopAllRoutines();
@@ -101,8 +101,8 @@ void GameObject::Deactivate() {
   }
   auto children = transform_->Children();
   for (Transform* child : children) {
-    if (activeInHierarchy_) break;
-    if (child->Parent() == transform_) child->GetGameObject().RefreshActive();
+    if (activeInTree_) break;
+    if (child->Parent() == transform_) child->GetSceneObject().RefreshActive();
   }
 }
 

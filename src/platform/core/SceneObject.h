@@ -13,20 +13,20 @@
 
 namespace grel {
 
-class GameObject final : public Object {
+class SceneObject final : public Object {
  public:
-  ~GameObject() override;
+  ~SceneObject() override;
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  bool HasTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
   void SetLayer(int layer);
 
-  bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  bool ActiveFlag() const { return activeSelf_; }
+  bool ActiveInTree() const { return activeInTree_; }
   // Activation runs creation and enable hooks of the subtree at once; deactivation runs disable
   // hooks and stops the subtree's timed routines.
   void SetActive(bool active);
@@ -49,20 +49,20 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const;
   // This object first, then its descendants depth-first; only active objects unless asked.
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const;
+  T* FindInChildren(bool includeInactive = false) const;
   template <class T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  std::vector<T*> FindAllInChildren(bool includeInactive = false) const;
   // This object first, then its ancestors; only active objects unless asked.
   template <class T>
-  T* GetComponentInParent(bool includeInactive = false) const;
+  T* FindInParents(bool includeInactive = false) const;
 
  private:
   friend class World;
   friend class Transform;
   friend class TemplateStore;
-  explicit GameObject(World* world, std::string name);
+  explicit SceneObject(World* world, std::string name);
   // Template objects, owned by the resource store.
-  static std::unique_ptr<GameObject> CreateDetached(std::string name);
+  static std::unique_ptr<SceneObject> CreateDetached(std::string name);
 
   void ParentChanged();
   void RefreshActive();
@@ -74,7 +74,7 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
+  bool activeInTree_ = false;
   bool keepAcrossScenes_ = false;
   std::size_t worldSlot_ = 0;  // index in the world's object list
   Transform* transform_ = nullptr;
@@ -84,7 +84,7 @@ class GameObject final : public Object {
 // ---- templates ----
 
 template <class T, class... Args>
-T* GameObject::AddComponent(Args&&... args) {
+T* SceneObject::AddComponent(Args&&... args) {
   auto component = ComponentFactory::Make<T>(std::forward<Args>(args)...);
   T* raw = component.get();
   AddComponent(std::move(component));
@@ -92,14 +92,14 @@ T* GameObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+T* SceneObject::GetComponent() const {
   for (const auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   return nullptr;
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -107,12 +107,12 @@ std::vector<T*> GameObject::GetComponents() const {
 }
 
 template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+T* SceneObject::FindInChildren(bool includeInactive) const {
   T* found = nullptr;
   struct Finder {
-    static void Run(const GameObject& go, bool inc, T*& out) {
+    static void Run(const SceneObject& go, bool inc, T*& out) {
       if (out) return;
-      bool active = go.IsTemplate() ? go.activeSelf_ : go.activeInHierarchy_;
+      bool active = go.IsTemplate() ? go.activeSelf_ : go.activeInTree_;
       if (!inc && !active) return;
       for (const auto& c : go.components_)
         if (auto* t = dynamic_cast<T*>(c.get())) {
@@ -120,7 +120,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
           return;
         }
       for (Transform* child : go.transform_->Children()) {
-        Run(child->GetGameObject(), inc, out);
+        Run(child->GetSceneObject(), inc, out);
         if (out) return;
       }
     }
@@ -130,15 +130,15 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> SceneObject::FindAllInChildren(bool includeInactive) const {
   std::vector<T*> out;
   struct Collector {
-    static void Run(const GameObject& go, bool inc, std::vector<T*>& out) {
-      bool active = go.IsTemplate() ? go.activeSelf_ : go.activeInHierarchy_;
+    static void Run(const SceneObject& go, bool inc, std::vector<T*>& out) {
+      bool active = go.IsTemplate() ? go.activeSelf_ : go.activeInTree_;
       if (!inc && !active) return;
       for (const auto& c : go.components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-      for (Transform* child : go.transform_->Children()) Run(child->GetGameObject(), inc, out);
+      for (Transform* child : go.transform_->Children()) Run(child->GetSceneObject(), inc, out);
     }
   };
   Collector::Run(*this, includeInactive, out);
@@ -146,10 +146,10 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 }
 
 template <class T>
-T* GameObject::GetComponentInParent(bool includeInactive) const {
+T* SceneObject::FindInParents(bool includeInactive) const {
   for (const Transform* t = transform_; t; t = t->Parent()) {
-    const GameObject& go = t->GetGameObject();
-    bool active = go.IsTemplate() ? go.activeSelf_ : go.activeInHierarchy_;
+    const SceneObject& go = t->GetSceneObject();
+    bool active = go.IsTemplate() ? go.activeSelf_ : go.activeInTree_;
     if (!includeInactive && !active) continue;
     for (const auto& c : go.components_)
       if (auto* found = dynamic_cast<T*>(c.get())) return found;

@@ -11,7 +11,7 @@ namespace grel {
 
 class PhysicsSystem;
 
-class Rigidbody final : public Behaviour {
+class Body final : public Behaviour {
  public:
   float mass = 1;            // dynamic bodies only; above zero
   float drag = 0;            // per physics step the velocity is multiplied by 1 / (1 + drag x step)

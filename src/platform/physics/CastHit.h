@@ -7,11 +7,11 @@
 namespace grel {
 
 class Collider;
-class GameObject;
+class SceneObject;
 
-struct RaycastHit {
+struct CastHit {
   Ref<Collider> collider;
-  Ref<GameObject> gameObject;  // the collider's object
+  Ref<SceneObject> object;  // the collider's object
   Vec3 point{0, 0, 0};         // world position where the cast enters the collider
   Vec3 normal{0, 0, 0};        // unit normal of the face entered
   float distance = 0;          // world units from the start of the cast

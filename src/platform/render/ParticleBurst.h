@@ -7,7 +7,7 @@
 //
 // The burst is thrown from where the object is at its first simulation (or drawing), not where
 // it was created, so an effect copied at the origin and then moved bursts at its new place.
-// Every particle lives at most startLifetime seconds.
+// Every particle lives at most lifetime seconds.
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -20,7 +20,7 @@
 
 namespace grel {
 
-class ParticleSystem : public Behaviour {
+class ParticleBurst : public Behaviour {
  public:
   struct Particle {
     Vec3 position;   // world units
@@ -32,7 +32,7 @@ class ParticleSystem : public Behaviour {
     float lifetime;   // seconds
   };
 
-  float startLifetime = 0.8f;  // seconds
+  float lifetime = 0.8f;  // seconds
   int burstCount = 24;
   float startSpeed = 4.0f;     // world units per second
   float startSize = 0.18f;     // cube edge, world units
@@ -41,12 +41,12 @@ class ParticleSystem : public Behaviour {
   Color endColor{0.92f, 0.38f, 0.12f, 0.0f};  // colour over life
   float gravity = 1.0f;        // multiple of 9.81 world units per second squared, downward
   float spreadAngle = 55.0f;   // half-angle of the cone around up, degrees (180: all round)
-  bool loop = false;           // when set, a new burst every startLifetime seconds
+  bool loop = false;           // when set, a new burst every lifetime seconds
   bool playOnCreate = true;
   std::shared_ptr<Material> material;  // null: the palette's "Particle"
 
-  ParticleSystem();
-  ~ParticleSystem() override;
+  ParticleBurst();
+  ~ParticleBurst() override;
 
   void OnEnable() override;
   void OnDisable() override;  // a deactivated effect ends: its particles go
@@ -56,7 +56,7 @@ class ParticleSystem : public Behaviour {
   void Stop();   // no more bursts; live particles finish their lives
   void Clear();  // removes every particle and any pending burst
   bool IsPlaying() const;
-  float StartLifetime() const { return startLifetime; }
+  float Lifetime() const { return lifetime; }
   int ParticleCount() const { return int(particles_.size()); }
   const std::vector<Particle>& Particles() const { return particles_; }
 
@@ -68,10 +68,10 @@ class ParticleSystem : public Behaviour {
   Color ColorOf(const Particle& p) const;
   float SizeOf(const Particle& p) const;
 
-  static const std::vector<ParticleSystem*>& All() { return LiveList<ParticleSystem>::All(); }
+  static const std::vector<ParticleBurst*>& All() { return LiveList<ParticleBurst>::All(); }
 
  private:
-  friend class LiveList<ParticleSystem>;
+  friend class LiveList<ParticleBurst>;
   void Emit(int count);
   float Uniform(float min, float max);
 

@@ -2,12 +2,12 @@
 // What the player hears as a whole: the master volume of the current sound back end.
 namespace grel {
 
-class AudioListener {
+class MasterVolume {
  public:
   // 0 (silent) to 1 (full).
-  static float Volume();
+  static float Get();
   // Values outside 0..1 are clamped.
-  static void SetVolume(float volume);
+  static void Set(float volume);
 };
 
 }  // namespace grel

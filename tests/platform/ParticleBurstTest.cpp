@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/data/FieldCodec.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderTypes.h"
 
 namespace grel {
@@ -19,12 +19,12 @@ class ParticleSystemTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::SetEcho(false); }
 
-  ParticleSystem& MakeBurst(const Vec3& at = {0, 0, 0}) {
-    GameObject* go = world.CreateObject("Burst");
+  ParticleBurst& MakeBurst(const Vec3& at = {0, 0, 0}) {
+    SceneObject* go = world.CreateObject("Burst");
     go->GetTransform().SetPosition(at);
-    auto* ps = go->AddComponent<ParticleSystem>();
+    auto* ps = go->AddComponent<ParticleBurst>();
     ps->burstCount = 12;
-    ps->startLifetime = 0.5f;
+    ps->lifetime = 0.5f;
     return *ps;
   }
 
@@ -32,12 +32,12 @@ class ParticleSystemTest : public ::testing::Test {
 };
 
 TEST_F(ParticleSystemTest, BurstsWhenCreatedAndIsSpentWithinItsStartLifetime) {
-  ParticleSystem& ps = MakeBurst();
-  EXPECT_FLOAT_EQ(ps.StartLifetime(), 0.5f);
+  ParticleBurst& ps = MakeBurst();
+  EXPECT_FLOAT_EQ(ps.Lifetime(), 0.5f);
   EXPECT_TRUE(ps.IsPlaying());
   world.Frame(kFrame);
   EXPECT_EQ(ps.ParticleCount(), 12);
-  // Lifetimes vary, but none is shorter than 70% of startLifetime or longer than all of it.
+  // Lifetimes vary, but none is shorter than 70% of lifetime or longer than all of it.
   for (int i = 0; i < 19; ++i) world.Frame(kFrame);  // 0.33 s old
   EXPECT_EQ(ps.ParticleCount(), 12);
   for (int i = 0; i < 11; ++i) world.Frame(kFrame);  // past 0.5 s old
@@ -47,7 +47,7 @@ TEST_F(ParticleSystemTest, BurstsWhenCreatedAndIsSpentWithinItsStartLifetime) {
 
 TEST_F(ParticleSystemTest, BurstsFromWhereItIsWhenFirstSimulatedNotWhereItWasCreated) {
   // An effect is copied at the origin and moved into place in the same frame.
-  ParticleSystem& ps = MakeBurst({0, 0, 0});
+  ParticleBurst& ps = MakeBurst({0, 0, 0});
   ps.startSpeed = 0;
   ps.gravity = 0;
   ps.GetTransform().SetPosition({5, 2, -3});
@@ -61,7 +61,7 @@ TEST_F(ParticleSystemTest, BurstsFromWhereItIsWhenFirstSimulatedNotWhereItWasCre
 }
 
 TEST_F(ParticleSystemTest, ParticlesFlyWithinTheConeAroundUpAndFall) {
-  ParticleSystem& ps = MakeBurst();
+  ParticleBurst& ps = MakeBurst();
   ps.spreadAngle = 30;
   ps.startSpeed = 4;
   ps.GetTransform().SetEuler({0, 0, 0});
@@ -72,7 +72,7 @@ TEST_F(ParticleSystemTest, ParticlesFlyWithinTheConeAroundUpAndFall) {
     const float speed = glm::length(p.velocity);
     EXPECT_LE(speed, 4.0f + 1e-4f);
     EXPECT_GE(p.velocity.y / speed, std::cos(30 * math::kDeg2Rad) - 1e-4f);
-    EXPECT_LE(p.lifetime, ps.startLifetime);
+    EXPECT_LE(p.lifetime, ps.lifetime);
     vy.push_back(p.velocity.y);
   }
   ps.Simulate(0.1f);
@@ -80,12 +80,12 @@ TEST_F(ParticleSystemTest, ParticlesFlyWithinTheConeAroundUpAndFall) {
 }
 
 TEST_F(ParticleSystemTest, ColourAndSizeBlendOverLife) {
-  ParticleSystem& ps = MakeBurst();
+  ParticleBurst& ps = MakeBurst();
   ps.startColor = {1, 0, 0, 1};
   ps.endColor = {0, 0, 1, 0};
   ps.startSize = 0.4f;
   ps.endSize = 0.0f;
-  ParticleSystem::Particle p{};
+  ParticleBurst::Particle p{};
   p.lifetime = 2;
   p.age = 0;
   EXPECT_EQ(ps.ColorOf(p), (Color{1, 0, 0, 1}));
@@ -98,7 +98,7 @@ TEST_F(ParticleSystemTest, ColourAndSizeBlendOverLife) {
 }
 
 TEST_F(ParticleSystemTest, LoopingKeepsBurstingUntilStopped) {
-  ParticleSystem& ps = MakeBurst();
+  ParticleBurst& ps = MakeBurst();
   ps.loop = true;  // set after the component started playing, as code that builds effects does
   for (int i = 0; i < 60; ++i) world.Frame(kFrame);  // one second: two lifetimes
   EXPECT_GT(ps.ParticleCount(), 0);
@@ -109,7 +109,7 @@ TEST_F(ParticleSystemTest, LoopingKeepsBurstingUntilStopped) {
 }
 
 TEST_F(ParticleSystemTest, APausedGameFreezesTheBurst) {
-  ParticleSystem& ps = MakeBurst();
+  ParticleBurst& ps = MakeBurst();
   ps.gravity = 0;
   world.Frame(kFrame);
   const Vec3 before = ps.Particles().front().position;
@@ -121,22 +121,22 @@ TEST_F(ParticleSystemTest, APausedGameFreezesTheBurst) {
 
 TEST_F(ParticleSystemTest, DeactivatingEndsTheEffectReactivatingPlaysItAgainAndCopiesKeepTheSettings) {
   RegisterRenderTypes();
-  ParticleSystem& ps = MakeBurst();
+  ParticleBurst& ps = MakeBurst();
   ps.burstCount = 7;
-  ps.startLifetime = 0.25f;
+  ps.lifetime = 0.25f;
   ps.startColor = {0.1f, 0.2f, 0.3f, 1};
   world.Frame(kFrame);
   ASSERT_EQ(ps.ParticleCount(), 7);
-  ps.GetGameObject().SetActive(false);
+  ps.GetSceneObject().SetActive(false);
   EXPECT_EQ(ps.ParticleCount(), 0) << "a deactivated effect ends";
-  ps.GetGameObject().SetActive(true);
+  ps.GetSceneObject().SetActive(true);
   world.Frame(kFrame);
   EXPECT_EQ(ps.ParticleCount(), 7) << "and bursts anew when taken out again";
 
-  GameObject* copy = world.Copy(ps.GetGameObject());
-  auto* copied = copy->GetComponent<ParticleSystem>();
+  SceneObject* copy = world.Copy(ps.GetSceneObject());
+  auto* copied = copy->GetComponent<ParticleBurst>();
   ASSERT_NE(copied, nullptr);
-  EXPECT_FLOAT_EQ(copied->StartLifetime(), 0.25f);
+  EXPECT_FLOAT_EQ(copied->Lifetime(), 0.25f);
   EXPECT_EQ(copied->startColor, ps.startColor);
   world.Frame(kFrame);
   EXPECT_EQ(copied->ParticleCount(), 7);
@@ -146,7 +146,7 @@ TEST_F(ParticleSystemTest, EffectsLeaveTheGameRandomSequenceAlone) {
   Random::Seed(99);
   const float expected = Random::Value();
   Random::Seed(99);
-  ParticleSystem& ps = MakeBurst();
+  ParticleBurst& ps = MakeBurst();
   ps.burstCount = 50;
   world.Frame(kFrame);
   EXPECT_EQ(Random::Value(), expected);
