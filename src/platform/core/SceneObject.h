@@ -76,6 +76,7 @@ class SceneObject final : public Object {
   bool activeFlag_ = true;
   bool activeInTree_ = false;
   bool keepAcrossScenes_ = false;
+  bool tearingDown_ = false;  // in the subtree the world is letting go of right now
   std::size_t worldSlot_ = 0;  // index in the world's object list
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

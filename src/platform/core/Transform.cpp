@@ -148,7 +148,12 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
   }
   MarkDirty();
-  GetSceneObject().ParentChanged();
+  // Whatever joins a destroyed tree before its end of frame goes with it: nothing may be left
+  // pointing at a parent that is freed.
+  SceneObject& self = GetSceneObject();
+  if (parent_ && parent_->GetSceneObject().IsDestroyRequested() && !self.IsDestroyRequested())
+    if (World* world = self.GetWorld()) world->Destroy(&self);
+  self.ParentChanged();
 }
 
 Transform* Transform::GetChild(int index) const {
