@@ -86,6 +86,28 @@ TEST_F(PickupsTest, ASmashingCharacterBumpsThePotWhichBurstsAfterTheDelay) {
   EXPECT_TRUE(board.world.FindComponents<TimedDestroy>().empty());
 }
 
+TEST_F(PickupsTest, ASecondSmashWhileOneIsPendingIsIgnored) {
+  board.AddRow(0, 1, 0);
+  Pot* pot = AddPot(2, 0);
+  auto* hero = board.AddCharacter(1, 0);
+  hero->canSmash = true;
+  hero->moveTime = 0.22f;  // the sandbox player's: the bump is over before the pot bursts
+  board.Run(1);
+
+  hero->Step(1, 0);
+  int frames = 0;
+  while (!hero->idle && frames < 30) {
+    board.Run(1);
+    ++frames;
+  }
+  ASSERT_TRUE(hero->idle);
+  ASSERT_TRUE(pot->myPrefab) << "the pot has not burst yet";
+  hero->Step(1, 0);  // bumps the same pot again
+  board.RunSeconds(0.5);
+  EXPECT_EQ(smashed.size(), 1u) << "one pot, one smash, one payout";
+  EXPECT_FALSE(pot->myPrefab);
+}
+
 TEST_F(PickupsTest, ACharacterThatCannotSmashIsRefusedByThePot) {
   board.AddRow(0, 1, 0);
   Pot* pot = AddPot(2, 0);
