@@ -468,6 +468,24 @@ TEST_F(SdlInputTest, SwipesFromKeysPressedTogetherFollowOneAnother) {
   EXPECT_EQ(Gestures(), (std::vector<Vec2>{{-144, 0}, {0, 144}, {0, 0}}));
 }
 
+TEST_F(SdlInputTest, AtMostTheStatedNumberOfSwipesWait) {
+  static_assert(GestureSynthesizer::kMaxQueued == 4);
+  const SDL_Scancode keys[] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_UP,    SDL_SCANCODE_RIGHT,
+                               SDL_SCANCODE_DOWN, SDL_SCANCODE_SPACE, SDL_SCANCODE_A};
+  auto pressAll = [&] {
+    for (SDL_Scancode k : keys) KeyEvent(SDL_KEYDOWN, k);
+    for (SDL_Scancode k : keys) KeyEvent(SDL_KEYUP, k);
+  };
+  pressAll();
+  EXPECT_EQ(Gestures(30).size(), 4u) << "six at once: four wait, the rest are dropped";
+
+  KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W);
+  KeyEvent(SDL_KEYUP, SDL_SCANCODE_W);
+  Step();  // that swipe is running now: four more may wait behind it
+  pressAll();
+  EXPECT_EQ(Gestures(30).size(), 5u);
+}
+
 TEST_F(SdlInputTest, TheLeftStickSwipesOncePerPushAndTheButtonsWorkLikeKeys) {
   PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.4f);  // not far enough
   PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.6f);  // right
