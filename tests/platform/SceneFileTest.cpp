@@ -191,7 +191,9 @@ TEST_F(SceneFileTest, EventListsCallListenersInBindingOrderAndSkipMissingTargets
     components: [{type: TestRecorder, label: b}]
 )", "events.yaml"));
   test::Journal().clear();
-  auto* k = world.FindByName("Source")->GetComponent<AllKinds>();
+  SceneObject* source = world.FindByName("Source");
+  ASSERT_NE(source, nullptr);
+  auto* k = source->GetComponent<AllKinds>();
   k->plain.Invoke();
   EXPECT_EQ(test::Journal(), (std::vector<std::string>{"b.tick", "a.tick", "b.tick"}));
   world.Destroy(world.FindByName("A"));
@@ -257,7 +259,9 @@ TEST_F(SceneFileTest, SmallPrintOfTheFormat) {
   SceneObject* board = world.FindByName("Board");
   ASSERT_NE(board, nullptr);
   ASSERT_EQ(board->GetTransform().ChildCount(), 2);
-  auto* user = world.FindByName("User")->GetComponent<AllKinds>();
+  SceneObject* userObject = world.FindByName("User");
+  ASSERT_NE(userObject, nullptr);
+  auto* user = userObject->GetComponent<AllKinds>();
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(user->anchor.Get(), board->GetTransform().GetChild(0)) << "of two objects on one path, the first";
   EXPECT_EQ(board->GetTransform().GetChild(0)->GetSceneObject().Layer(), 31);
