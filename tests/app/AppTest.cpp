@@ -69,7 +69,10 @@ TEST_F(AppTest, AHeadlessRunRecordsItsSeedAndFrameTime) {
   EXPECT_EQ(Read(path), "grel-input version 2 screen 1280 720 seed 9 frame-time 0.02\n");
 }
 
-TEST_F(AppTest, AReplayPlaysTheSameWithOrWithoutAWindow) {
+// Opens a GL window (the offscreen driver's): CI checks it for leaks with the picture tests.
+class WindowedAppTest : public AppTest {};
+
+TEST_F(WindowedAppTest, AReplayPlaysTheSameWithOrWithoutAWindow) {
   // Two taps along the board, a swipe down, then taps through the pot to the coin, 0.4 s apart
   // at the recording's 0.05 s frames. At any other frame time the run ends before the coin.
   std::string text = "grel-input version 2 screen 1280 720 seed 3 frame-time 0.05\n";
