@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
@@ -20,11 +21,17 @@ void ShareNotice::Show(const std::string& text) {
   SceneObject* root = world->CreateObject(kObjectName);
   root->AddComponent<Canvas>()->sortOrder = kOverEverything;
   root->AddComponent<ShareNotice>();
-  SceneObject* label = world->CreateObject("Text", &root->GetTransform());
-  auto* rect = label->AddComponent<UiRect>();
+  // A dark plate keeps the line readable over any screen.
+  SceneObject* plate = world->CreateObject("Plate", &root->GetTransform());
+  auto* rect = plate->AddComponent<UiRect>();
   rect->anchorMin = {0.05f, 0.08f};
   rect->anchorMax = {0.95f, 0.08f};
   rect->size = {0, 120};
+  auto* image = plate->AddComponent<UiImage>();
+  image->color = {0.05f, 0.05f, 0.08f, 0.75f};
+  image->shape = UiShape::RoundedRect;
+  image->cornerRadius = 40;
+  SceneObject* label = world->CreateObject("Text", &plate->GetTransform());
   auto* ui = label->AddComponent<UiText>();
   ui->text = text;
   ui->fontSize = 54;
