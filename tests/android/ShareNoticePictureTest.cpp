@@ -44,8 +44,8 @@ TEST(ShareNoticePictureTest, TheNoticeShowsNearTheBottomOverTheMenu) {
   ASSERT_NE(ui, nullptr);
   AndroidBridge::ChooseAtStartUp();
   {
+    UiSystem system;  // before the world, which calls it while it tears down
     World world;
-    UiSystem system;
     world.AddSystem(&system);
     world.AddSystem(renderer);
     renderer->SetOverlay([&](int w, int h) { ui->Draw(world, w, h); });
