@@ -76,7 +76,7 @@ class CallArgs {
   bool ok_ = true;
 };
 
-std::string Describe(std::string_view method, const std::string& signature) {
+std::string MethodName(std::string_view method, const std::string& signature) {
   return std::string(method) + signature;
 }
 
@@ -125,7 +125,7 @@ JavaRef Java::PlayerClass() {
 
 JavaRef Java::NewObject(const JavaRef& cls, const std::vector<JavaArg>& args) {
   const std::string signature = JavaSignature(args, "V");
-  const std::string what = "constructor " + Describe("<init>", signature);
+  const std::string what = "constructor " + MethodName("<init>", signature);
   JNIEnv* env = EnvFor(what);
   if (!env) return {};
   if (!cls) {
@@ -171,7 +171,7 @@ std::optional<std::string> Java::GetStaticStringField(const JavaRef& cls, std::s
 
 bool Java::CallVoid(const JavaRef& object, std::string_view method, const std::vector<JavaArg>& args) {
   const std::string signature = JavaSignature(args, "V");
-  const std::string what = Describe(method, signature);
+  const std::string what = MethodName(method, signature);
   JNIEnv* env = EnvFor(what);
   if (!env) return false;
   jmethodID id = InstanceMethod(env, object.Get(), method, signature, what);
@@ -185,7 +185,7 @@ bool Java::CallVoid(const JavaRef& object, std::string_view method, const std::v
 std::optional<JavaRef> Java::CallObject(const JavaRef& object, std::string_view method,
                                         const std::vector<JavaArg>& args, std::string_view resultDescriptor) {
   const std::string signature = JavaSignature(args, resultDescriptor);
-  const std::string what = Describe(method, signature);
+  const std::string what = MethodName(method, signature);
   JNIEnv* env = EnvFor(what);
   if (!env) return std::nullopt;
   jmethodID id = InstanceMethod(env, object.Get(), method, signature, what);
@@ -199,7 +199,7 @@ std::optional<JavaRef> Java::CallObject(const JavaRef& object, std::string_view 
 
 bool Java::CallStaticVoid(const JavaRef& cls, std::string_view method, const std::vector<JavaArg>& args) {
   const std::string signature = JavaSignature(args, "V");
-  const std::string what = "static " + Describe(method, signature);
+  const std::string what = "static " + MethodName(method, signature);
   JNIEnv* env = EnvFor(what);
   if (!env) return false;
   jmethodID id = StaticMethod(env, cls.Get(), method, signature, what);
@@ -213,7 +213,7 @@ bool Java::CallStaticVoid(const JavaRef& cls, std::string_view method, const std
 std::optional<JavaRef> Java::CallStaticObject(const JavaRef& cls, std::string_view method,
                                               const std::vector<JavaArg>& args, std::string_view resultDescriptor) {
   const std::string signature = JavaSignature(args, resultDescriptor);
-  const std::string what = "static " + Describe(method, signature);
+  const std::string what = "static " + MethodName(method, signature);
   JNIEnv* env = EnvFor(what);
   if (!env) return std::nullopt;
   jmethodID id = StaticMethod(env, cls.Get(), method, signature, what);
