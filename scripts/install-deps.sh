@@ -12,6 +12,7 @@ packages=(
   libpugixml-dev libyaml-cpp-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 mesa-utils locales
+  openjdk-17-jdk-headless
 )
 
 # apt-get, tried again every 5 s for up to 10 minutes while the lock is taken. (Its own

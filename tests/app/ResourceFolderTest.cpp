@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/ResourceFolder.h"
 
 namespace grel {
@@ -13,7 +15,10 @@ namespace fs = std::filesystem;
 class ResourceFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / "grel-resource-folder";
+    // One folder per test and process: ctest runs tests side by side.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = fs::temp_directory_path() /
+           ("grel-resource-folder-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(root);
   }
   void TearDown() override { fs::remove_all(root); }
