@@ -19,13 +19,10 @@ OrientedBox OrientedBox::FromMatrix(const Mat4& m, const Vec3& center, const Vec
   Vec3 direction[3];
   for (int i = 0; i < 3; ++i) {
     const Vec3 column(m[i]);
-    const Vec3 edge = column * size[i];
-    const float length = glm::length(edge);
-    box.half[i] = 0.5f * length;
-    // A flat box still needs its axis: take the transform's, or any when that is squashed too.
     const float columnLength = glm::length(column);
-    if (length > kTiny) direction[i] = edge / length;
-    else if (columnLength > kTiny) direction[i] = column / columnLength;
+    box.half[i] = 0.5f * columnLength * std::fabs(size[i]);
+    // A flat box still needs its axis: the transform's, or any when that is squashed too.
+    if (columnLength > kTiny) direction[i] = column * ((size[i] < 0 ? -1.0f : 1.0f) / columnLength);
     else direction[i] = Vec3(i == 0, i == 1, i == 2);
   }
   box.axis[0] = direction[0];
@@ -52,6 +49,12 @@ OrientedBox OrientedBox::Placed(const Vec3& position, const Quat& rotation) cons
 }
 
 Quat OrientedBox::Rotation() const { return glm::normalize(glm::quat_cast(glm::mat3(axis[0], axis[1], axis[2]))); }
+
+void OrientedBox::Bounds(Vec3& min, Vec3& max) const {
+  const Vec3 reach = glm::abs(axis[0]) * half[0] + glm::abs(axis[1]) * half[1] + glm::abs(axis[2]) * half[2];
+  min = center - reach;
+  max = center + reach;
+}
 
 bool OrientedBox::RayEntry(const Vec3& origin, const Vec3& direction, float maxT, float& t, Vec3& normal) const {
   const Vec3 offset = origin - center;

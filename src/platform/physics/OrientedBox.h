@@ -19,6 +19,9 @@ struct OrientedBox {
   OrientedBox Relative(const Vec3& position, const Quat& rotation) const;
   OrientedBox Placed(const Vec3& position, const Quat& rotation) const;
   Quat Rotation() const;
+  // The smallest world-axis box around it.
+  void Bounds(Vec3& min, Vec3& max) const;
+  bool operator==(const OrientedBox&) const = default;
 
   // Where the ray origin + direction x t enters the box, for t in [0, maxT]. A ray that starts
   // inside, or only grazes a face it runs along, does not enter.
