@@ -48,7 +48,7 @@ void CastIndex::Tidy() {
   quietSteps_ = standingMoved_ ? 0 : quietSteps_ + 1;
   standingMoved_ = false;
   if (standingChanges_ >= std::max(64, standing_.m_leaves / 2) && quietSteps_ >= 2) {
-    standing_.optimizeTopDown();
+    standing_.optimizeTopDown(8);
     standingChanges_ = 0;
   }
   riding_.optimizeIncremental(1);
