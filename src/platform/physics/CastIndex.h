@@ -41,15 +41,23 @@ class CastIndex {
     btDbvtNode* leaf = nullptr;  // null: not in
     bool riding = false;
   };
-  // Four floats in one register: the slab test handles the three axes at once (the fourth lane
-  // is ignored).
+  // Four floats in one register, and their bits: the slab test handles the three axes at once,
+  // with no branch (whether a ray crosses a box is a coin toss to the processor). The fourth lane
+  // carries the ray's own limits.
   using Lanes = float __attribute__((vector_size(16)));
+  using Bits = std::int32_t __attribute__((vector_size(16)));
   // A ray as the slab test wants it: the inverse of the direction per axis, never infinite, so
   // that a ray running along a face gives no NaN.
   struct Ray {
     Lanes origin, inverse;
   };
-  static bool Crosses(const btDbvtVolume& v, const Ray& ray, float reach);
+  static Lanes Smaller(Lanes a, Lanes b) { return a < b ? a : b; }
+  static Lanes Larger(Lanes a, Lanes b) { return b < a ? a : b; }
+  template <int A, int B, int C, int D>
+  static Lanes Shuffled(Lanes v);
+  // The ray's reach in the fourth lane, as Crosses takes it.
+  static Bits Limit(float reach) { return Bits(Lanes{0, 0, 0, reach}); }
+  static bool Crosses(const btDbvtVolume& v, const Ray& ray, Bits limit);
 
   btDbvt standing_, riding_;
   std::vector<Entry> entries_;
@@ -71,23 +79,24 @@ void CastIndex::Walk(const Vec3& origin, const Vec3& direction, float reach, Vis
     ray.inverse[i] = 1.0f / (std::fabs(d) > kTiny ? d : std::copysign(kTiny, d));
   }
   const btDbvtNode** stack = stack_.data();
+  Bits limit = Limit(reach);
   for (const btDbvt* tree : {&standing_, &riding_}) {
-    if (!tree->m_root || !Crosses(tree->m_root->volume, ray, reach)) continue;
+    if (!tree->m_root || !Crosses(tree->m_root->volume, ray, limit)) continue;
     int depth = 0;
     stack[depth++] = tree->m_root;
     while (depth > 0) {
       const btDbvtNode* node = stack[--depth];
       if (node->isleaf()) {
-        reach = visit(int(reinterpret_cast<std::intptr_t>(node->data)), reach);
+        const float shorter = visit(int(reinterpret_cast<std::intptr_t>(node->data)), reach);
+        if (shorter != reach) limit = Limit(reach = shorter);
         continue;
       }
-      // Children are tested before they are stacked, so a leaf met has crossed its own test.
-      // Whether a ray crosses a box is a coin toss to the processor: the children go on the
-      // stack without a branch, which saves far more than the stores cost.
+      // Children are tested before they are stacked, so a leaf met has crossed its own test;
+      // they go on the stack without a branch, for the same reason as in the test.
       const btDbvtNode* first = node->childs[0];
       const btDbvtNode* second = node->childs[1];
-      const bool crossesFirst = Crosses(first->volume, ray, reach);
-      const bool crossesSecond = Crosses(second->volume, ray, reach);
+      const bool crossesFirst = Crosses(first->volume, ray, limit);
+      const bool crossesSecond = Crosses(second->volume, ray, limit);
       stack[depth] = first;
       depth += crossesFirst;
       stack[depth] = second;
@@ -96,19 +105,32 @@ void CastIndex::Walk(const Vec3& origin, const Vec3& direction, float reach, Vis
   }
 }
 
-inline bool CastIndex::Crosses(const btDbvtVolume& v, const Ray& ray, float reach) {
-  // Some forty of these run in a cast.
+template <int A, int B, int C, int D>
+inline CastIndex::Lanes CastIndex::Shuffled(Lanes v) {
+#if defined(__clang__)
+  return __builtin_shufflevector(v, v, A, B, C, D);
+#else
+  return __builtin_shuffle(v, Bits{A, B, C, D});
+#endif
+}
+
+inline bool CastIndex::Crosses(const btDbvtVolume& v, const Ray& ray, Bits limit) {
+  constexpr Bits kAxes = {-1, -1, -1, 0};
   Lanes low, high;
   std::memcpy(&low, &v.Mins(), sizeof low);
   std::memcpy(&high, &v.Maxs(), sizeof high);
   const Lanes a = (low - ray.origin) * ray.inverse;
   const Lanes b = (high - ray.origin) * ray.inverse;
-  // Written so that each maps to one vector min or max.
-  const Lanes nearT = a < b ? a : b;
-  const Lanes farT = b < a ? a : b;
-  const float enter = std::max(std::max(nearT[0], nearT[1]), std::max(nearT[2], 0.0f));
-  const float leave = std::min(std::min(farT[0], farT[1]), std::min(farT[2], reach));
-  return enter <= leave;
+  // Where the ray enters and leaves each slab; the fourth lane becomes 0 and the reach, the
+  // ray's own ends (whatever a box holds there).
+  Lanes enter = Lanes(Bits(a < b ? a : b) & kAxes);
+  Lanes leave = Lanes((Bits(b < a ? a : b) & kAxes) | limit);
+  // The latest entry and the earliest exit, across the lanes.
+  enter = Larger(enter, Shuffled<2, 3, 0, 1>(enter));
+  enter = Larger(enter, Shuffled<1, 0, 3, 2>(enter));
+  leave = Smaller(leave, Shuffled<2, 3, 0, 1>(leave));
+  leave = Smaller(leave, Shuffled<1, 0, 3, 2>(leave));
+  return enter[0] <= leave[0];
 }
 
 }  // namespace grel
