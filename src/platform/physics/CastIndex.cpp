@@ -1,18 +1,27 @@
 #include "platform/physics/CastIndex.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace grel {
 namespace {
 // How far (world units) a riding entry's bounds reach past its box: a character's move of a few
 // frames stays inside, while rays passing by seldom meet the extra room.
 constexpr float kLooseness = 0.25f;
+// The hair every entry's bounds get beyond its box: a part of its size, and a part of its distance
+// from the origin (where rounding grows).
+constexpr float kHair = 1e-4f, kFarHair = 1e-6f;
 }  // namespace
 
 void CastIndex::Place(int id, const Vec3& min, const Vec3& max, bool riding) {
   if (int(entries_.size()) <= id) entries_.resize(id + 1);
   Entry& e = entries_[id];
-  btDbvtVolume volume = btDbvtVolume::FromMM(btVector3(min.x, min.y, min.z), btVector3(max.x, max.y, max.z));
+  // A hair wider than asked, so that rounding never loses a box that a ray only grazes: the exact
+  // test on the box decides.
+  const float hair = kHair * ((max.x - min.x) + (max.y - min.y) + (max.z - min.z)) +
+                     kFarHair * (std::fabs(min.x) + std::fabs(min.y) + std::fabs(min.z));
+  const Vec3 low = min - hair, high = max + hair;
+  btDbvtVolume volume = btDbvtVolume::FromMM(btVector3(low.x, low.y, low.z), btVector3(high.x, high.y, high.z));
   if (e.leaf && e.riding != riding) Remove(id);
   if (!e.leaf) {
     if (riding) volume.Expand(btVector3(kLooseness, kLooseness, kLooseness));

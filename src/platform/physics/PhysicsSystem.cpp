@@ -54,6 +54,7 @@ struct ColliderSlot {
   int body = -1;
   int nextOnTransform = -1;  // the next collider on the same transform (its follower mark is the first)
   unsigned long long castSeen = 0;  // the transform's version when last placed for casts
+  bool worldStale = false;          // moved for casts, its box not worked out yet
   bool trigger = false;
   bool off = false;     // switched off since the last step; leaves at the next one
   bool queued = false;  // in the list of those switched off
@@ -348,6 +349,7 @@ struct PhysicsSystem::State {
     slot.size = c.LocalSize();
     seen[s] = slot.castSeen = slot.transform->Version();
     slot.world = slot.placed = OrientedBox::FromMatrix(slot.transform->LocalToWorld(), slot.center, slot.size);
+    slot.worldStale = false;
     Index(s);
     if (!slot.shape) slot.shape = MakeBox(slot.world.half);
     else slot.shape->setImplicitShapeDimensions(ToBullet(slot.world.half));
@@ -470,20 +472,29 @@ struct PhysicsSystem::State {
     slot.nextOnTransform = -1;
   }
 
-  // Enters or moves the collider's box in what casts look through.
+  // Enters or moves the collider in what casts look through, where its transform is now.
   void Index(int s) {
     ColliderSlot& slot = slots[s];
     Vec3 min, max;
-    slot.world.Bounds(min, max);
+    OrientedBox::BoundsOf(slot.transform->LocalToWorld(), slot.center, slot.size, min, max);
     casts.Place(s, min, max, slot.body >= 0);
   }
 
   // Between steps: where casts see the collider, and nothing else; Bullet waits for the step.
+  // Its box is worked out only when a cast meets it: most moved colliders are met by none.
   void PlaceForCasts(int s) {
     ColliderSlot& slot = slots[s];
     slot.castSeen = slot.transform->Version();
-    slot.world = OrientedBox::FromMatrix(slot.transform->LocalToWorld(), slot.center, slot.size);
+    slot.worldStale = true;
     Index(s);
+  }
+
+  const OrientedBox& WorldBox(ColliderSlot& slot) {
+    if (slot.worldStale) {
+      slot.world = OrientedBox::FromMatrix(slot.transform->LocalToWorld(), slot.center, slot.size);
+      slot.worldStale = false;
+    }
+    return slot.world;
   }
 
   // Brings a collider whose transform changed to where it is now.
@@ -501,6 +512,7 @@ struct PhysicsSystem::State {
     const OrientedBox box = OrientedBox::FromMatrix(slot.transform->LocalToWorld(), slot.center, slot.size);
     seen[s] = slot.castSeen = slot.transform->Version();
     slot.world = box;
+    slot.worldStale = false;
     Index(s);
     // A transform that changed without moving (a new parent keeping the world place) asks Bullet
     // for nothing: each update there moves the object to Bullet's tree of moving objects.
@@ -606,6 +618,7 @@ struct PhysicsSystem::State {
     for (int s : b.colliders) {
       ColliderSlot& slot = slots[s];
       slot.world = slot.local.Placed(b.position, b.rotation);
+      slot.worldStale = false;
       seen[s] = slot.castSeen = slot.transform->Version();
       Index(s);
       if (!slot.part) {
@@ -764,12 +777,12 @@ struct PhysicsSystem::State {
     float bestT = 0;
     Vec3 bestNormal{0};
     casts.Walk(origin, direction, maxT, [&](int s, float reach) {
-      const ColliderSlot& slot = slots[s];
+      ColliderSlot& slot = slots[s];
       if (slot.off || (slot.trigger && !withTriggers)) return reach;
       if (!((mask >> slot.collider->GetSceneObject().Layer()) & 1u)) return reach;
       float t;
       Vec3 normal;
-      if (!slot.world.RayEntry(origin, direction, reach, t, normal) || (best >= 0 && t >= bestT)) return reach;
+      if (!WorldBox(slot).RayEntry(origin, direction, reach, t, normal) || (best >= 0 && t >= bestT)) return reach;
       best = s;
       bestT = t;
       bestNormal = normal;
