@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/Registration.h"
+#include "app/StoreNotice.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
@@ -111,6 +112,7 @@ int App::Run() {
       Log::Error("No first scene to start with");
       exitCode = 1;
     }
+    StoreNotice::ShowPending(world);
 
     const double fixedFrame = options_.frameTime.value_or(1.0 / 60.0);
     const bool realTime = display && !options_.frameTime;
