@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs everything the game, its tests and its benchmarks need on a Debian 12 machine.
+# Installs everything the game, its tests, its benchmarks and its fuzz targets need on a Debian 12 machine.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -10,6 +10,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev libbullet-dev \
   libpugixml-dev libyaml-cpp-dev libstb-dev fonts-dejavu-core \
   libgtest-dev libgmock-dev libbenchmark-dev \
+  clang libclang-rt-14-dev \
   libgl1-mesa-dri libegl1 mesa-utils locales >/dev/null
 # The settings reader is tested under a locale whose decimal separator is a comma.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE.utf-\?8$'; then

@@ -9,6 +9,7 @@
 #include "app/StoreNotice.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -46,6 +47,7 @@ int App::Run() {
   RegisterAllTypes();
   PersistentStore::SetFile(PersistentStore::DefaultFile(
       options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt));
+  if (!PersistentStore::File().empty()) SoundCache::SetFolder(PersistentStore::File().parent_path() / "cache" / "sounds");
   PatternSettings::PatternSettingsLoad();
 
   // Services are declared before the world: the world calls them while it tears down.

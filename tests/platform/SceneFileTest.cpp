@@ -330,5 +330,35 @@ TEST_F(SceneFileTest, AFileTooLargeForAHandMadeSceneIsRefusedBeforeItIsRead) {
   EXPECT_TRUE(world.AllObjects().empty());
 }
 
+// Needs the world to build a new scene before the old one goes (the engine's teardown work):
+// enable when that has landed.
+TEST_F(SceneFileTest, DISABLED_ASceneRefusedAtRunTimeLeavesThePreviousSceneRunning) {
+  std::filesystem::create_directories(root_ / "Scenes");
+  std::ofstream(root_ / "Scenes" / "Good.yaml") << "objects:\n  - name: Keeper\n    components: [{type: TestRecorder}]\n";
+  const std::pair<const char*, std::string> bad[] = {
+      {"AliasBomb", AliasBomb()},
+      {"ComponentTwice", kHolder + "        targets: [{object: A}]\n      - type: AllKinds\n"},
+      {"MapAsKey", "objects:\n  - name: A\n    ? {x: 1}\n    : 2\n"},
+  };
+  world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
+  world.SetBuildScenes({"Good", "AliasBomb", "ComponentTwice", "MapAsKey"});
+  ASSERT_TRUE(world.LoadSceneNow("Good"));
+  world.Frame(0.02);
+  SceneObject* keeper = world.FindByName("Keeper");
+  ASSERT_NE(keeper, nullptr);
+  for (const auto& [name, text] : bad) {
+    SCOPED_TRACE(name);
+    std::ofstream(root_ / "Scenes" / (std::string(name) + ".yaml")) << text;
+    Log::ClearCapture();
+    world.LoadScene(name);
+    world.Frame(0.02);
+    world.Frame(0.02);
+    EXPECT_EQ(world.FindByName("Keeper"), keeper);
+    EXPECT_EQ(world.ActiveSceneName(), "Good");
+    EXPECT_TRUE(Log::Contains(name + std::string(".yaml:"), LogLevel::Error));
+    EXPECT_EQ(world.FindByName("A"), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace grel
