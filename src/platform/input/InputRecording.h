@@ -42,11 +42,6 @@ namespace grel {
 class InputRecording {
  public:
   static constexpr int kVersion = 1;
-  static constexpr std::uintmax_t kMaxBytes = 64u << 20;       // the file
-  static constexpr std::size_t kMaxEvents = 1000000;           // in the whole recording
-  static constexpr std::size_t kMaxEventsPerFrame = 1000;
-  static constexpr std::uint64_t kMaxFrame = 100000000;        // 19 days at 60 frames a second
-  static constexpr std::size_t kMaxFingersDown = 32;           // at once
 
   int screenWidth = 1280, screenHeight = 720;
   std::map<std::uint64_t, std::vector<InputEvent>> frames;  // frame number -> its events
@@ -58,6 +53,13 @@ class InputRecording {
   static std::string HeaderLine(int width, int height);
   static std::string EventLine(std::uint64_t frame, const InputEvent& event);
   std::string ToText() const;
+
+  // What a recording may hold (see the header comment).
+  static constexpr std::uintmax_t kMaxBytes = 64u << 20;  // the file
+  static constexpr std::size_t kMaxEvents = 1000000;      // in the whole recording
+  static constexpr std::size_t kMaxEventsPerFrame = 1000;
+  static constexpr std::uint64_t kMaxFrame = 100000000;   // 19 days at 60 frames a second
+  static constexpr std::size_t kMaxFingersDown = 32;      // at once
 };
 
 }  // namespace grel
