@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs everything the game, its tests, its benchmarks and its fuzz targets need on a Debian 12 machine.
+# Installs everything the game, its tests and its benchmarks need on a Debian 12 machine.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
