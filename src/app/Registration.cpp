@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "android/AndroidTypes.h"
 #include "app/DemoBehaviours.h"
 #include "app/SandboxGame.h"
 #include "platform/anim/AnimationAssets.h"
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
   RegisterTileWorldTypes();
   RegisterTileTypes();
   RegisterShellTypes();
+  RegisterAndroidTypes();
   RegisterDemoTypes();
   RegisterSandboxTypes();
 }

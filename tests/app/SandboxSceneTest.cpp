@@ -25,7 +25,10 @@ TEST(SandboxSceneTest, TapsAndASwipeSmashAPotAndPickACoinAndTheGoldCounts) {
   game.Run(1);
   auto* player = game.world.FindComponent<GrelPlayerController>();
   ASSERT_NE(player, nullptr);
-  auto* gold = game.world.FindByName("Gold")->GetComponent<UiText>();
+  SceneObject* goldObject = game.world.FindByName("Gold");
+  ASSERT_NE(goldObject, nullptr);
+  auto* gold = goldObject->GetComponent<UiText>();
+  ASSERT_NE(gold, nullptr);
   EXPECT_EQ(gold->text, "Gold 0");
   PlayTheOpening(game.script);
   game.Run(260);

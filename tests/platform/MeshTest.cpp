@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ struct Primitive {
   float volume;       // expected enclosed volume; 0 for the open plane
   float tolerance;
 };
+// Test names and failure messages show the name, not the bytes of the case.
+void PrintTo(const Primitive& p, std::ostream* out) { *out << p.name; }
 
 float PrismVolume(int segments) { return 0.5f * segments * 0.25f * std::sin(2 * math::kPi / float(segments)); }
 

@@ -164,6 +164,17 @@ TEST_F(PersistentStoreTest, KeysThatWouldBreakTheFileAreRefused) {
   EXPECT_EQ(ReadFile(file), "grel-store 2\ngood=1\nend 1 de3143f6\n");
 }
 
+TEST_F(PersistentStoreTest, TheEdgeKeyCharactersAreAccepted) {
+  // Space (0x20) and tilde (0x7e) are the first and last characters a key may hold.
+  const std::string keys[] = {" ", "~", " padded ", "~tilde~"};
+  for (int i = 0; i < 4; ++i) PersistentStore::SetInt(keys[i], i + 1);
+  ASSERT_TRUE(PersistentStore::Save());
+  PersistentStore::Reload();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(PersistentStore::GetInt(keys[i], -1), i + 1) << "'" << keys[i] << "'";
+  EXPECT_EQ(ErrorCount(), 0);
+  EXPECT_FALSE(Log::Contains("refused", LogLevel::Warning));
+}
+
 // Enough entries that the file takes several writes, so a fault can strike in the middle.
 void FillMany() {
   for (int i = 0; i < 1000; ++i) PersistentStore::SetInt("key" + std::to_string(i), i * 1000);

@@ -143,7 +143,9 @@ TEST_F(SceneFileTest, EventListsCallListenersInBindingOrderAndSkipMissingTargets
     components: [{type: TestRecorder, label: b}]
 )", "events.yaml"));
   test::Journal().clear();
-  auto* k = world.FindByName("Source")->GetComponent<AllKinds>();
+  SceneObject* source = world.FindByName("Source");
+  ASSERT_NE(source, nullptr);
+  auto* k = source->GetComponent<AllKinds>();
   k->plain.Invoke();
   EXPECT_EQ(test::Journal(), (std::vector<std::string>{"b.tick", "a.tick", "b.tick"}));
   world.Destroy(world.FindByName("A"));
@@ -176,6 +178,7 @@ TEST_F(SceneFileTest, MalformedFilesAreRefusedWithTheirLineAndNothingIsUsed) {
        6, "does not fit"},
       {"objects:\n  - name: A\n    components:\n      - type: AllKinds\n        asset: Weak\n", 5, "no tint asset"},
       {"objects:\n  - name: A\n    template: Templates/Missing\n", 3, "no usable template"},
+      {"objects:\n  - name: A\n    layer: 32\n", 3, "unknown layer \"32\""},
   };
   for (const auto& c : cases) {
     Log::ClearCapture();
@@ -189,6 +192,33 @@ TEST_F(SceneFileTest, MalformedFilesAreRefusedWithTheirLineAndNothingIsUsed) {
     EXPECT_TRUE(world.AllObjects().empty()) << c.text;
   }
   EXPECT_EQ(SceneFile::BuildTemplate("object: [", "t.yaml"), nullptr);
+}
+
+TEST_F(SceneFileTest, SmallPrintOfTheFormat) {
+  ASSERT_TRUE(SceneFile::BuildScene(world, R"(objects:
+  - name: Board
+    children:
+      - name: Cell
+        layer: 31
+      - name: Cell
+  - name: User
+    components:
+      - type: AllKinds
+        enabled: false
+        anchor: {object: Board/Cell}
+        tint: [0.5, 0.25, 1]
+)", "small.yaml"));
+  SceneObject* board = world.FindByName("Board");
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->GetTransform().ChildCount(), 2);
+  SceneObject* userObject = world.FindByName("User");
+  ASSERT_NE(userObject, nullptr);
+  auto* user = userObject->GetComponent<AllKinds>();
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->anchor.Get(), board->GetTransform().GetChild(0)) << "of two objects on one path, the first";
+  EXPECT_EQ(board->GetTransform().GetChild(0)->GetSceneObject().Layer(), 31);
+  EXPECT_FALSE(user->IsEnabled()) << "the enabled key of a component";
+  EXPECT_EQ(user->tint, (Color{0.5f, 0.25f, 1, 1})) << "three numbers: opaque";
 }
 
 TEST_F(SceneFileTest, TemplatesLoadOnceAndCopiesNeverChangeThem) {
@@ -330,9 +360,7 @@ TEST_F(SceneFileTest, AFileTooLargeForAHandMadeSceneIsRefusedBeforeItIsRead) {
   EXPECT_TRUE(world.AllObjects().empty());
 }
 
-// Needs the world to build a new scene before the old one goes (the engine's teardown work):
-// enable when that has landed.
-TEST_F(SceneFileTest, DISABLED_ASceneRefusedAtRunTimeLeavesThePreviousSceneRunning) {
+TEST_F(SceneFileTest, ASceneRefusedAtRunTimeLeavesThePreviousSceneRunning) {
   std::filesystem::create_directories(root_ / "Scenes");
   std::ofstream(root_ / "Scenes" / "Good.yaml") << "objects:\n  - name: Keeper\n    components: [{type: TestRecorder}]\n";
   const std::pair<const char*, std::string> bad[] = {

@@ -20,6 +20,12 @@ std::string FormatFloat(float v) {
   return s;
 }
 
+std::string FormatSeconds(double v) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, result.ptr);
+}
+
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> out;
   std::size_t i = 0;
@@ -113,8 +119,12 @@ const char* TouchWord(InputEvent::Kind kind) {
 }  // namespace
 
 std::string InputRecording::HeaderLine(int width, int height) {
+  return "grel-input version 1 screen " + std::to_string(width) + " " + std::to_string(height);
+}
+
+std::string InputRecording::HeaderLine(int width, int height, std::uint64_t seed, double frameTime) {
   return "grel-input version " + std::to_string(kVersion) + " screen " + std::to_string(width) + " " +
-         std::to_string(height);
+         std::to_string(height) + " seed " + std::to_string(seed) + " frame-time " + FormatSeconds(frameTime);
 }
 
 std::string InputRecording::EventLine(std::uint64_t frame, const InputEvent& e) {
@@ -128,7 +138,9 @@ std::string InputRecording::EventLine(std::uint64_t frame, const InputEvent& e) 
 }
 
 std::string InputRecording::ToText() const {
-  std::string text = HeaderLine(screenWidth, screenHeight) + "\n";
+  std::string text = (seed && frameTime ? HeaderLine(screenWidth, screenHeight, *seed, *frameTime)
+                                        : HeaderLine(screenWidth, screenHeight)) +
+                     "\n";
   for (const auto& [frame, events] : frames)
     for (const InputEvent& e : events) text += EventLine(frame, e) + "\n";
   return text;
@@ -159,15 +171,27 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
     if (f.empty() || f[0].front() == '#') continue;
 
     if (!haveHeader) {
+      const std::string expected = "expected the header 'grel-input version " + std::to_string(kVersion) +
+                                   " screen <width> <height> seed <n> frame-time <seconds>'";
       int version = 0;
-      if (f.size() != 6 || f[0] != "grel-input" || f[1] != "version" || f[3] != "screen")
-        return refuse("expected the header 'grel-input version " + std::to_string(kVersion) +
-                      " screen <width> <height>'");
-      if (!ReadNumber(f[2], version) || version != kVersion)
+      if (f.size() < 3 || f[0] != "grel-input" || f[1] != "version") return refuse(expected);
+      if (!ReadNumber(f[2], version) || version < 1 || version > kVersion)
         return refuse("unsupported version '" + std::string(f[2]) + "'");
+      if (version == 1 ? f.size() != 6 || f[3] != "screen"
+                       : f.size() != 10 || f[3] != "screen" || f[6] != "seed" || f[8] != "frame-time")
+        return refuse(version == 1 ? "expected the header 'grel-input version 1 screen <width> <height>'" : expected);
       if (!ReadNumber(f[4], recording.screenWidth) || !ReadNumber(f[5], recording.screenHeight) ||
           recording.screenWidth <= 0 || recording.screenHeight <= 0)
         return refuse("bad screen size");
+      if (version >= 2) {
+        std::uint64_t seed = 0;
+        double frameTime = 0;
+        if (!ReadNumber(f[7], seed)) return refuse("bad seed '" + std::string(f[7]) + "'");
+        if (!ReadNumber(f[9], frameTime) || !(frameTime > 0 && frameTime <= 1))
+          return refuse("bad frame time '" + std::string(f[9]) + "': seconds above 0, at most 1");
+        recording.seed = seed;
+        recording.frameTime = frameTime;
+      }
       haveHeader = true;
       continue;
     }
