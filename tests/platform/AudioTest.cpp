@@ -144,7 +144,7 @@ TEST(SynthTest, OnlyTheLoopsAreMarkedAsLoops) {
 TEST(SynthTest, EveryClipTheGameUsesIsThereAndUnknownNamesGiveNothing) {
   const std::vector<std::string_view> names = Synth::Names();
   for (std::string_view wanted : {"coin", "pot", "step", "hop", "spikeUp", "spikeDown", "chop", "shot",
-                                  "platform", "button", "door", "carEngine", "trainHorn", "win", "lose",
+                                  "platform", "button", "door", "flame", "slide", "spawn", "carEngine", "trainHorn", "win", "lose",
                                   "click", "menuMusic"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
   }
@@ -198,6 +198,8 @@ TEST(SynthTest, PitchRisesForHopAndWinAndFallsForShotAndLose) {
       {"hop", 0.01, 0.13, true},
       {"win", 0.02, 0.5, true},
       {"shot", 0.03, 0.15, false},
+      {"spawn", 0.1, 0.8, true},     // the winch speeds up as the lift comes up
+      {"slide", 0.05, 0.25, false},
       {"lose", 0.05, 1.0, false},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,25 @@
+#include "tiles/HazardWarning.h"
+
+#include <cmath>
+
+#include "platform/core/SceneObject.h"
+#include "platform/render/MeshDrawer.h"
+#include "tiles/ITimedHazard.h"
+
+namespace grel {
+
+void HazardWarning::OnFrame() {
+  const ITimedHazard* hazard = GetSceneObject().FindInParents<ITimedHazard>();
+  bool lit = false;
+  if (hazard) {
+    const float left = hazard->SecondsToStrike();
+    // Blinks start lit, counted back from the strike, so the last blink ends as it strikes.
+    lit = left <= 0 || (left <= warnTime && int(std::floor(left * blinksPerSecond * 2)) % 2 == 0);
+  }
+  if (lit == lit_ && shown_) return;
+  lit_ = lit;
+  shown_ = true;
+  if (auto* drawer = GetComponent<MeshDrawer>()) drawer->material = lit ? warnMaterial : restMaterial;
+}
+
+}  // namespace grel
