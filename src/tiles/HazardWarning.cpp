@@ -13,8 +13,8 @@ void HazardWarning::OnFrame() {
   bool lit = false;
   if (hazard) {
     const float left = hazard->SecondsToStrike();
-    // Blinks start lit, counted back from the strike, so the last blink ends as it strikes.
-    lit = left <= 0 || (left <= warnTime && int(std::floor(left * blinksPerSecond * 2)) % 2 == 0);
+    // Counted from the start of the warning, so it begins with a lit blink.
+    lit = left <= 0 || (left <= warnTime && int(std::floor((warnTime - left) * blinksPerSecond * 2)) % 2 == 0);
   }
   if (lit == lit_ && shown_) return;
   lit_ = lit;

@@ -10,12 +10,14 @@
 #include "tiles/Coin.h"
 #include "tiles/Door.h"
 #include "tiles/DriveArrow.h"
+#include "tiles/EnemySpawnPoint.h"
 #include "tiles/FireTile.h"
 #include "tiles/FlameFlicker.h"
 #include "tiles/FloatingText.h"
 #include "tiles/HazardWarning.h"
 #include "tiles/MovingPlatform.h"
 #include "tiles/Pot.h"
+#include "tiles/Shooter.h"
 #include "tiles/SlidingGround.h"
 #include "tiles/SlidingGroundCorner.h"
 #include "tiles/SlidingGroundStraight.h"
@@ -145,6 +147,25 @@ void RegisterWeaponStands() {
       .Inherits<LevelTiles>()
       .Field("axeDown", &ChoppingBlock::axeDown)
       .Field("myAudio", &ChoppingBlock::myAudio);
+  TypeRegistry::Register<Shooter>("Shooter")
+      .Inherits<LevelTiles>()
+      .Field("bullet", &Shooter::bullet)
+      .Field("bulletDistance", &Shooter::bulletDistance)
+      .Field("bulletMinSpeed", &Shooter::bulletMinSpeed)
+      .Field("halfPhase", &Shooter::halfPhase)
+      .Field("fireBullet", &Shooter::fireBullet);
+}
+
+void RegisterSpawnPoints() {
+  TypeRegistry::Register<EnemySpawnPoint>("EnemySpawnPoint")
+      .Inherits<LevelTiles>()
+      .Field("moveUpAmount", &EnemySpawnPoint::moveUpAmount)
+      .Field("spawnLight", &EnemySpawnPoint::spawnLight)
+      .Field("clearLight", &EnemySpawnPoint::clearLight)
+      .Field("spawnEnemyTypes", &EnemySpawnPoint::spawnEnemyTypes)
+      .Field("numberOfEnemiesToSpawn", &EnemySpawnPoint::numberOfEnemiesToSpawn)
+      .Field("activeSpawnedEnemies", &EnemySpawnPoint::activeSpawnedEnemies)
+      .Field("timeBetweenSpawns", &EnemySpawnPoint::timeBetweenSpawns);
 }
 
 }  // namespace
@@ -155,6 +176,7 @@ void RegisterTileTypes() {
   RegisterSwitches();
   RegisterMovingGround();
   RegisterWeaponStands();
+  RegisterSpawnPoints();
 }
 
 }  // namespace grel
