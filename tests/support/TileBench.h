@@ -5,23 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "app/Registration.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioBackend.h"
-#include "platform/render/RenderTypes.h"
 #include "support/Board.h"
-#include "tiles/TileTypes.h"
 #include "tileworld/GrelObjectPool.h"
-#include "tileworld/TileWorldTypes.h"
 
 namespace grel::test {
 
 class TileBench {
  public:
   TileBench() {
-    RegisterTileWorldTypes();
-    RegisterTileTypes();
-    RegisterRenderTypes();
+    RegisterAllTypes();
     auto backend = std::make_unique<SilentAudioBackend>();
     sounds = backend.get();
     Audio::SetBackend(std::move(backend));
