@@ -5,6 +5,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/render/Material.h"
 #include "tiles/AudioClipRepo.h"
+#include "tiles/TileAssets.h"
 #include "tiles/ButtonTile.h"
 #include "tiles/ChoppingBlock.h"
 #include "tiles/Coin.h"
@@ -171,6 +172,7 @@ void RegisterSpawnPoints() {
 }  // namespace
 
 void RegisterTileTypes() {
+  RegisterTileAssets();
   RegisterPickups();
   RegisterTimedHazards();
   RegisterSwitches();

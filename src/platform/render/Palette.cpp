@@ -47,11 +47,6 @@ const std::vector<Palette::Entry>& Palette::Entries() {
         {"ButtonOn", glow("#6BD35A", "#1E6A12")},
         {"ButtonOff", solid("#B8463A")},
         {"Particle", glow("#FFFFFF", "#707070")},
-        {"WarnRed", glow("#FF5A3C", "#C0260E")},
-        {"FireYellow", glow("#FFD84A", "#F0A000")},
-        {"Ice", solid("#A8D8E8")},
-        {"SlideArrow", glow("#F2FBFF", "#5AA8CC")},
-        {"Pit", solid("#1E1A22")},
     };
   }();
   return entries;
