@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "tileworld/Bullet.h"
@@ -34,7 +33,6 @@ void Shooter::AssignParts() {
   Transform* stand = tileparts::FirstChildNamed(tileparts::ModelOf(*this), "Shooter_Stand");
   if (stand && weaponStand) weaponStand->stand = Ref<Transform>(stand);
   if (Transform* muzzle = tileparts::FirstChildNamed(stand, "Shooter_Barrel")) barrel = Ref<Transform>(muzzle);
-  myAudio_ = Ref<AudioSource>(tileparts::ModelAudio(*this));
   InspectorUpdate();
 }
 
@@ -65,7 +63,6 @@ void Shooter::Fire() {
     flight->moveSpeed = bulletMinSpeed;
   }
   shot->SetParent(&GetTransform(), true);
-  tileparts::PlayIfSet(myAudio_.Get());
 }
 
 float Shooter::SecondsToStrike() const {

@@ -8,7 +8,6 @@
 
 namespace grel {
 
-class AudioSource;
 class WeaponStand;
 
 class Shooter : public LevelTiles, public ITimedHazard {
@@ -33,7 +32,6 @@ class Shooter : public LevelTiles, public ITimedHazard {
  private:
   Ref<WeaponStand> weaponStand;  // on the tile's own object
   Ref<Transform> barrel;         // the stand's child "Shooter_Barrel": the muzzle
-  Ref<AudioSource> myAudio_;     // the shot sound, from the model's child "AudioSource"
 };
 
 }  // namespace grel

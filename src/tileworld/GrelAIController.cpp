@@ -1,6 +1,6 @@
 #include "tileworld/GrelAIController.h"
 
-#include <cfloat>
+#include <algorithm>
 
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -91,33 +91,40 @@ void GrelAIController::GetType3TargetTile() {
 }
 
 void GrelAIController::GetMovementDirection() {
+  // The last direction: in the board frame, while x and z below are world steps.
+  const int lastH = horizontal, lastV = vertical;
+  horizontal = vertical = 0;
   Transform* cell = GetTransform().Parent();
-  if (!cell) {
-    horizontal = vertical = 0;
-    return;
-  }
+  if (!cell) return;
   const float size = PatternSettings::tiledSize;
   const Vec3 o = cell->Position() + Vec3(0, PatternSettings::playerYOffset, 0);
-  float best = FLT_MAX;
-  int choiceH = 0, choiceV = 0;
+  struct Candidate {
+    int x, z;
+    Vec3 c;
+    float s;
+  };
+  Candidate candidates[4];
+  int count = 0;
   for (const auto& n : kNeighbours) {
     const int x = n[0], z = n[1];
-    // No turning straight back: the last direction is in the board frame, x and z in the world's.
-    if ((horizontal != 0 && x == -horizontal) || (vertical != 0 && z == -vertical)) continue;
+    // No turning straight back.
+    if ((lastH != 0 && x == -lastH) || (lastV != 0 && z == -lastV)) continue;
     const Vec3 c = o + Vec3(size * float(x), 0, size * float(z));
-    CastHit hit;
-    if (Physics::CastLine(o + barrierOffset, c + barrierOffset, hit, barrierLayerMask.value)) continue;
-    if (!HasGround(c)) continue;
     const Vec3 toTarget = c - targetPosition;
-    const float s = glm::dot(toTarget, toTarget);
-    if (s < best) {
-      best = s;
-      choiceH = flipHorizontalInput ? -x : x;
-      choiceV = flipVerticalInput ? -z : z;
-    }
+    candidates[count++] = {x, z, c, glm::dot(toTarget, toTarget)};
   }
-  horizontal = choiceH;
-  vertical = choiceV;
+  // The closest neighbour that is open wins, the earlier one on a tie. Trying them nearest first
+  // (ties in their order) finds the same one with only the casts that could change the answer.
+  std::stable_sort(candidates, candidates + count, [](const Candidate& a, const Candidate& b) { return a.s < b.s; });
+  for (int i = 0; i < count; ++i) {
+    const Candidate& k = candidates[i];
+    CastHit hit;
+    if (Physics::CastLine(o + barrierOffset, k.c + barrierOffset, hit, barrierLayerMask.value)) continue;
+    if (!HasGround(k.c)) continue;
+    horizontal = flipHorizontalInput ? -k.x : k.x;
+    vertical = flipVerticalInput ? -k.z : k.z;
+    return;
+  }
 }
 
 bool GrelAIController::HasGround(const Vec3& end) {

@@ -2,6 +2,7 @@
 
 #include "platform/data/FieldCodec.h"
 #include "tileworld/Bullet.h"
+#include "tileworld/EnemyAssets.h"
 #include "tileworld/GrelAIController.h"
 #include "tileworld/GrelCharacterController.h"
 #include "tileworld/GrelManager.h"
@@ -18,6 +19,7 @@
 namespace grel {
 
 void RegisterTileWorldTypes() {
+  RegisterEnemyAssets();
   TypeRegistry::Register<GroundCollider>("GroundCollider")
       .Field("occupied", &GroundCollider::occupied)
       .Field("levelTile", &GroundCollider::levelTile);

@@ -34,9 +34,13 @@ class WeaponStandsTest : public ::testing::Test {
     return AddTile<ChoppingBlock>(std::move(cycle), "AxeStand", "AxeHandle", "chop");
   }
   Shooter* AddShooter(std::vector<Dir> cycle) {
-    Shooter* tile = AddTile<Shooter>(std::move(cycle), "Shooter_Stand", "Shooter_Barrel", "shot");
+    Shooter* tile = AddTile<Shooter>(std::move(cycle), "Shooter_Stand", "Shooter_Barrel", "");
+    // Like the game's bolt, it sounds each time it is fired.
     SceneObject* bolt = TemplateStore::NewObject("Bolt");
     bolt->AddComponent<Bullet>();
+    auto* sound = bolt->AddComponent<AudioSource>();
+    sound->clip = TileBench::Clip("shot");
+    sound->playOnCreate = true;
     tile->bullet = Ref<Transform>(&bolt->GetTransform());
     return tile;
   }
