@@ -5,7 +5,15 @@
 #include <vector>
 
 #include "support/GameWorld.h"
+#include "tiles/AudioClipRepo.h"
+#include "tiles/ButtonTile.h"
+#include "tiles/ChoppingBlock.h"
 #include "tiles/Door.h"
+#include "tiles/FireTile.h"
+#include "tiles/Shooter.h"
+#include "tiles/SlidingGroundCorner.h"
+#include "tiles/SlidingGroundStraight.h"
+#include "tiles/Spikes.h"
 #include "tiles/EnemySpawnPoint.h"
 #include "tiles/MovingPlatform.h"
 #include "tileworld/GrelAIController.h"
@@ -224,6 +232,32 @@ TEST_F(TileScenesTest, ASpawnPointRaisesAnEnemyThatStepsOffAndTheLiftGoesDownAga
   EXPECT_NE(enemy->GetTransform().Parent(), lift->Lift()) << "it has stepped off";
   EXPECT_FALSE(lift->Spawning()) << "and the lift has gone down";
   EXPECT_EQ(lift->Top()->LocalPosition(), Vec3(0, -4, 0));
+}
+
+TEST(TileRowTest, TheSandboxHasARowOfEveryTileKindThatStartsCleanly) {
+  test::GameWorld game(3);
+  Log::ClearCapture();
+  ASSERT_TRUE(game.world.LoadSceneNow("Sandbox"));
+  game.Run(60 * 6);
+  for (const LogEntry& e : Log::Captured()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
+  const World& w = game.world;
+  EXPECT_EQ(w.FindComponents<Spikes>().size(), 7u);
+  EXPECT_EQ(w.FindComponents<FireTile>().size(), 7u);
+  EXPECT_EQ(w.FindComponents<ButtonTile>().size(), 1u);
+  EXPECT_EQ(w.FindComponents<Door>().size(), 2u);
+  EXPECT_EQ(w.FindComponents<MovingPlatform>().size(), 3u);
+  EXPECT_EQ(w.FindComponents<SlidingGroundStraight>().size(), 9u);
+  EXPECT_EQ(w.FindComponents<SlidingGroundCorner>().size(), 4u);
+  EXPECT_EQ(w.FindComponents<ChoppingBlock>().size(), 3u);
+  EXPECT_EQ(w.FindComponents<Shooter>().size(), 2u);
+  ASSERT_EQ(w.FindComponents<EnemySpawnPoint>().size(), 1u);
+  EXPECT_TRUE(AudioClipRepo::instance && AudioClipRepo::instance->spikeUp && AudioClipRepo::instance->spikeDown);
+  // The button opens both doors of its wall.
+  auto* button = w.FindComponent<ButtonTile>();
+  ASSERT_EQ(button->switchConnectedTiles.size(), 2u);
+  for (const auto& door : button->switchConnectedTiles) EXPECT_TRUE(door && door->GetSceneObject().GetComponent<Door>());
+  // The lift has raised its first enemy by now, far from the player at the start.
+  EXPECT_EQ(w.FindComponent<EnemySpawnPoint>()->activeSpawnedEnemies.size(), 1u);
 }
 
 }  // namespace
