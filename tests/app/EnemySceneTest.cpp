@@ -57,6 +57,7 @@ TEST(EnemySceneTest, AnEnemyOfEachKindReachesThePlayerAndHurtsIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     test::GameWorld game(5);
+    Log::ClearCapture();
     ASSERT_TRUE(SceneFile::BuildScene(game.world, EnemyScene(c.field, c.kind, c.rows, c.player), "enemy.yaml"));
     game.Run(1);
     auto* player = game.world.FindComponent<GrelPlayerController>();
