@@ -8,8 +8,16 @@
 
 namespace grel {
 
+const ITimedHazard* HazardWarning::Hazard() {
+  // A pooled model moves from tile to tile: look again only when it has left the last one.
+  if (hazardOwner_ && GetTransform().IsChildOf(hazardOwner_->GetTransform())) return hazard_;
+  hazard_ = GetSceneObject().FindInParents<ITimedHazard>();
+  hazardOwner_ = Ref<Behaviour>(dynamic_cast<Behaviour*>(const_cast<ITimedHazard*>(hazard_)));
+  return hazard_;
+}
+
 void HazardWarning::OnFrame() {
-  const ITimedHazard* hazard = GetSceneObject().FindInParents<ITimedHazard>();
+  const ITimedHazard* hazard = Hazard();
   bool lit = false;
   if (hazard) {
     const float left = hazard->SecondsToStrike();

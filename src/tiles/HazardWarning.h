@@ -23,6 +23,10 @@ class HazardWarning : public Behaviour {
   bool Lit() const { return lit_; }
 
  private:
+  const ITimedHazard* Hazard();
+
+  Ref<Behaviour> hazardOwner_;  // the tile found last, kept while the lamp stays under it
+  const ITimedHazard* hazard_ = nullptr;
   bool lit_ = false;
   bool shown_ = false;
 };

@@ -231,6 +231,14 @@ TEST_F(TimedHazardsTest, AWarningLampBlinksBeforeTheStrikeAndStaysLitWhileDanger
     EXPECT_EQ(warning->Lit(), c.lit);
     EXPECT_EQ(drawer->material, c.lit ? warning->warnMaterial : warning->restMaterial);
   }
+
+  // A pooled model goes on to another tile: its lamp follows that tile's clock.
+  SceneObject* other = bench.board.world.CreateObject("Other hazard");
+  other->AddComponent<Countdown>()->left = 0;
+  hazard->left = ITimedHazard::kNotSoon;
+  lamp->GetTransform().SetParent(&other->GetTransform());
+  Run(1);
+  EXPECT_TRUE(warning->Lit());
 }
 
 }  // namespace
