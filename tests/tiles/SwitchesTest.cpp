@@ -114,10 +114,15 @@ TEST_F(SwitchesTest, ADoorOpensOnceAndEndsExactlyAtItsLowerHeight) {
   // Each frame takes a sixth of the way left; the last 0.1 units are snapped.
   Run(1);
   EXPECT_NEAR(part->LocalPosition().y, 2.0f * (5.0f / 6) * (5.0f / 6), 1e-4f);
-  Run(12);
-  EXPECT_GT(part->LocalPosition().y, 0.0f) << "still easing in after 0.23 s";
-  Run(20);
-  EXPECT_EQ(part->LocalPosition(), Vec3(0, 0, 0));
+  int frames = 1;
+  while (part->LocalPosition().y > 0.1f && frames < 60) {
+    Run(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 17, 1) << "a sixth of the rest each frame: 2 units to 0.1 in 17 frames";
+  EXPECT_GT(part->LocalPosition().y, 0.0f) << "eased, not yet snapped";
+  Run(1);
+  EXPECT_EQ(part->LocalPosition(), Vec3(0, 0, 0)) << "then the last 0.1 units at once, exactly";
   EXPECT_EQ(door->RunningRoutineCount(), 0);
 }
 
