@@ -36,11 +36,9 @@ void TextBoardFrame::OnCreate() {
         GetWorld()->Copy(*ground, &GetTransform())->GetTransform().SetLocalPosition(at);
       if (!*tile) continue;
       SceneObject* copy = GetWorld()->Copy(**tile, &GetTransform());
-      copy->GetTransform().SetLocalPosition(at);
-      if (enemy) {
-        copy->GetTransform().SetLocalPosition(at + Vec3(0, PatternSettings::playerYOffset, 0));
-        copy->GetTransform().SetLocalEuler({0, 180, 0});
-      }
+      // An enemy stands at a character's height above its cell, facing -z, the way the board runs.
+      copy->GetTransform().SetLocalPosition(enemy ? at + Vec3(0, PatternSettings::playerYOffset, 0) : at);
+      if (enemy) copy->GetTransform().SetLocalEuler({0, 180, 0});
       // The modes find the start of a board by this name.
       if (c == 'S') copy->SetName("Start_Symbol");
     }

@@ -126,5 +126,15 @@ TEST_F(BulletTest, AReusedBulletStartsItsRangeAfresh) {
   EXPECT_TRUE(Parked(again));
 }
 
+TEST_F(BulletTest, WithoutAPoolASpentBulletSwitchesItselfOff) {
+  Bullet* bullet = Fire({0, 1, 0}, 0, 1, 10);
+  board.world.Destroy(&pool->GetSceneObject());
+  board.Run(1, 0.1);
+  ASSERT_FALSE(GrelObjectPool::instance);
+  board.Run(2, 0.1);
+  EXPECT_FALSE(bullet->GetSceneObject().ActiveFlag()) << "it does not fly on for ever";
+  EXPECT_EQ(bullet->GetTransform().Parent(), nullptr);
+}
+
 }  // namespace
 }  // namespace grel

@@ -113,5 +113,18 @@ TEST(SlimeTest, AHoppingSlimeAimsOnlyWhileItStandsAndAWalkingOneAlsoOnItsWay) {
   }
 }
 
+TEST(SlimeTest, PausedItHoldsItsShotAndFiresWhenTheGameGoesOn) {
+  SlimeBoard s(0, 2);
+  SceneObject* wall = s.board.AddBarrier(0, 1);
+  s.board.RunSeconds(1.5);  // ready, but the line is blocked
+  s.board.world.SetTimeScale(0);
+  wall->SetActive(false);
+  s.board.Run(10);
+  EXPECT_EQ(s.Shots(), 0) << "no shot hangs at the barrel of a paused game";
+  s.board.world.SetTimeScale(1);
+  s.board.Run(1);
+  EXPECT_EQ(s.Shots(), 1);
+}
+
 }  // namespace
 }  // namespace grel
