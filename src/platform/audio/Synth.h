@@ -34,12 +34,22 @@ class Synth {
   static AudioClip Platform();   // a moving platform arriving at its end
   static AudioClip Button();     // a floor switch pressed
   static AudioClip Door();       // a stone door sliding and settling
+  static AudioClip Flame();      // a jet of fire catching: a roaring whoosh with crackles
+  static AudioClip Slide();      // a character skidding over sliding ground
+  static AudioClip Spawn();      // a lift winding up out of the floor, ending in a latch
   static AudioClip CarEngine();  // 1 s loop
   static AudioClip TrainHorn();
   static AudioClip Win();
   static AudioClip Lose();
   static AudioClip Click();      // interface click
   static AudioClip MenuMusic();  // 10 s loop: four bars of chords, arpeggio, bass and shaker
+  // The enemies: their steps (each with a rest after it, so a loop walks) and their ends.
+  static AudioClip Stomp();      // the spiked brute's heavy footfall
+  static AudioClip Scuttle();    // the snapper's quick clicking legs
+  static AudioClip Swish();      // the lantern bearer's robe gliding over stone
+  static AudioClip Squelch();    // a slime's hop
+  static AudioClip Poof();       // an enemy bursting
+  static AudioClip Splat();      // a slime bursting
 };
 
 }  // namespace grel
