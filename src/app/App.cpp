@@ -12,8 +12,10 @@
 #include "app/Registration.h"
 #include "app/ResourceFolder.h"
 #include "app/SessionTiming.h"
+#include "app/StoreNotice.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -104,6 +106,7 @@ int App::Run() {
   }
   PersistentStore::SetFile(PersistentStore::DefaultFile(
       options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt));
+  if (!PersistentStore::File().empty()) SoundCache::SetFolder(PersistentStore::File().parent_path() / "cache" / "sounds");
   PatternSettings::PatternSettingsLoad();
   AndroidSettings::AndroidSettingsLoad();
   AndroidBridge::ChooseAtStartUp();
@@ -174,6 +177,7 @@ int App::Run() {
       Log::Error("No first scene to start with");
       exitCode = 1;
     }
+    StoreNotice::ShowPending(world);
 
     const double fixedFrame = timing.frameSeconds;
     // A window that could not be opened runs headless: fixed frames then.

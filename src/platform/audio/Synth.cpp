@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 
 #include "platform/audio/SoundBuilder.h"
 
@@ -64,6 +65,12 @@ std::unique_ptr<AudioClip> Synth::Make(std::string_view name) {
   for (const Entry& e : kClips)
     if (e.name == name) return std::make_unique<AudioClip>(e.make());
   return nullptr;
+}
+
+std::optional<SoundBuilder::Plan> Synth::Plan(std::string_view name) {
+  for (const Entry& e : kClips)
+    if (e.name == name) return SoundBuilder::PlanOf(e.make);
+  return std::nullopt;
 }
 
 std::vector<std::string_view> Synth::Names() {
@@ -253,12 +260,16 @@ AudioClip Synth::CarEngine() {
   // Built from whole cycles only: every part repeats exactly after one second, so the clip loops
   // without a seam. Firing at 70 Hz with a 4 Hz wobble, harmonics for the exhaust's buzz, and
   // noise bursts gated at the half-rate of the firing for roughness.
-  constexpr double kFire = 70.0, kWobble = 4.0, kWobbleDepth = 0.6, kGate = 35.0;
-  SoundBuilder b(1.0, 71);
+  constexpr double kFire = 70.0, kWobble = 4.0, kWobbleDepth = 0.6, kGate = 35.0, kLowpass = 700.0;
+  constexpr double kSecondHarmonic = 0.8, kSteady = 0.8, kPulsed = 0.2, kRough = 1.2;
+  constexpr int kHarmonics = 12;
+  constexpr std::uint32_t kSeed = 71;
+  SoundBuilder b(1.0, kSeed);
+  b.Describe({kFire, kWobble, kWobbleDepth, kGate, kLowpass, kSecondHarmonic, kSteady, kPulsed, kRough, kHarmonics});
   std::vector<float>& s = b.Samples();
   const std::size_t n = s.size();
   std::vector<float> noise(n);
-  std::uint32_t state = 71;
+  std::uint32_t state = kSeed;
   for (float& v : noise) {
     state ^= state << 13;
     state ^= state >> 17;
@@ -266,7 +277,7 @@ AudioClip Synth::CarEngine() {
     v = float(double(state) / 2147483648.0 - 1.0);
   }
   // Two-pole low-pass run around the loop twice, so the filter's state at the end meets the start.
-  const double coef = 1.0 - std::exp(-kTwoPi * 700.0 / AudioClip::kSampleRate);
+  const double coef = 1.0 - std::exp(-kTwoPi * kLowpass / AudioClip::kSampleRate);
   double smooth = 0.0, smoother = 0.0;
   std::vector<float> rough(n);
   for (int pass = 0; pass < 2; ++pass)
@@ -278,9 +289,9 @@ AudioClip Synth::CarEngine() {
     const double t = double(i) / double(n);
     const double phase = kTwoPi * kFire * t + kWobbleDepth * std::sin(kTwoPi * kWobble * t);
     double tone = 0.0;
-    for (int k = 1; k <= 12; ++k) tone += (k == 2 ? 0.8 : 1.0 / k) * std::sin(k * phase);
+    for (int k = 1; k <= kHarmonics; ++k) tone += (k == 2 ? kSecondHarmonic : 1.0 / k) * std::sin(k * phase);
     const double pulse = std::pow(std::sin(std::numbers::pi * kGate * t), 2.0);
-    s[i] = float(tone * (0.8 + 0.2 * pulse) + 1.2 * rough[i] * pulse);
+    s[i] = float(tone * (kSteady + kPulsed * pulse) + kRough * rough[i] * pulse);
   }
   return b.FinishLoop("carEngine", 0.6f);
 }

@@ -150,6 +150,8 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
   InputRecording recording;
   bool haveHeader = false;
   std::uint64_t lastFrame = 0;
+  std::size_t events = 0;
+  std::vector<int> fingersDown;
   int lineNumber = 0;
   auto refuse = [&](const std::string& what) {
     Log::Error("Input recording '" + std::string(sourceName) + "' line " + std::to_string(lineNumber) + ": " +
@@ -200,8 +202,26 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
     if (!event) return refuse(failure.what);
     if (frame < lastFrame)
       return refuse("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
+    if (frame > kMaxFrame)
+      return refuse("frame " + std::to_string(frame) + " is past the last frame a recording may have (" +
+                    std::to_string(kMaxFrame) + ")");
+    if (++events > kMaxEvents) return refuse("more than " + std::to_string(kMaxEvents) + " events");
+    std::vector<InputEvent>& inFrame = recording.frames[frame];
+    if (inFrame.size() >= kMaxEventsPerFrame)
+      return refuse("more than " + std::to_string(kMaxEventsPerFrame) + " events in frame " + std::to_string(frame));
+    if (event->IsTouch()) {
+      const auto down = std::find(fingersDown.begin(), fingersDown.end(), event->fingerId);
+      if (event->kind == InputEvent::Kind::TouchDown && down == fingersDown.end()) {
+        if (fingersDown.size() >= kMaxFingersDown)
+          return refuse("more than " + std::to_string(kMaxFingersDown) + " fingers down at once");
+        fingersDown.push_back(event->fingerId);
+      } else if ((event->kind == InputEvent::Kind::TouchUp || event->kind == InputEvent::Kind::TouchCancel) &&
+                 down != fingersDown.end()) {
+        fingersDown.erase(down);
+      }
+    }
     lastFrame = frame;
-    recording.frames[frame].push_back(*event);
+    inFrame.push_back(*event);
   }
   if (!haveHeader) {
     lineNumber = std::max(lineNumber, 1);
@@ -211,6 +231,13 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
 }
 
 std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxBytes) {
+    Log::Error("Input recording '" + path.string() + "': " + std::to_string(size) + " bytes, more than the " +
+               std::to_string(kMaxBytes) + " a recording may have");
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Error("Input recording '" + path.string() + "': cannot be read");
