@@ -1,10 +1,79 @@
 #include "shell/ShellTypes.h"
 
 #include "platform/data/FieldCodec.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiText.h"
+#include "shell/BestResult.h"
+#include "shell/HomeScreen.h"
+#include "shell/ModeButton.h"
+#include "shell/MusicPlayer.h"
+#include "shell/PauseMenu.h"
+#include "shell/SceneMusic.h"
+#include "shell/SettingsPanel.h"
 #include "shell/SmoothFollow.h"
 #include "shell/SmoothFollowCamera2D.h"
+#include "shell/TutorialHint.h"
 
 namespace grel {
+
+namespace {
+// The application around the games: home screen, settings, pause, music, first-run lessons.
+void RegisterAppShellTypes() {
+  TypeRegistry::Register<MusicPlayer>("MusicPlayer")
+      .Field("crossfadeSeconds", &MusicPlayer::crossfadeSeconds)
+      .Field("resumeFadeSeconds", &MusicPlayer::resumeFadeSeconds);
+  TypeRegistry::Register<SceneMusic>("SceneMusic").Field("clip", &SceneMusic::clip);
+  TypeRegistry::Register<SettingsPanel>("SettingsPanel")
+      .Field("musicSlider", &SettingsPanel::musicSlider)
+      .Field("effectsSlider", &SettingsPanel::effectsSlider)
+      .Field("motionLabel", &SettingsPanel::motionLabel)
+      .Field("helpPage", &SettingsPanel::helpPage)
+      .Field("onClose", &SettingsPanel::onClose)
+      .Method("SetMusicVolume", &SettingsPanel::SetMusicVolume)
+      .Method("SetEffectsVolume", &SettingsPanel::SetEffectsVolume)
+      .Method("ToggleReducedMotion", &SettingsPanel::ToggleReducedMotion)
+      .Method("ShowHelp", &SettingsPanel::ShowHelp)
+      .Method("HideHelp", &SettingsPanel::HideHelp)
+      .Method("Close", &SettingsPanel::Close);
+  TypeRegistry::Register<PauseMenu>("PauseMenu")
+      .Field("panel", &PauseMenu::panel)
+      .Field("settingsPanel", &PauseMenu::settingsPanel)
+      .Field("pauseButton", &PauseMenu::pauseButton)
+      .Field("onRestart", &PauseMenu::onRestart)
+      .Field("homeScene", &PauseMenu::homeScene)
+      .Method("Pause", &PauseMenu::Pause)
+      .Method("Resume", &PauseMenu::Resume)
+      .Method("Restart", &PauseMenu::Restart)
+      .Method("GoHome", &PauseMenu::GoHome)
+      .Method("OpenSettings", &PauseMenu::OpenSettings)
+      .Method("CloseSettings", &PauseMenu::CloseSettings);
+  TypeRegistry::Register<TutorialHint>("TutorialHint")
+      .Field("key", &TutorialHint::key)
+      .Field("hand", &TutorialHint::hand)
+      .Field("swipeDistance", &TutorialHint::swipeDistance)
+      .Field("cycleSeconds", &TutorialHint::cycleSeconds)
+      .Field("movedDistance", &TutorialHint::movedDistance);
+  TypeRegistry::Register<BestResult>("BestResult").Field("key", &BestResult::key).Field("source", &BestResult::source);
+  TypeRegistry::Register<HomeScreen>("HomeScreen")
+      .Field("fadeImage", &HomeScreen::fadeImage)
+      .Field("fadeSeconds", &HomeScreen::fadeSeconds)
+      .Field("settingsPanel", &HomeScreen::settingsPanel)
+      .Field("keptServices", &HomeScreen::keptServices)
+      .Method("OpenScene", &HomeScreen::OpenScene)
+      .Method("ShowSettings", &HomeScreen::ShowSettings)
+      .Method("HideSettings", &HomeScreen::HideSettings);
+  TypeRegistry::Register<ModeButton>("ModeButton")
+      .Field("sceneName", &ModeButton::sceneName)
+      .Field("bestKey", &ModeButton::bestKey)
+      .Field("bestPrefix", &ModeButton::bestPrefix)
+      .Field("emptyText", &ModeButton::emptyText)
+      .Field("firstResult", &ModeButton::firstResult)
+      .Field("bestLabel", &ModeButton::bestLabel)
+      .Field("home", &ModeButton::home)
+      .Method("Open", &ModeButton::Open);
+}
+}  // namespace
 
 void RegisterShellTypes() {
   TypeRegistry::Register<SmoothFollowCamera2D>("SmoothFollowCamera2D")
@@ -23,6 +92,7 @@ void RegisterShellTypes() {
       .Field("target", &SmoothFollow::target)
       .Field("smoothSpeed", &SmoothFollow::smoothSpeed)
       .Field("offset", &SmoothFollow::offset);
+  RegisterAppShellTypes();
 }
 
 }  // namespace grel

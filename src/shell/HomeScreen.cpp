@@ -1,0 +1,82 @@
+#include "shell/HomeScreen.h"
+
+#include <algorithm>
+
+#include "platform/audio/SoundGroups.h"
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/UiImage.h"
+#include "shell/MusicPlayer.h"
+#include "shell/SettingsPanel.h"
+
+namespace grel {
+
+void HomeScreen::OnCreate() {
+  // However the player got here, the game is not held any more.
+  Time::SetTimeScale(1);
+  SoundGroups::SetHeld(false);
+  if (MusicPlayer::instance) MusicPlayer::instance->Hold(false);
+  EndLeftovers();
+}
+
+void HomeScreen::EndLeftovers() {
+  World& world = *GetWorld();
+  for (SceneObject* root : world.RootObjects()) {
+    if (!world.IsKeptAcrossScenes(*root) || root->IsDestroyRequested()) continue;
+    bool service = false;
+    for (const auto& c : root->Components()) {
+      const TypeInfo* type = c->Type();
+      if (type && std::find(keptServices.begin(), keptServices.end(), type->name) != keptServices.end()) service = true;
+    }
+    if (!service) world.Destroy(root);
+  }
+}
+
+void HomeScreen::OnStart() {
+  if (settingsPanel) settingsPanel->SetActive(false);
+  if (!fadeImage) return;
+  fadeImage->GetSceneObject().SetActive(true);
+  fadeImage->SetAlpha(1.0f);
+  Ref<UiImage> image = fadeImage;
+  Tween::Alpha(fadeImage.Get(), 0.0f, fadeSeconds).SetOnComplete([image] {
+    if (image) image->GetSceneObject().SetActive(false);
+  });
+}
+
+void HomeScreen::OnFrame() {
+  if (!Input::KeyPressed(Key::Escape) || !settingsPanel || !settingsPanel->ActiveFlag()) return;
+  auto* page = settingsPanel->GetComponent<SettingsPanel>();
+  if (!page || !page->Back()) HideSettings();
+}
+
+void HomeScreen::OpenScene(std::string sceneName) {
+  if (IsLeaving()) return;
+  World& world = *GetWorld();
+  const auto& build = world.BuildScenes();
+  if (!fadeImage || std::find(build.begin(), build.end(), sceneName) == build.end()) {
+    world.LoadScene(sceneName);  // refused by the engine when it is not in the build
+    return;
+  }
+  leavingTo_ = std::move(sceneName);
+  fadeImage->GetSceneObject().SetActive(true);
+  Tween::Cancel(&fadeImage->GetSceneObject());
+  Ref<HomeScreen> self(this);
+  Tween::Alpha(fadeImage.Get(), 1.0f, fadeSeconds).SetOnComplete([self] {
+    if (self) self->GetWorld()->LoadScene(self->leavingTo_);
+  });
+}
+
+void HomeScreen::ShowSettings() {
+  if (settingsPanel) settingsPanel->SetActive(true);
+}
+
+void HomeScreen::HideSettings() {
+  if (settingsPanel) settingsPanel->SetActive(false);
+}
+
+}  // namespace grel
