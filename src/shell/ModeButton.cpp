@@ -11,7 +11,7 @@ std::string ModeButton::Caption() const {
   if (bestKey.empty() || !PersistentStore::HasKey(bestKey)) return emptyText;
   const int best = PersistentStore::GetInt(bestKey, 0);
   if (best < firstResult) return emptyText;
-  return bestPrefix + std::to_string(best);
+  return bestPrefix + std::to_string(best) + bestSuffix;
 }
 
 void ModeButton::OnStart() {

@@ -17,6 +17,7 @@ class ModeButton : public Behaviour {
   std::string sceneName;
   std::string bestKey;
   std::string bestPrefix;  // put before the number
+  std::string bestSuffix;  // and after it
   std::string emptyText = "Not played yet";
   // A stored value below this is not a result yet (the race's level starts at 1).
   int firstResult = 1;

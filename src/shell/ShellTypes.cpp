@@ -51,6 +51,8 @@ void RegisterAppShellTypes() {
   TypeRegistry::Register<TutorialHint>("TutorialHint")
       .Field("key", &TutorialHint::key)
       .Field("hand", &TutorialHint::hand)
+      .Field("label", &TutorialHint::label)
+      .Field("message", &TutorialHint::message)
       .Field("swipeDistance", &TutorialHint::swipeDistance)
       .Field("cycleSeconds", &TutorialHint::cycleSeconds)
       .Field("movedDistance", &TutorialHint::movedDistance);
@@ -67,6 +69,7 @@ void RegisterAppShellTypes() {
       .Field("sceneName", &ModeButton::sceneName)
       .Field("bestKey", &ModeButton::bestKey)
       .Field("bestPrefix", &ModeButton::bestPrefix)
+      .Field("bestSuffix", &ModeButton::bestSuffix)
       .Field("emptyText", &ModeButton::emptyText)
       .Field("firstResult", &ModeButton::firstResult)
       .Field("bestLabel", &ModeButton::bestLabel)

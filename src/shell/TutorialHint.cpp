@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/PersistentStore.h"
+#include "platform/ui/UiText.h"
 
 namespace grel {
 
@@ -19,6 +20,7 @@ void TutorialHint::OnStart() {
     return;
   }
   if (hand) handRest_ = hand->GetTransform().LocalPosition();
+  if (label && !message.empty()) label->SetText(message);
 }
 
 void TutorialHint::Learnt() {

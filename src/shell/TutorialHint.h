@@ -11,11 +11,14 @@
 namespace grel {
 
 class SceneObject;
+class UiText;
 
 class TutorialHint : public Behaviour {
  public:
   std::string key;              // e.g. "TutorialSeen.Game1"
   Ref<SceneObject> hand;        // moved along the swipe, pressed at its ends
+  Ref<UiText> label;
+  std::string message;          // shown in `label` when set (each mode says what a tap does)
   float swipeDistance = 320.0f; // reference units
   float cycleSeconds = 2.0f;
   float movedDistance = 0.5f;   // world units the character must go for the lesson to count
