@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/data/ResourceText.h"
+#include "platform/data/SceneFile.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiButton.h"
@@ -73,6 +74,43 @@ TEST(TouchTargetTest, EveryButtonIsAtLeast48DpAndEveryTextReadableOnBothPhoneWin
         EXPECT_GE(t->fontSize * at.unitScale.y, kMinTextDp * dp - 0.5f)
             << "text \"" << t->text << "\" of " << PathOf(t->GetSceneObject()) << " is "
             << t->fontSize * at.unitScale.y / dp << " dp";
+      }
+    }
+  }
+  Screen::SetSize(1280, 720);
+  Input::SetScreenSize(1280, 720);
+}
+
+}  // namespace
+}  // namespace grel
+
+namespace grel {
+namespace {
+
+// The shell's own pages lie wholly on screen in landscape on both windows: the home screen with
+// its settings and help, and the pause layer that every mode carries, with every panel open.
+TEST(TouchTargetTest, TheShellsPagesLieWhollyOnScreenOnBothWindows) {
+  test::ShellWorld shell;
+  World& world = shell.game.world;
+  for (const Window& window : kWindows) {
+    Screen::SetSize(window.width, window.height);
+    Input::SetScreenSize(window.width, window.height);
+    const Vec2 screen(float(window.width), float(window.height));
+    for (const char* page : {"Home", "Templates/Shell/PauseLayer"}) {
+      SCOPED_TRACE(std::string(page) + " at " + std::to_string(window.width) + "x" + std::to_string(window.height));
+      if (std::string(page) == "Home") {
+        ASSERT_TRUE(world.LoadSceneNow(page));
+      } else {
+        ASSERT_TRUE(world.LoadSceneNow("Home"));
+        ASSERT_TRUE(SceneFile::BuildScene(world, "objects:\n  - name: Layer\n    template: Templates/Shell/PauseLayer\n",
+                                          "pause layer"));
+      }
+      shell.game.Run(2);
+      for (UiRect* rect : world.FindComponents<UiRect>(true)) {
+        const PixelRect r = rect->ScreenRectFor(screen);
+        const bool inside = r.min.x >= -0.5f && r.min.y >= -0.5f && r.Max().x <= screen.x + 0.5f &&
+                            r.Max().y <= screen.y + 0.5f;
+        EXPECT_TRUE(inside) << PathOf(rect->GetSceneObject()) << " reaches past the screen";
       }
     }
   }
