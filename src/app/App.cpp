@@ -108,8 +108,6 @@ int App::Run() {
   PersistentStore::SetFile(PersistentStore::DefaultFile(
       options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt));
   if (!PersistentStore::File().empty()) SoundCache::SetFolder(PersistentStore::File().parent_path() / "cache" / "sounds");
-  // The player's volumes and motion choice hold from the first frame (defaults when none are kept).
-  GameSettings::Apply();
   PatternSettings::PatternSettingsLoad();
   AndroidSettings::AndroidSettingsLoad();
   AndroidBridge::ChooseAtStartUp();
@@ -152,6 +150,8 @@ int App::Run() {
     source = recorder.get();
   }
   Audio::SetBackend(AudioBackend::Create(!display));
+  // The player's volumes and motion choice hold from the first frame (defaults when none are kept).
+  GameSettings::Apply();
   InputSystem input(source);
   UiSystem ui;
   PhysicsSystem physics;

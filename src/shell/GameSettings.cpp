@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/audio/MasterVolume.h"
 #include "platform/audio/SoundGroups.h"
 #include "platform/core/Motion.h"
 #include "platform/data/PersistentStore.h"
@@ -19,6 +20,8 @@ void GameSettings::StorePercent(const char* key, float volume) {
   PersistentStore::Save();
 }
 
+float GameSettings::MasterVolume() { return float(Percent(kMasterVolumeKey, kDefaultMasterPercent)) / 100.0f; }
+
 float GameSettings::MusicVolume() { return float(Percent(kMusicVolumeKey, kDefaultMusicPercent)) / 100.0f; }
 
 float GameSettings::EffectsVolume() { return float(Percent(kEffectsVolumeKey, kDefaultEffectsPercent)) / 100.0f; }
@@ -26,6 +29,11 @@ float GameSettings::EffectsVolume() { return float(Percent(kEffectsVolumeKey, kD
 bool GameSettings::ReducedMotion() {
   const int value = PersistentStore::GetInt(kReducedMotionKey, 0);
   return value == 1;
+}
+
+void GameSettings::SetMasterVolume(float volume) {
+  StorePercent(kMasterVolumeKey, volume);
+  grel::MasterVolume::Set(MasterVolume());
 }
 
 void GameSettings::SetMusicVolume(float volume) {
@@ -45,6 +53,7 @@ void GameSettings::SetReducedMotion(bool reduced) {
 }
 
 void GameSettings::Apply() {
+  grel::MasterVolume::Set(MasterVolume());
   SoundGroups::SetVolume(SoundGroup::Music, MusicVolume());
   SoundGroups::SetVolume(SoundGroup::Effects, EffectsVolume());
   Motion::SetReduced(ReducedMotion());

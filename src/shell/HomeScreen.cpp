@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiImage.h"
+#include "shell/GameSettings.h"
 #include "shell/MusicPlayer.h"
 #include "shell/SettingsPanel.h"
 
@@ -20,6 +21,7 @@ void HomeScreen::OnCreate() {
   // However the player got here, the game is not held any more.
   Time::SetTimeScale(1);
   SoundGroups::SetHeld(false);
+  GameSettings::Apply();
   if (MusicPlayer::instance) MusicPlayer::instance->Hold(false);
   EndLeftovers();
 }

@@ -5,13 +5,16 @@
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 #include "shell/BestResult.h"
+#include "shell/HomeLink.h"
 #include "shell/HomeScreen.h"
+#include "shell/MasterVolumeKeeper.h"
 #include "shell/ModeButton.h"
 #include "shell/MusicPlayer.h"
 #include "shell/PauseMenu.h"
 #include "shell/SceneMusic.h"
 #include "shell/SettingsPanel.h"
 #include "shell/SmoothFollow.h"
+#include "shell/SplashSkip.h"
 #include "shell/SmoothFollowCamera2D.h"
 #include "shell/TutorialHint.h"
 
@@ -65,6 +68,9 @@ void RegisterAppShellTypes() {
       .Method("OpenScene", &HomeScreen::OpenScene)
       .Method("ShowSettings", &HomeScreen::ShowSettings)
       .Method("HideSettings", &HomeScreen::HideSettings);
+  TypeRegistry::Register<HomeLink>("HomeLink").Field("homeScene", &HomeLink::homeScene).Method("GoHome", &HomeLink::GoHome);
+  TypeRegistry::Register<MasterVolumeKeeper>("MasterVolumeKeeper").Method("SetVolume", &MasterVolumeKeeper::SetVolume);
+  TypeRegistry::Register<SplashSkip>("SplashSkip").Field("sceneName", &SplashSkip::sceneName);
   TypeRegistry::Register<ModeButton>("ModeButton")
       .Field("sceneName", &ModeButton::sceneName)
       .Field("bestKey", &ModeButton::bestKey)

@@ -9,6 +9,9 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/MasterVolume.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/audio/SoundGroups.h"
 #include "platform/core/Log.h"
 #include "platform/core/Motion.h"
@@ -48,6 +51,7 @@ TEST_F(GameSettingsTest, ChangesAreWrittenAtOnceAndReadBackAfterARestartOfThePro
   ASSERT_EQ(RunApp({"--scene", "Home", "--frames", "60", "--input", recording.string()}), 0);
   GameSettings::SetMusicVolume(0.25f);
   GameSettings::SetEffectsVolume(0.6f);
+  GameSettings::SetMasterVolume(0.5f);
 
   // The second run starts from the file alone.
   test::ResetShellState();
@@ -55,6 +59,14 @@ TEST_F(GameSettingsTest, ChangesAreWrittenAtOnceAndReadBackAfterARestartOfThePro
   EXPECT_TRUE(Motion::Reduced());
   EXPECT_FLOAT_EQ(SoundGroups::Volume(SoundGroup::Music), 0.25f);
   EXPECT_FLOAT_EQ(SoundGroups::Volume(SoundGroup::Effects), 0.6f);
+
+  // The master volume lives in the sound back end, which goes with the program: a fresh one
+  // gets it from the store.
+  Audio::SetBackend(std::make_unique<SilentAudioBackend>());
+  PersistentStore::SetFile(store.file);
+  GameSettings::Apply();
+  EXPECT_FLOAT_EQ(MasterVolume::Get(), 0.5f) << "the master volume the floor mode's slider set";
+  Audio::SetBackend(nullptr);
 }
 
 struct StoreCase {

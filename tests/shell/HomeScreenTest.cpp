@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/PersistentStore.h"
+#include "platform/data/SceneFile.h"
 #include "platform/ui/UiText.h"
 #include "shell/HomeScreen.h"
 #include "shell/ModeButton.h"
@@ -103,6 +104,38 @@ TEST(HomeScreenTest, ComingHomeEndsWhatAModeKeptAcrossScenesButKeepsTheServices)
   EXPECT_EQ(MusicPlayer::instance.Get(), &music) << "the music goes on";
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f) << "a game left paused does not freeze the home screen";
 }
+
+struct WayHomeCase {
+  const char* name;
+  const char* component;  // the scene's one object's component
+  bool tap;               // a tap, else Escape
+};
+
+class WayHomeTest : public ::testing::TestWithParam<WayHomeCase> {};
+
+TEST_P(WayHomeTest, APageLeadsHome) {
+  test::ShellWorld shell;
+  World& world = shell.game.world;
+  const std::string scene = std::string("objects:\n  - name: Page\n    components:\n      - {type: ") +
+                            GetParam().component + "}\n";
+  ASSERT_TRUE(SceneFile::BuildScene(world, scene, GetParam().name));
+  shell.game.Run(2);
+  EXPECT_NE(world.ActiveSceneName(), "Home");
+  if (GetParam().tap) {
+    shell.game.script.Tap(300, 300);
+    shell.game.Run(3);
+  } else {
+    shell.Press(Key::Escape);
+  }
+  EXPECT_EQ(world.ActiveSceneName(), "Home");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, WayHomeTest,
+    ::testing::Values(WayHomeCase{"ASplashSkippedWithATap", "SplashSkip, sceneName: Home", true},
+                      WayHomeCase{"ASplashSkippedWithEscape", "SplashSkip, sceneName: Home", false},
+                      WayHomeCase{"AGamesMenuLeftWithEscape", "HomeLink", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace grel
