@@ -11,6 +11,7 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/FieldCodec.h"
+#include "patterns/PatternTypes.h"
 #include "shell/ShellTypes.h"
 #include "tiles/TileTypes.h"
 #include "tileworld/TileWorldTypes.h"
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
   RegisterUiTypes();
   RegisterTileWorldTypes();
   RegisterTileTypes();
+  RegisterPatternTypes();
   RegisterShellTypes();
   RegisterDemoTypes();
   RegisterSandboxTypes();
