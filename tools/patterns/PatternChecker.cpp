@@ -46,6 +46,11 @@ class Rules {
     return false;
   }
   std::string Kind() const { return Pattern::TypeName(pattern_.type); }
+  // "an Easy", "a Start"
+  std::string AKind() const {
+    std::string k = Kind();
+    return (std::string("AEIOU").find(k[0]) != std::string::npos ? "an " : "a ") + k;
+  }
 
   // The standable cells at one end: a platform's home cell counts, its rail does not.
   int OpenMask(int along) const {
@@ -75,7 +80,7 @@ class Rules {
     EndMask("far", "topEntrances", 0, pattern_.topEntrances);
     const int all = (1 << cells_.Width()) - 1;
     if (Is({Type::Connector, Type::End}) && pattern_.bottomEntrances != all)
-      AtPattern("a " + Kind() + " pattern follows any pattern: its near end must be open all across");
+      AtPattern(AKind() + " pattern follows any pattern: its near end must be open all across");
     if (Is({Type::Easy, Type::Medium, Type::Hard, Type::Enemy}) && pattern_.bottomEntrances == 0)
       AtPattern("no entrance at the near end: no pattern can lead into it");
     if (Is({Type::Start, Type::Connector, Type::Easy, Type::Medium, Type::Hard, Type::Enemy}) &&
@@ -97,9 +102,9 @@ class Rules {
     bool symbol = AnyInTree(root, [](const SceneObject& s) { return s.Name() == "Start_Symbol"; });
     int startCell = StartCell();
     bool needsSymbol = Is({Type::Start, Type::Introductory});
-    if (needsSymbol && !symbol) AtPattern("no \"Start_Symbol\": a " + Kind() + " pattern needs the start mark");
+    if (needsSymbol && !symbol) AtPattern("no \"Start_Symbol\": " + AKind() + " pattern needs the start mark");
     if (!needsSymbol && symbol) {
-      std::string text = "a \"Start_Symbol\" in a " + Kind() + " pattern: the modes would put the player here";
+      std::string text = "a \"Start_Symbol\" in " + AKind() + " pattern: the modes would put the player here";
       if (startCell >= 0) AtCell(startCell, text);
       else AtPattern(text);
     }
@@ -117,9 +122,9 @@ class Rules {
     for (int i = 0; i < cells_.Width() * cells_.Length(); ++i)
       if (cells_.At(i).kind == CellKind::Goal) {
         ++goals;
-        if (!needsGoal) AtCell(i, "a goal in a " + Kind() + " pattern would end the board early");
+        if (!needsGoal) AtCell(i, "a goal in " + AKind() + " pattern would end the board early");
       }
-    if (needsGoal && goals == 0) AtPattern("no goal: a " + Kind() + " pattern needs one");
+    if (needsGoal && goals == 0) AtPattern("no goal: " + AKind() + " pattern needs one");
   }
 
   void Enemies() {

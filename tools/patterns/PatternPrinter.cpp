@@ -49,7 +49,10 @@ std::string PatternPrinter::Print(const PatternLayout& layout, bool colour) {
     out += (p.bottomEntrances >> a & 1) ? "<\n" : " \n";
   }
   out += "  key:";
-  for (CellKind k : seen) out += " " + Paint(" " + std::string(PatternCells::Info(k).name) + " ", PatternCells::Info(k).colour, false, colour);
+  for (CellKind k : seen) {
+    std::string name = PatternCells::Info(k).name;
+    out += " " + Paint(colour ? " " + name + " " : name, PatternCells::Info(k).colour, false, colour);
+  }
   if (enemies) out += " ! an enemy";
   return out + "\n";
 }
