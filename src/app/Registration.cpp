@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "app/DemoBehaviours.h"
+#include "app/PatternPreview.h"
 #include "app/SandboxGame.h"
 #include "platform/anim/AnimationAssets.h"
 #include "platform/anim/AnimationTypes.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
   RegisterShellTypes();
   RegisterDemoTypes();
   RegisterSandboxTypes();
+  RegisterPatternPreviewTypes();
 }
 
 }  // namespace grel
