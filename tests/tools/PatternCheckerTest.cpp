@@ -102,7 +102,7 @@ const BrokenRule kRules[] = {
      {"#m#", "...", "...", "...", "...", "...", "..."}, "", 0, 1, "the platform's rail runs out of the pattern"},
     {"AStandingHazardWithNoRhythm", "type: Easy, gridZ: 3, bottomEntrances: [3], topEntrances: [3]",
      {"...", "...", "...", "#s#", "...", "...", "..."}, "legend:\n  s: {tile: Spikes, phaseTime: 0}\n", 3, 1,
-     "a spikes whose phaseTime is not positive"},
+     "spikes whose phaseTime is not positive"},
     {"ALiftWithNothingToRaise", "type: Enemy, gridZ: 3, bottomEntrances: [3], topEntrances: [3]",
      {"...", "...", "..#", "#E#", "...", "...", "..."}, "legend:\n  E: EnemySpawnPoint\n", 3, 1,
      "an enemy spawn point with no enemy to raise"},

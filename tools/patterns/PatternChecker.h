@@ -18,7 +18,14 @@
 //                  at least one far-end entrance
 //   all but Start and Introductory: no "Start_Symbol" (the modes put the player there);
 //   all but End and Introductory: no goal (it would end the board early)
-// and what the cells themselves tell (PatternCells::Notes: a button wired to nothing ...).
+// and what the cells themselves tell: a button wired to nothing or to what is not a tile of the
+// pattern, a door no button opens, a platform whose rail runs over a tile or out of the pattern,
+// a timed hazard or stand without a positive phaseTime, an enemy lift with nothing to raise.
+//
+// A way through is a walk of PatternWalk: pots smashed, doors opened by a button reached first,
+// timed hazards passed at a quiet moment, sliding and turn-back cells followed to where they
+// send the player, platforms ridden along their rails. Standable cells (masks, safe cells) are
+// ground of any kind, doors included; holes, rails, stands and lifts are not.
 #include <filesystem>
 #include <map>
 #include <string>
