@@ -2,6 +2,7 @@
 
 #include "android/AndroidTypes.h"
 #include "app/DemoBehaviours.h"
+#include "app/PatternPreview.h"
 #include "app/SandboxGame.h"
 #include "platform/anim/AnimationAssets.h"
 #include "platform/anim/AnimationTypes.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/FieldCodec.h"
+#include "patterns/PatternTypes.h"
 #include "shell/ShellTypes.h"
 #include "tiles/TileTypes.h"
 #include "tileworld/TileWorldTypes.h"
@@ -30,10 +32,12 @@ void RegisterAllTypes() {
   RegisterUiTypes();
   RegisterTileWorldTypes();
   RegisterTileTypes();
+  RegisterPatternTypes();
   RegisterShellTypes();
   RegisterAndroidTypes();
   RegisterDemoTypes();
   RegisterSandboxTypes();
+  RegisterPatternPreviewTypes();
 }
 
 }  // namespace grel

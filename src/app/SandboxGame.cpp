@@ -1,6 +1,5 @@
 #include "app/SandboxGame.h"
 
-#include "app/TextBoardFrame.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
@@ -117,14 +116,6 @@ void SandboxGame::Restart() {
 }
 
 void RegisterSandboxTypes() {
-  TypeRegistry::Register<TextBoardFrame>("TextBoardFrame")
-      .Field("rows", &TextBoardFrame::rows)
-      .Field("ground", &TextBoardFrame::ground)
-      .Field("start", &TextBoardFrame::start)
-      .Field("goal", &TextBoardFrame::goal)
-      .Field("turnBack", &TextBoardFrame::turnBack)
-      .Field("pot", &TextBoardFrame::pot)
-      .Field("coin", &TextBoardFrame::coin);
   TypeRegistry::Register<SandboxGame>("SandboxGame")
       .Field("playerPrefab", &SandboxGame::playerPrefab)
       .Field("floatingTextPrefab", &SandboxGame::floatingTextPrefab)
