@@ -94,7 +94,13 @@ SceneObject* BoardManager::ChoosePattern(int level, int rows, bool& startToCome,
         if (const Pattern* p = chosen->GetComponent<Pattern>()) budget -= p->enemyCount;
     }
     if (!chosen) chosen = AskPlainLadder(level, entrance);
-    if (!chosen) Log::Error(board + " left unfinished: there is no Connector pattern to fall back on");
+    if (!chosen) {
+      // Every chain ends at a connector, but a mask of -1 asks one list only.
+      if (library.connectorPatterns.empty())
+        Log::Error(board + " left unfinished: there is no Connector pattern to fall back on");
+      else
+        Log::Error(board + " left unfinished: no pattern fits the far-end mask " + std::to_string(entrance));
+    }
     return chosen;
   }
   endToCome = false;
