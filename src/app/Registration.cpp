@@ -13,6 +13,7 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/FieldCodec.h"
+#include "modes/ModeTypes.h"
 #include "patterns/PatternTypes.h"
 #include "shell/ShellTypes.h"
 #include "tiles/TileTypes.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
   RegisterTileTypes();
   RegisterPatternTypes();
   RegisterShellTypes();
+  RegisterModeTypes();
   RegisterAndroidTypes();
   RegisterDemoTypes();
   RegisterSandboxTypes();

@@ -3,6 +3,7 @@
 //                             problem, then the count by kind; exits 1 on any problem
 //   grel-patterns show FILE   one pattern drawn in colour
 //   grel-patterns stats DIR   how hard each kind is: hazards and safe cells per row, enemies
+//   grel-patterns boards ...  boards laid as a mode lays them, each proved passable (PatternBoards.h)
 // Tile templates and the shared legend come from the game's resources (--resources DIR to use
 // others); the cell size and board width from its settings.
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/ResourceText.h"
 #include "tileworld/PatternSettings.h"
+#include "tools/patterns/PatternBoards.h"
 #include "tools/patterns/PatternChecker.h"
 #include "tools/patterns/PatternFolder.h"
 #include "tools/patterns/PatternPrinter.h"
@@ -25,10 +27,12 @@
 namespace {
 
 const char* kUsage =
-    "Usage: grel-patterns [--resources DIR] check DIR | show FILE | stats DIR\n"
+    "Usage: grel-patterns [--resources DIR] check DIR | show FILE | stats DIR | boards ...\n"
     "  check DIR   read every pattern file under DIR and prove it sound\n"
     "  show FILE   draw one pattern in colour\n"
-    "  stats DIR   hazards, safe cells and enemies of each kind of pattern\n";
+    "  stats DIR   hazards, safe cells and enemies of each kind of pattern\n"
+    "  boards --mode level [--from N] [--to N] [--count N] [--seed N]\n"
+    "              lay boards as the mode does and prove each one passable\n";
 
 int Check(const std::string& dir) {
   grel::PatternChecker::Report report = grel::PatternChecker::CheckFolder(dir);
@@ -69,7 +73,8 @@ int main(int argc, char** argv) {
     resources = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }
-  if (args.size() != 2) {
+  const bool boards = !args.empty() && args[0] == "boards";
+  if (args.size() != 2 && !boards) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
   if (command == "check") return Check(args[1]);
   if (command == "show") return Show(args[1]);
   if (command == "stats") return Stats(args[1]);
+  if (boards) return grel::PatternBoards::Main({args.begin() + 1, args.end()});
   std::fputs(kUsage, stderr);
   return 2;
 }
