@@ -20,6 +20,7 @@ void RegisterLevelMode() {
       .Field("buttonClip", &Game2::buttonClip)
       .Field("myAudio", &Game2::myAudio)
       .Field("level", &Game2::level)
+      .Field("escapePauses", &Game2::escapePauses)
       .Method("StartGame", &Game2::StartGame)
       .Method("InitGame", &Game2::InitGame)
       .Method("ReloadLevel", &Game2::ReloadLevel)

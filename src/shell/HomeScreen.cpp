@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "platform/audio/SoundGroups.h"
-#include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiImage.h"
 #include "shell/GameSettings.h"
+#include "shell/ModeSurvivors.h"
 #include "shell/MusicPlayer.h"
 #include "shell/SettingsPanel.h"
 
@@ -26,18 +25,7 @@ void HomeScreen::OnCreate() {
   EndLeftovers();
 }
 
-void HomeScreen::EndLeftovers() {
-  World& world = *GetWorld();
-  for (SceneObject* root : world.RootObjects()) {
-    if (!world.IsKeptAcrossScenes(*root) || root->IsDestroyRequested()) continue;
-    bool service = false;
-    for (const auto& c : root->Components()) {
-      const TypeInfo* type = c->Type();
-      if (type && std::find(keptServices.begin(), keptServices.end(), type->name) != keptServices.end()) service = true;
-    }
-    if (!service) world.Destroy(root);
-  }
-}
+void HomeScreen::EndLeftovers() { ModeSurvivors::End(*GetWorld(), keptServices); }
 
 void HomeScreen::OnStart() {
   if (settingsPanel) settingsPanel->SetActive(false);

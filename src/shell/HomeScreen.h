@@ -11,6 +11,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "shell/ModeSurvivors.h"
 
 namespace grel {
 
@@ -22,7 +23,7 @@ class HomeScreen : public Behaviour {
   Ref<UiImage> fadeImage;         // full-screen, black
   float fadeSeconds = 0.6f;
   Ref<SceneObject> settingsPanel;
-  std::vector<std::string> keptServices{"MusicPlayer", "GrelManager", "GrelObjectPool", "PatternLoader", "showAds"};
+  std::vector<std::string> keptServices = ModeSurvivors::Services();
 
   // Fades out and loads the scene; refused at once (no fade) when the build has no such scene.
   void OpenScene(std::string sceneName);

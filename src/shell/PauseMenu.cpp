@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/data/PersistentStore.h"
 #include "platform/input/Input.h"
+#include "shell/ModeSurvivors.h"
 #include "shell/MusicPlayer.h"
 #include "shell/SettingsPanel.h"
 
@@ -71,8 +72,13 @@ void PauseMenu::Resume() {
 void PauseMenu::Restart() {
   Resume();
   Time::SetTimeScale(1);
-  if (onRestart.ListenerCount() > 0) onRestart.Invoke();
-  else GetWorld()->LoadScene(GetWorld()->ActiveSceneName());
+  if (onRestart.ListenerCount() > 0) {
+    onRestart.Invoke();
+    return;
+  }
+  // A fresh start: what the mode kept alive across its scene loads goes too.
+  ModeSurvivors::End(*GetWorld());
+  GetWorld()->LoadScene(GetWorld()->ActiveSceneName());
 }
 
 void PauseMenu::GoHome() {

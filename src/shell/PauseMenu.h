@@ -5,7 +5,8 @@
 // game go on: a focus that comes back leaves the panel open.
 //
 // Put it in a mode's scene as a copy of Templates/Shell/PauseLayer, and bind onRestart to the
-// mode's own restart where it has one (with none, the scene is loaded afresh).
+// mode's own restart where it has one (with none, the scene is loaded afresh, and whatever the
+// mode kept across its scene loads ends first).
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -23,7 +24,7 @@ class PauseMenu : public Behaviour {
   Ref<SceneObject> panel;         // shown while paused
   Ref<SceneObject> settingsPanel; // shown over the game, instead of the panel, from Settings
   Ref<SceneObject> pauseButton;   // hidden while paused
-  EventList<> onRestart;          // the mode's restart; none: the scene again
+  EventList<> onRestart;          // the mode's restart; none: the scene afresh, survivors ended
   std::string homeScene = kHomeScene;
 
   void Pause();

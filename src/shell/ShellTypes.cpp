@@ -53,6 +53,7 @@ void RegisterAppShellTypes() {
       .Method("CloseSettings", &PauseMenu::CloseSettings);
   TypeRegistry::Register<TutorialHint>("TutorialHint")
       .Field("key", &TutorialHint::key)
+      .Field("panel", &TutorialHint::panel)
       .Field("hand", &TutorialHint::hand)
       .Field("label", &TutorialHint::label)
       .Field("message", &TutorialHint::message)

@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/data/PersistentStore.h"
 #include "platform/ui/UiText.h"
+#include "tileworld/GrelCharacterController.h"
 
 namespace grel {
 
@@ -57,11 +58,15 @@ void TutorialHint::OnFrame() {
 
   if (!player_) {
     SceneObject* found = GetWorld()->FindWithTag("Player");
+    if (panel) panel->SetActive(false);
     if (!found) return;
     player_ = Ref<SceneObject>(found);
     start_ = found->GetTransform().Position();
     return;
   }
+  // Shown once the character may move: before that the mode's start menu has the screen.
+  auto* controller = player_->GetComponent<GrelCharacterController>();
+  if (panel) panel->SetActive(!controller || controller->activate);
   const Vec3 now = player_->GetTransform().Position();
   const float dx = now.x - start_.x, dz = now.z - start_.z;
   if (dx * dx + dz * dz >= movedDistance * movedDistance) Learnt();

@@ -1,7 +1,7 @@
 #pragma once
 // The first-run lesson of a dungeon mode: a hand that swipes and taps over a short text, shown
-// until the player's character first moves and never again after that (the store remembers it
-// under `key`). Touches go through it to the game.
+// while the player's character may move (not over a start menu), until it first moves, and
+// never again after that (the store remembers it under `key`). Touches go through it.
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -16,6 +16,7 @@ class UiText;
 class TutorialHint : public Behaviour {
  public:
   std::string key;              // e.g. "TutorialSeen.Game1"
+  Ref<SceneObject> panel;       // the lesson's board, shown while the character may move
   Ref<SceneObject> hand;        // moved along the swipe, pressed at its ends
   Ref<UiText> label;
   std::string message;          // shown in `label` when set (each mode says what a tap does)

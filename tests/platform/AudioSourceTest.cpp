@@ -247,6 +247,7 @@ TEST(SynthClipsTest, EverySynthesisedClipIsInTheLibraryOnce) {
 }
 
 TEST_F(AudioSourceTest, ASourcePlaysAtItsGroupsVolumeAndFollowsItAndAHoldSilencesIt) {
+  SoundGroups::Reset();
   source->volume = 0.5f;
   source->loop = true;
   source->Play();
