@@ -11,6 +11,7 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/FieldCodec.h"
+#include "modes/ModeTypes.h"
 #include "patterns/PatternTypes.h"
 #include "shell/ShellTypes.h"
 #include "tiles/TileTypes.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
   RegisterTileTypes();
   RegisterPatternTypes();
   RegisterShellTypes();
+  RegisterModeTypes();
   RegisterDemoTypes();
   RegisterSandboxTypes();
 }
