@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/PatternPreview.h"
 #include "app/Registration.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
@@ -106,6 +107,10 @@ int App::Run() {
     world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
     world.SetBuildScenes(SceneFile::LoadBuildList());
     std::string first = options_.scene;
+    if (options_.pattern) {
+      PatternPreview::file = *options_.pattern;
+      if (first.empty()) first = "PatternPreview";
+    }
     if (first.empty() && !world.BuildScenes().empty()) first = world.BuildScenes().front();
     if (first.empty() || !world.LoadSceneNow(first)) {
       Log::Error("No first scene to start with");

@@ -26,7 +26,9 @@ const char* CommandLine::Usage() {
          "  --log-level LEVEL    info, warning or error\n"
          "  --screenshot FILE    save the last frame as a PNG (with --frames)\n"
          "  --record FILE        write this session's input to FILE\n"
-         "  --input FILE         replay the input recorded in FILE\n";
+         "  --input FILE         replay the input recorded in FILE\n"
+         "  --pattern FILE       show the pattern file FILE in the PatternPreview scene (the\n"
+         "                       default scene then), read again whenever it changes\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -101,6 +103,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     } else if (a == "--input") {
       if (!value(v)) return false;
       out.inputFile = v;
+    } else if (a == "--pattern") {
+      if (!value(v)) return false;
+      out.pattern = v;
     } else {
       error = "unknown option " + a;
       return false;

@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "app/DemoBehaviours.h"
+#include "app/PatternPreview.h"
 #include "app/SandboxGame.h"
 #include "platform/anim/AnimationAssets.h"
 #include "platform/anim/AnimationTypes.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
   RegisterModeTypes();
   RegisterDemoTypes();
   RegisterSandboxTypes();
+  RegisterPatternPreviewTypes();
 }
 
 }  // namespace grel

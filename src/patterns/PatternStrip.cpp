@@ -3,6 +3,8 @@
 #include "patterns/Pattern.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "tileworld/GroundCollider.h"
+#include "tileworld/LevelTiles.h"
 #include "tileworld/PatternSettings.h"
 
 namespace grel {
@@ -33,8 +35,13 @@ SceneObject* PatternStrip::Add(const SceneObject& pattern) {
 }
 
 void PatternStrip::Clear() {
-  for (const auto& p : laid_)
-    if (p) GetWorld()->Destroy(p.Get());
+  // As the modes discard a pattern: the pooled models go back to the pool first.
+  for (const auto& p : laid_) {
+    if (!p) continue;
+    for (GroundCollider* cell : p->FindAllInChildren<GroundCollider>(true)) cell->occupied = false;
+    for (LevelTiles* tile : p->FindAllInChildren<LevelTiles>(true)) tile->ReleaseModel();
+    GetWorld()->Destroy(p.Get());
+  }
   laid_.clear();
   edge_ = 0;
 }
