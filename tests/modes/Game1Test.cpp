@@ -242,14 +242,24 @@ class Game1Test : public ::testing::Test {
 
 // What placement `i` (from 1) must be when each kind has two patterns: "1" fits the far end of
 // everything but a connector, "2" fits only a connector's.
-std::string ExpectedPlacement(int i, bool afterConnector) {
+std::string ExpectedPlacement(int i, int easy, int medium, bool afterConnector) {
   if (i == 1) return "Start";
   if (i % 5 == 0) return "Connector";
-  std::string kind = i <= 60 ? "Easy" : i > 160 ? "Hard" : "Medium";
+  std::string kind = i <= easy ? "Easy" : i > easy + medium ? "Hard" : "Medium";
   return kind + (afterConnector ? "2" : "1");
 }
 
-TEST_F(Game1Test, PlacementsGoStartEasyMediumHardWithAConnectorOnEveryFifthFittingTheEntrances) {
+struct SequenceCase {
+  const char* name;
+  int easy, medium;
+};
+
+class Game1SequenceTest : public Game1Test, public ::testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(Game1SequenceTest, PlacementsGoStartEasyMediumHardWithAConnectorOnEveryFifthFittingTheEntrances) {
+  const SequenceCase& c = GetParam();
+  game->numberOfEasyPatterns = c.easy;
+  game->numberOfMediumPatterns = c.medium;
   // Tiny tiles: the 80 units of the spawn guard hold over three hundred one-row patterns, so the
   // first routine lays the whole sequence before the run starts.
   SetTileSize(0.25f);
@@ -262,19 +272,25 @@ TEST_F(Game1Test, PlacementsGoStartEasyMediumHardWithAConnectorOnEveryFifthFitti
   }
   Run(360);
   const auto& laid = game->OnScreenPatterns();
-  ASSERT_GT(laid.size(), 170u);
+  ASSERT_GT(int(laid.size()), c.easy + c.medium + 10);
   EXPECT_EQ(game->NumberOfPatternsAdded(), int(laid.size()));
   EXPECT_EQ(game->PatternIndex(), int(laid.size()));
   std::vector<std::string> expected, actual;
   for (std::size_t i = 0; i < laid.size(); ++i) {
     ASSERT_TRUE(laid[i]);
     actual.push_back(laid[i]->GetSceneObject().Name());
-    expected.push_back(ExpectedPlacement(int(i) + 1, i > 0 && actual[i - 1] == "Connector"));
+    expected.push_back(ExpectedPlacement(int(i) + 1, c.easy, c.medium, i > 0 && actual[i - 1] == "Connector"));
   }
   EXPECT_EQ(actual, expected);
   EXPECT_GE(game->DistanceAhead(), 80.0f) << "the routine stops at the guard";
   EXPECT_LT(game->DistanceAhead(), 80.25f) << "and not a pattern later";
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, Game1SequenceTest,
+                         ::testing::Values(SequenceCase{"SixtyEasyAHundredMedium", 60, 100},
+                                           // Stages that end away from the connectors' placements.
+                                           SequenceCase{"SevenEasyNineMedium", 7, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct PlacementCase {
   const char* name;
@@ -324,6 +340,11 @@ TEST_F(Game1Test, TheFirstStepLaysTheStartPatternAndPutsTheCharacterOnItsMark) {
   EXPECT_FALSE(Player()->tapToMove);
   EXPECT_FALSE(Player()->activate) << "waits for the start button";
   EXPECT_NEAR(math::ToEuler(hero->Rotation()).y, 90, 1e-3);
+  Run(1);
+  // The pattern laid in this frame's routine step has its ground already, not from next frame.
+  ASSERT_EQ(game->OnScreenPatterns().size(), 2u);
+  for (LevelTiles* tile : game->OnScreenPatterns().back()->GetSceneObject().FindAllInChildren<LevelTiles>())
+    EXPECT_TRUE(tile->myPrefab);
   Run(20);
   EXPECT_GE(game->DistanceAhead(), 80.0f);
   ASSERT_TRUE(Player()->StandCell()) << "stands on the start cell";
@@ -362,6 +383,28 @@ TEST_F(Game1Test, PatternsOutOfViewGoOnePerPhysicsStepOldestFirstWithTheirModels
     EXPECT_TRUE(parked || lent);
   }
   EXPECT_FALSE(game->IsGameOver());
+}
+
+TEST_F(Game1Test, WhileRunningTheBoardIsLaidAheadAgainAndTheScoreNeverFalls) {
+  UsePlainPatterns();
+  Run(30);
+  const float ahead = game->DistanceAhead();
+  MoveAlongZ(-60);
+  Run(30);
+  EXPECT_NEAR(game->DistanceAhead(), ahead - 60, 1e-3) << "waiting: nothing is laid";
+  EXPECT_EQ(game->Score(), 0);
+  MoveAlongZ(60);
+  game->StartGame();
+  FrameWithoutStep();
+  MoveAlongZ(-60);
+  Run(30);
+  EXPECT_GE(game->DistanceAhead(), 80.0f);
+  EXPECT_LT(game->DistanceAhead(), 90.0f);
+  const int score = game->Score();
+  EXPECT_EQ(score, int((game->CharacterInitialPosition() - game->ActiveCharacter()->Position().z) / 2));
+  game->ActiveCharacter()->Translate({0, 0, 6});
+  FrameWithoutStep();
+  EXPECT_EQ(game->Score(), score) << "the farthest distance, not the current one";
 }
 
 TEST_F(Game1Test, TheOriginShiftMovesEverythingBackAndKeepsTheScoreAndTheDistanceAhead) {
@@ -427,7 +470,9 @@ INSTANTIATE_TEST_SUITE_P(Edges, Game1ViewTest,
                                            ViewCase{"TopRight", {1.05f, 1.05f}, true},
                                            ViewCase{"Left", {-0.05f, 0.5f}, false},
                                            ViewCase{"Bottom", {0.5f, -0.05f}, false},
-                                           ViewCase{"Inside", {0.9f, 0.9f}, false}),
+                                           ViewCase{"Inside", {0.9f, 0.9f}, false},
+                                           // The character itself is past the edge, the point half a tile on is not.
+                                           ViewCase{"HalfATileInsideTheRightEdge", {0.985f, 0.5f}, false}),
                          [](const auto& info) { return std::string(info.param.edge); });
 
 TEST_F(Game1Test, BeforeTheStartNeitherDeathNorLeavingTheViewEndsTheRun) {
