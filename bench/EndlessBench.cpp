@@ -4,6 +4,8 @@
 // growing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -196,7 +198,14 @@ void BM_EndlessFrame(benchmark::State& state) {
   EndlessRun& run = RunAt(int(state.range(0)));
   const int copiesBefore = run.PoolCopies();
   const int endedBefore = run.runsEnded;
-  for (auto _ : state) run.Frame();
+  double worst = 0;
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    run.Frame();
+    worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+  }
+  // A pattern laid or released must not make a frame stand out.
+  state.counters["worstFrameUs"] = worst;
   state.counters["gameMinutes"] = run.seconds / 60.0;
   state.counters["patterns"] = run.Patterns();
   state.counters["objects"] = double(run.world.AllObjects().size());
