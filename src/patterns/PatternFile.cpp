@@ -268,6 +268,7 @@ class Reader final : public LoadContext {
       if (!map.IsMap()) FailAt(map, "expected a legend: a map from characters to tiles");
       for (const auto& kv : map) {
         std::string key = ScalarKey(kv.first);
+        if (kv.first.IsNull()) FailAt(kv.first, "a legend key that YAML reads as nothing: write it in quotes (\"~\")");
         if (key.size() != 1 || key == " " || key == "\t")
           FailAt(kv.first, "a legend key is one character, not \"" + key + "\"");
         legend_[key[0]] = LegendSource{kv.second, file};
@@ -352,6 +353,8 @@ class Reader final : public LoadContext {
     if (entry.enemy) {
       cell.enemy = CopyOf(*entry.enemy, root.GetTransform());
       cell.enemy->GetTransform().SetLocalPosition(at + Vec3(0, PatternSettings::playerYOffset, 0));
+      // Facing -z, the way a board runs.
+      cell.enemy->GetTransform().SetLocalEuler({0, 180, 0});
     }
   }
 

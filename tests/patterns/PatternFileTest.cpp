@@ -194,6 +194,7 @@ const Malformed kMalformed[] = {
     {"WidthNotGridX", "pattern: {gridZ: 2}\ngrid: |\n  ##\n  ##\n", 3, 3, "2 lines, the board is 3 cells wide"},
     {"UnknownCharacter", "pattern: {gridZ: 2}\ngrid: |\n  ##\n  #Z\n  ##\n", 4, 4, "no legend entry for 'Z'"},
     {"LongLegendKey", "pattern: {gridZ: 2}\nlegend:\n  ab: Ground\n" GRID3, 3, 3, "one character, not \"ab\""},
+    {"NullLegendKey", "pattern: {gridZ: 2}\nlegend:\n  ~: Ground\n" GRID3, 3, 3, "write it in quotes"},
     {"MissingTemplate", "pattern: {gridZ: 2}\nlegend:\n  \"#\": Marble\n" GRID3, 3, 8,
      "no usable template \"Templates/Tiles/Marble\""},
     {"BrokenTemplate", "pattern: {gridZ: 2}\nlegend:\n  \"#\": Bad\n" GRID3, 3, 8, "no usable template"},
