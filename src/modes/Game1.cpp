@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiText.h"
 #include "shell/SmoothFollowCamera2D.h"
+#include "tileworld/Bullet.h"
 #include "tileworld/GrelObjectPool.h"
 #include "tileworld/GrelPlayerController.h"
 #include "tileworld/GroundCollider.h"
@@ -151,7 +152,9 @@ void Game1::OnPhysicsStep() {
 void Game1::ReturnPooled(Transform& pattern) {
   GrelObjectPool* pool = GrelObjectPool::instance.Get();
   SceneObject& root = pattern.GetSceneObject();
-  levelTiles = root.FindAllInChildren<LevelTiles>();
+  if (pool)
+    for (Bullet* bullet : root.FindAllInChildren<Bullet>()) pool->ReleaseObject(&bullet->GetTransform());
+  levelTiles = root.FindAllInChildren<LevelTiles>(true);
   for (LevelTiles* tile : levelTiles) {
     if (tile->myPrefab && pool) pool->ReleaseObject(tile->myPrefab.Get());
     tile->myPrefab.Reset();

@@ -24,6 +24,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "shell/SmoothFollowCamera2D.h"
+#include "tileworld/Bullet.h"
 #include "tileworld/GrelManager.h"
 #include "tileworld/GrelObjectPool.h"
 #include "tileworld/GrelPlayerController.h"
@@ -362,6 +363,12 @@ TEST_F(Game1Test, PatternsOutOfViewGoOnePerPhysicsStepOldestFirstWithTheirModels
   for (LevelTiles* tile : before[0]->GetSceneObject().FindAllInChildren<LevelTiles>())
     firstModels.push_back(tile->myPrefab.Get());
   ASSERT_FALSE(firstModels.empty());
+  // A shooter's bolt in flight over the first pattern goes back to the pool with it.
+  SceneObject* boltTemplate = TemplateStore::NewObject("Bolt");
+  boltTemplate->AddComponent<Bullet>()->maxDistanceInTiles = 100;
+  Transform* bolt = pool->SpawnObject(&boltTemplate->GetTransform());
+  bolt->SetParent(before[0].Get(), false);
+  bolt->GetSceneObject().SetActive(true);
 
   // Far enough ahead that the first three patterns are all behind the view's right edge.
   MoveAlongZ(-60);
@@ -382,6 +389,8 @@ TEST_F(Game1Test, PatternsOutOfViewGoOnePerPhysicsStepOldestFirstWithTheirModels
       lent = lent || (model->IsChildOf(*p) && std::find(before.begin(), before.end(), p) == before.end());
     EXPECT_TRUE(parked || lent);
   }
+  EXPECT_EQ(bolt->Parent(), &pool->GetTransform());
+  EXPECT_FALSE(bolt->GetSceneObject().ActiveFlag());
   EXPECT_FALSE(game->IsGameOver());
 }
 
