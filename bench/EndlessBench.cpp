@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 
 #include "app/Registration.h"
@@ -78,8 +80,12 @@ class EndlessRun {
     Begin();
   }
 
+  // The player's decision and its swipe (outside the measured frame), then the frame.
   void Frame() {
     Steer();
+    Step();
+  }
+  void Step() {
     world.Frame(kFrame);
     seconds += kFrame;
     if (mode_ && mode_->IsGameOver()) {
@@ -123,7 +129,7 @@ class EndlessRun {
     script.Tap(at.x, at.y).Wait(2);
     for (int i = 0; i < 3; ++i) world.Frame(kFrame);
     if (auto* c = Character()) c->lives = 1 << 30;
-    cooldown_ = 0;
+    lastCell_.Reset();
   }
 
   GrelCharacterController* Character() const {
@@ -147,41 +153,66 @@ class EndlessRun {
     const Vec2 centre(640, 360);
     const Vec2 d(v != 0 ? float(v) : 0.0f, h != 0 ? float(-h) : 0.0f);
     script.Swipe(centre, centre + d * 120.0f, 1);
-    cooldown_ = 4;
   }
 
+ public:
   void Steer() {
-    if (cooldown_ > 0) {
-      --cooldown_;
-      return;
-    }
     GrelCharacterController* c = Character();
     if (!c) return;
     GroundCollider* next = c->TargetCell() ? c->TargetCell() : c->StandCell();
     if (!next) return;
+    const bool moving = c->Horizontal() != 0 || c->Vertical() != 0;
+    // Once per cell set off for, and again while it stands still.
+    if (next == lastCell_.Get() && moving) return;
+    if (script.FramesLeft() > 0) return;  // a swipe is still on its way
+    lastCell_ = Ref<GroundCollider>(next);
+    int h = 0, v = 0;
+    if (!WayOn(next->GetTransform().Position(), h, v)) return;
+    if (h != c->Horizontal() || v != c->Vertical() || c->idle) Swipe(h, v);
+  }
+
+ private:
+  // The first step (h, v) of a shortest way from `from` to the cell farthest along the board
+  // (towards -z) within reach; false when no neighbour is open.
+  bool WayOn(const Vec3& from, int& h, int& v) const {
     const float tile = PatternSettings::tiledSize;
-    const Vec3 from = next->GetTransform().Position();
-    const int h = c->Horizontal(), v = c->Vertical();
-    auto open = [&](int dh, int dv) { return Open(from + Vec3(tile * dh, 0, tile * dv)); };
-    auto go = [&](int dh, int dv) {
-      if (dh != h || dv != v || !c->idle) Swipe(dh, dv);
+    const int kAhead = 24, kBehind = 2;  // cells searched along the board
+    const int width = PatternSettings::gridX;
+    struct Node {
+      int across, along;  // from the -x edge; along from `from`, ahead negative
+      int firstH, firstV;
     };
-    // Ahead whenever it can; across the board while ahead is shut (keeping on the way it turned,
-    // else towards the middle); back only when boxed in.
-    if (open(0, -1)) {
-      if (h != 0 || v != -1) go(0, -1);
-      return;
+    auto key = [&](int a, int z) { return (z + kAhead) * width + a; };
+    std::vector<char> seen(std::size_t((kAhead + kBehind + 1) * width), 0);
+    const int startAcross = int(std::lround(from.x / tile + (width - 1) * 0.5f));
+    std::vector<Node> queue{{startAcross, 0, 0, 0}};
+    seen[std::size_t(key(startAcross, 0))] = 1;
+    Node best = queue.front();
+    const int steps[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      const Node n = queue[i];
+      if (n.along < best.along) best = n;
+      for (const auto& d : steps) {
+        const int a = n.across + d[0], z = n.along + d[1];
+        if (a < 0 || a >= width || z < -kAhead || z > kBehind || seen[std::size_t(key(a, z))]) continue;
+        seen[std::size_t(key(a, z))] = 1;
+        if (!Open(from + Vec3(tile * float(a - startAcross), 0, tile * float(z)))) continue;
+        queue.push_back({a, z, i == 0 ? d[0] : n.firstH, i == 0 ? d[1] : n.firstV});
+      }
     }
-    if (h != 0 && open(h, 0)) return;
-    const int towardsMiddle = from.x > 0 ? -1 : 1;
-    for (int dh : {towardsMiddle, -towardsMiddle})
-      if (open(dh, 0)) return go(dh, 0);
-    if (open(0, 1)) go(0, 1);
+    if (best.firstH == 0 && best.firstV == 0) {
+      // Nothing farther on: any open neighbour, so as not to stand and be left behind.
+      if (queue.size() < 2) return false;
+      best = queue[1];
+    }
+    h = best.firstH;
+    v = best.firstV;
+    return true;
   }
 
   Game1* mode_ = nullptr;
   std::uint32_t ground_ = 0, barrier_ = 0;
-  int cooldown_ = 0;
+  Ref<GroundCollider> lastCell_;
 };
 
 // One run at a time (the tile world's services are single instances): the 20-minute figure
@@ -200,8 +231,11 @@ void BM_EndlessFrame(benchmark::State& state) {
   const int endedBefore = run.runsEnded;
   double worst = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    run.Steer();
+    state.ResumeTiming();
     const auto begin = std::chrono::steady_clock::now();
-    run.Frame();
+    run.Step();
     worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
   }
   // A pattern laid or released must not make a frame stand out.
