@@ -12,7 +12,7 @@
 namespace grel {
 namespace {
 
-TEST(ModeClipsTest, EachIsInTheLibraryShortAudibleAndSilentAtBothEnds) {
+TEST(ModeClipsTest, EachIsInTheLibraryAudibleAndSilentAtBothEndsAndOnlyTheMusicLoops) {
   RegisterSynthClips();
   const auto synthNames = Synth::Names();
   ASSERT_FALSE(ModeClipNames().empty());
@@ -22,8 +22,10 @@ TEST(ModeClipsTest, EachIsInTheLibraryShortAudibleAndSilentAtBothEnds) {
     auto clip = AssetLibrary<AudioClip>::Find(name);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Name(), name);
-    EXPECT_GE(clip->Length(), 0.1);
-    EXPECT_LE(clip->Length(), 1.5);
+    const bool music = name == "runMusic";
+    EXPECT_EQ(clip->SeamlessLoop(), music);
+    EXPECT_GE(clip->Length(), music ? 8.0 : 0.1);
+    EXPECT_LE(clip->Length(), music ? 16.0 : 1.5);
     EXPECT_LT(clip->Peak(), 0.9f);
     EXPECT_GT(clip->Peak(), 0.2f);
     const auto& s = clip->Samples();

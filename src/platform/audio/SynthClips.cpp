@@ -1,5 +1,6 @@
 #include "platform/audio/SynthClips.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,11 +54,51 @@ AudioClip RunOver() {
   return b.Finish("runOver", 0.6f);
 }
 
+AudioClip RunMusic() {
+  // The endless run's loop: A minor at 112 beats a minute, Am - F - G - E over four bars, a
+  // driving bass in eighths, a plucked line over it and a muffled drum. Every note ends by the
+  // loop's end and the first starts from silence, so it joins with no seam.
+  constexpr double kBeat = 60.0 / 112.0, kBar = 4 * kBeat, kEighth = kBeat / 2;
+  constexpr int kBars = 4;
+  auto hz = [](int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); };
+  const int roots[kBars] = {45, 41, 43, 40};                       // A2 F2 G2 E2
+  const int lines[kBars][8] = {{69, 72, 76, 72, 69, 72, 76, 79},   // over A minor
+                               {69, 72, 77, 72, 69, 72, 77, 81},   // F
+                               {71, 74, 79, 74, 71, 74, 79, 83},   // G
+                               {68, 71, 76, 71, 68, 71, 76, 80}};  // E
+  SoundBuilder b(kBars * kBar, 109);
+  for (int bar = 0; bar < kBars; ++bar) {
+    const double at = bar * kBar;
+    for (int step = 0; step < 8; ++step) {
+      const double noteAt = at + step * kEighth;
+      b.AddTone({.start = noteAt, .length = kEighth * 0.9, .freqFrom = hz(roots[bar] + (step % 2 ? 12 : 0)),
+                 .wave = Wave::Triangle, .gain = 0.32f, .envelope = {.attack = 0.005, .release = 0.04, .decay = 0.12},
+                 .brightness = 0.5});
+      b.AddTone({.start = noteAt, .length = kEighth * 0.95, .freqFrom = hz(lines[bar][step]), .wave = Wave::Square,
+                 .gain = step % 4 == 0 ? 0.13f : 0.09f, .envelope = {.attack = 0.003, .release = 0.03, .decay = 0.09},
+                 .brightness = 0.35});
+    }
+    for (int beat = 0; beat < 4; ++beat) {
+      const double beatAt = at + beat * kBeat;
+      if (beat % 2 == 0)
+        b.AddTone({.start = beatAt, .length = 0.16, .freqFrom = 110.0, .freqTo = 45.0, .gain = 0.5f,
+                   .envelope = {.attack = 0.002, .release = 0.03, .decay = 0.06}});
+      else
+        b.AddNoise({.start = beatAt, .length = 0.12, .gain = 0.22f, .envelope = {.attack = 0.002, .release = 0.03, .decay = 0.04},
+                    .bandFrom = 1800.0, .resonance = 0.8, .lowpass = 5000.0});
+      b.AddNoise({.start = beatAt + kEighth, .length = 0.04, .gain = 0.07f,
+                  .envelope = {.attack = 0.002, .release = 0.01, .decay = 0.012}, .bandFrom = 7000.0, .resonance = 1.5});
+    }
+  }
+  return b.Finish("runMusic", 0.55f, 0.003, true);
+}
+
 struct ModeClip {
   std::string_view name;
   AudioClip (*make)();
 };
-const ModeClip kModeClips[] = {{"runStart", &RunStart}, {"treasure", &Treasure}, {"runOver", &RunOver}};
+const ModeClip kModeClips[] = {
+    {"runStart", &RunStart}, {"treasure", &Treasure}, {"runOver", &RunOver}, {"runMusic", &RunMusic}};
 
 void AddOnce(std::string_view name, const std::function<std::unique_ptr<AudioClip>()>& make) {
   // Synthesis takes a while for the long clips; each one is made once per run.
