@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 
 #include "modes/Game1.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "support/GameWorld.h"
@@ -22,7 +26,9 @@ class Game1SceneTest : public ::testing::Test {
  protected:
   Game1SceneTest() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() / ("grel-game1-" + std::string(info->name()));
+    std::string name = "grel-game1-" + std::string(info->name());
+    std::replace(name.begin(), name.end(), '/', '_');
+    root = fs::temp_directory_path() / name;
     fs::remove_all(root);
     fs::copy(GREL_RESOURCE_DIR, root, fs::copy_options::recursive);
     fs::remove_all(root / "Patterns");
@@ -130,6 +136,67 @@ TEST_F(Game1SceneTest, StartSwipesADeathThePanelAndARestartPlayFromTheSceneFile)
   EXPECT_EQ(Time::TimeScale(), 1);
   EXPECT_FALSE(Log::Contains("", LogLevel::Error));
 }
+
+struct ScreenCase {
+  const char* name;
+  int width, height;
+};
+
+class Game1LayoutTest : public Game1SceneTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+// On a desktop window and on a long phone: every control and counter is on the screen and clear of
+// the others, and every row of the board is in view, below the counters and the title, so that the
+// knight is never hidden and never leaves the view by its top edge on the board.
+TEST_P(Game1LayoutTest, CountersAndButtonsFitAndLeaveEveryRowOfTheBoardInView) {
+  const ScreenCase& c = GetParam();
+  Screen::SetSize(c.width, c.height);
+  Input::SetScreenSize(c.width, c.height);
+  ASSERT_TRUE(game.world.LoadSceneNow("Game1"));
+  game.Run(60);
+  const Vec2 screen(float(c.width), float(c.height));
+  const char* names[] = {"Distance", "Gold", "PauseButton", "Title", "Hint", "StartButton"};
+  std::vector<PixelRect> rects;
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    SceneObject* o = game.world.FindByName(name);
+    ASSERT_NE(o, nullptr);
+    PixelRect r = o->GetComponent<UiRect>()->ScreenRect();
+    EXPECT_GE(r.min.x, 0);
+    EXPECT_GE(r.min.y, 0);
+    EXPECT_LE(r.Max().x, screen.x);
+    EXPECT_LE(r.Max().y, screen.y);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      const bool apart = r.Max().x <= rects[i].min.x || rects[i].Max().x <= r.min.x || r.Max().y <= rects[i].min.y ||
+                         rects[i].Max().y <= r.min.y;
+      EXPECT_TRUE(apart) << "overlaps " << names[i];
+    }
+    rects.push_back(r);
+  }
+  Camera* camera = Camera::Primary();
+  ASSERT_NE(camera, nullptr);
+  Game1* mode = Mode();
+  ASSERT_NE(mode->ActiveCharacter(), nullptr);
+  const float z = mode->ActiveCharacter()->Position().z;
+  const float lowestTop = std::min({rects[0].min.y, rects[1].min.y, rects[3].min.y, rects[4].min.y});
+  const float start = rects[5].Max().y;
+  for (int across = 0; across < PatternSettings::gridX; ++across) {
+    SCOPED_TRACE("row " + std::to_string(across));
+    const float x = (across - PatternSettings::gridX / 2) * PatternSettings::tiledSize;
+    const Vec3 head = camera->WorldToScreen({x, PatternSettings::playerYOffset + 1.2f, z});
+    const Vec3 feet = camera->WorldToScreen({x, 0, z});
+    EXPECT_LT(head.y, lowestTop) << "clear of the counters and the title";
+    EXPECT_GT(feet.y, 0);
+    EXPECT_LT(camera->WorldToViewport({x, PatternSettings::playerYOffset, z}).y, 1);
+    if (across == PatternSettings::gridX / 2) {
+      EXPECT_GT(feet.y, start) << "the start button leaves the knight's row";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Game1LayoutTest,
+                         ::testing::Values(ScreenCase{"Desktop1280x720", 1280, 720},
+                                           ScreenCase{"Phone2400x1080", 2400, 1080}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace grel
