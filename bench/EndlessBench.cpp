@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -39,6 +41,7 @@
 #include "tileworld/GrelManager.h"
 #include "tileworld/GrelObjectPool.h"
 #include "tileworld/GroundCollider.h"
+#include "tileworld/IDriveableTile.h"
 #include "tileworld/PatternSettings.h"
 
 namespace grel {
@@ -53,12 +56,17 @@ double ResidentMegabytes() {
 }
 
 // The scene "Game1" as the application runs it, minus the window and the sound, with a player
-// that swipes: it keeps heading along the board (screen left), and turns up or down the board
-// when the cell after the one it is walking to has no ground, a wall, an enemy or a turn-back. It cannot be hurt (hits
-// only take lives), so a run ends only by a fall or by falling behind the view.
+// that swipes: each time the knight sets off for a cell, it looks for the farthest cell along the
+// board that it can walk to from there (ground, no wall, enemy, turn-back or raft; sliding ground
+// followed where it pushes; a switch when a door is shut) and swipes towards the first step of
+// that way. It cannot be hurt (hits only take lives). Shut in (a door it cannot open, a way only
+// a raft crosses) and about to fall behind the view, it is put back on the board ahead (counted
+// as a rescue); a run that ends anyway is counted and followed by a fresh one.
 class EndlessRun {
  public:
-  EndlessRun() {
+  // With `hardOnly`, every placement after the start is hard (connectors aside), so that an early
+  // frame and a late one play the same kind of board.
+  explicit EndlessRun(bool hardOnly) : hardOnly(hardOnly) {
     Log::SetEcho(std::getenv("GREL_BENCH_LOG") != nullptr);
     // GREL_BENCH_RESOURCES measures another resource folder (another pattern set).
     const char* other = std::getenv("GREL_BENCH_RESOURCES");
@@ -80,7 +88,7 @@ class EndlessRun {
     Begin();
   }
 
-  // The player's decision and its swipe (outside the measured frame), then the frame.
+  // The player's decision and its swipe, then the frame: what the benchmark measures is the frame.
   void Frame() {
     Steer();
     Step();
@@ -88,16 +96,6 @@ class EndlessRun {
   void Step() {
     world.Frame(kFrame);
     seconds += kFrame;
-    if (mode_ && mode_->IsGameOver()) {
-      // A fall the player could not see coming: count it and go on with a fresh run.
-      ++runsEnded;
-      if (std::getenv("GREL_BENCH_LOG"))
-        std::fprintf(stderr, "run ended at %.1f s: score %d, character %s\n", seconds, mode_->Score(),
-                     mode_->ActiveCharacter() ? "left behind" : "gone");
-      mode_->RestartGame();
-      world.Frame(kFrame);
-      Begin();
-    }
   }
   void RunFor(double gameSeconds) {
     while (seconds < gameSeconds) Frame();
@@ -111,6 +109,7 @@ class EndlessRun {
   }
   int Patterns() const { return mode_ ? int(mode_->OnScreenPatterns().size()) : 0; }
 
+  const bool hardOnly;
   ScriptedInput script;
   InputSystem input{&script};
   UiSystem ui;
@@ -118,11 +117,25 @@ class EndlessRun {
   World world;
   double seconds = 0;
   int runsEnded = 0;
+  int rescues = 0;
 
  private:
+  // A fall it could not see coming: counted, and a fresh run.
+  void Restart() {
+    ++runsEnded;
+    if (std::getenv("GREL_BENCH_LOG"))
+      std::fprintf(stderr, "run ended at %.1f s: score %d, character %s\n", seconds, mode_->Score(),
+                   mode_->ActiveCharacter() ? "left behind" : "gone");
+    mode_->RestartGame();
+    world.Frame(kFrame);
+    Begin();
+  }
+
   void Begin() {
-    for (int i = 0; i < 60; ++i) world.Frame(kFrame);
+    // The scene is built; its mode lays its first pattern in the coming frame.
     mode_ = world.FindComponent<Game1>();
+    if (mode_ && hardOnly) mode_->numberOfEasyPatterns = mode_->numberOfMediumPatterns = 0;
+    for (int i = 0; i < 60; ++i) world.Frame(kFrame);
     SceneObject* button = world.FindByName("StartButton");
     if (!mode_ || !button) return;
     Vec2 at = button->GetComponent<UiRect>()->ScreenRect().Center();
@@ -137,15 +150,36 @@ class EndlessRun {
     return t ? t->GetSceneObject().GetComponent<GrelCharacterController>() : nullptr;
   }
 
-  bool Open(const Vec3& cell) const {
+  // What the runner knows of a cell: whether it may walk onto it, and where the cell sends it on
+  // by itself (sliding ground), or (0, 0).
+  struct Cell {
+    bool open = false;
+    bool button = false;
+    int pushH = 0, pushV = 0;
+    Ref<GroundCollider> ground;
+  };
+  Cell Look(const Vec3& at, const GrelCharacterController* self = nullptr) const {
+    Cell cell;
     CastHit hit;
-    if (!Physics::CastLine(cell + Vec3(0, 1, 0), cell + Vec3(0, -1, 0), hit, ground_)) return false;
-    // A turn-back cell would send it back where it came from; a claimed one holds an enemy.
-    if (!hit.object || hit.object->HasTag("ChangeDirection")) return false;
-    if (auto* g = hit.object->GetComponent<GroundCollider>(); g && g->occupied) return false;
-    if (Physics::CastLine(cell + Vec3(0, 3, 0), cell + Vec3(0, 0.2f, 0), hit, barrier_))
-      return hit.object && hit.object->HasTag("Smashable");
-    return true;
+    if (!Physics::CastLine(at + Vec3(0, 1, 0), at + Vec3(0, -1, 0), hit, ground_) || !hit.object) return cell;
+    auto* g = hit.object->GetComponent<GroundCollider>();
+    // A turn-back cell would send it back where it came from; one claimed by another holds an
+    // enemy; a raft may have gone by the time it gets there (it takes them only when rescued).
+    const bool own = self && (g == self->StandCell() || g == self->TargetCell());
+    if (!g || (g->occupied && !own) || hit.object->HasTag("ChangeDirection") || hit.object->HasTag("MovingPlatform"))
+      return cell;
+    if (Physics::CastLine(at + Vec3(0, 3, 0), at + Vec3(0, 0.2f, 0), hit, barrier_) &&
+        !(hit.object && hit.object->HasTag("Smashable")))
+      return cell;
+    cell.open = true;
+    cell.ground = Ref<GroundCollider>(g);
+    cell.button = g->GetSceneObject().HasTag("ButtonTile");
+    if (g->GetSceneObject().HasTag("SlidingPlatform") && g->levelTile)
+      if (auto* slide = g->levelTile->GetSceneObject().GetComponent<IDriveableTile>()) {
+        cell.pushH = slide->GetHorizontal();
+        cell.pushV = slide->GetVertical();
+      }
+    return cell;
   }
 
   void Swipe(int h, int v) {
@@ -157,76 +191,119 @@ class EndlessRun {
 
  public:
   void Steer() {
+    if (mode_ && mode_->IsGameOver()) return Restart();
     GrelCharacterController* c = Character();
     if (!c) return;
     GroundCollider* next = c->TargetCell() ? c->TargetCell() : c->StandCell();
     if (!next) return;
+    if (c->idle && FallingBehind(*c)) return Rescue(*c, next->GetTransform().Position());
     const bool moving = c->Horizontal() != 0 || c->Vertical() != 0;
     // Once per cell set off for, and again while it stands still.
     if (next == lastCell_.Get() && moving) return;
     if (script.FramesLeft() > 0) return;  // a swipe is still on its way
     lastCell_ = Ref<GroundCollider>(next);
+    if (next->GetSceneObject().HasTag("ButtonTile")) pressed_.insert(next);
     int h = 0, v = 0;
-    if (!WayOn(next->GetTransform().Position(), h, v)) return;
+    if (!WayOn(*c, next->GetTransform().Position(), h, v)) return;
     if (h != c->Horizontal() || v != c->Vertical() || c->idle) Swipe(h, v);
   }
 
  private:
-  // The first step (h, v) of a shortest way from `from` to the cell farthest along the board
-  // (towards -z) within reach; false when no neighbour is open.
-  bool WayOn(const Vec3& from, int& h, int& v) const {
+  bool FallingBehind(const GrelCharacterController& c) const {
+    Camera* camera = Camera::Primary();
+    return camera && camera->WorldToViewport(c.GetTransform().Position()).x > 0.8f;
+  }
+
+  // Shut in behind what it cannot pass (a door whose switch it cannot reach, a dead end it took):
+  // it is put on the first open cell some way ahead, as the floor mode re-seats a player, and the
+  // run goes on.
+  void Rescue(GrelCharacterController& c, const Vec3& from) {
     const float tile = PatternSettings::tiledSize;
-    const int kAhead = 24, kBehind = 2;  // cells searched along the board
+    for (int along = 6; along < 24; ++along)
+      for (int across = 0; across < PatternSettings::gridX; ++across) {
+        const float x = float(across - PatternSettings::gridX / 2) * tile;
+        const Vec3 at(x, from.y, from.z - float(along) * tile);
+        Cell cell = Look(at);
+        if (!cell.open || cell.pushH != 0 || cell.pushV != 0 || cell.button) continue;
+        // It walks on the way it was going: that cell must be open too.
+        const Vec3 on = at + Vec3(tile * float(c.Horizontal()), 0, tile * float(c.Vertical()));
+        if ((c.Horizontal() != 0 || c.Vertical() != 0) && !Look(on).open) continue;
+        c.GetTransform().SetPosition(cell.ground->GetTransform().Position() + Vec3(0, PatternSettings::playerYOffset, 0));
+        c.setFirstParent = true;
+        c.CheckGround();
+        lastCell_.Reset();
+        ++rescues;
+        return;
+      }
+  }
+
+  // The first step (h, v) of a shortest way from `from` to the cell farthest along the board
+  // (towards -z) within reach, sliding ground followed where it pushes; when nothing lies farther
+  // on (a shut door, a raft), the way to the nearest switch not pressed yet, else a neighbour to
+  // pace to; false when it is shut in.
+  bool WayOn(const GrelCharacterController& self, const Vec3& from, int& h, int& v) {
+    const float tile = PatternSettings::tiledSize;
+    const int kAhead = 24, kBehind = 4;  // cells searched along the board
     const int width = PatternSettings::gridX;
     struct Node {
       int across, along;  // from the -x edge; along from `from`, ahead negative
       int firstH, firstV;
+      Cell cell;
     };
-    auto key = [&](int a, int z) { return (z + kAhead) * width + a; };
+    auto index = [&](int a, int z) { return std::size_t((z + kAhead) * width + a); };
     std::vector<char> seen(std::size_t((kAhead + kBehind + 1) * width), 0);
-    const int startAcross = int(std::lround(from.x / tile + (width - 1) * 0.5f));
-    std::vector<Node> queue{{startAcross, 0, 0, 0}};
-    seen[std::size_t(key(startAcross, 0))] = 1;
-    Node best = queue.front();
+    const int startAcross = int(std::lround(from.x / tile + float(width - 1) * 0.5f));
+    std::vector<Node> queue{{startAcross, 0, 0, 0, Look(from)}};
+    queue[0].cell.open = true;
+    seen[index(startAcross, 0)] = 1;
+    std::size_t best = 0, button = 0;
     const int steps[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
     for (std::size_t i = 0; i < queue.size(); ++i) {
       const Node n = queue[i];
-      if (n.along < best.along) best = n;
+      if (n.along < queue[best].along) best = i;
+      if (button == 0 && i > 0 && n.cell.button && !pressed_.count(n.cell.ground.Get())) button = i;
       for (const auto& d : steps) {
+        // Sliding ground leaves no choice: it pushes on the way it points.
+        if (i > 0 && (n.cell.pushH != 0 || n.cell.pushV != 0) && (d[0] != n.cell.pushH || d[1] != n.cell.pushV))
+          continue;
         const int a = n.across + d[0], z = n.along + d[1];
-        if (a < 0 || a >= width || z < -kAhead || z > kBehind || seen[std::size_t(key(a, z))]) continue;
-        seen[std::size_t(key(a, z))] = 1;
-        if (!Open(from + Vec3(tile * float(a - startAcross), 0, tile * float(z)))) continue;
-        queue.push_back({a, z, i == 0 ? d[0] : n.firstH, i == 0 ? d[1] : n.firstV});
+        if (a < 0 || a >= width || z < -kAhead || z > kBehind || seen[index(a, z)]) continue;
+        Cell next = Look(from + Vec3(tile * float(a - startAcross), 0, tile * float(z)), &self);
+        if (!next.open) continue;
+        seen[index(a, z)] = 1;
+        queue.push_back({a, z, i == 0 ? d[0] : n.firstH, i == 0 ? d[1] : n.firstV, next});
       }
     }
-    if (best.firstH == 0 && best.firstV == 0) {
-      // Nothing farther on: any open neighbour, so as not to stand and be left behind.
+    std::size_t goal = best != 0 ? best : button;
+    if (goal == 0) {
+      // Nothing to make for. It cannot stand still (the knight keeps walking), so it paces to a
+      // neighbour and back until a way opens or it is rescued.
       if (queue.size() < 2) return false;
-      best = queue[1];
+      goal = 1;
     }
-    h = best.firstH;
-    v = best.firstV;
+    h = queue[goal].firstH;
+    v = queue[goal].firstV;
     return true;
   }
 
   Game1* mode_ = nullptr;
   std::uint32_t ground_ = 0, barrier_ = 0;
   Ref<GroundCollider> lastCell_;
+  std::set<const GroundCollider*> pressed_;  // switches it has stood on
 };
 
-// One run at a time (the tile world's services are single instances): the 20-minute figure
-// comes from the same run as the 1-minute one, played on.
-EndlessRun& RunAt(int minutes) {
+// One run at a time (the tile world's services are single instances): a later figure comes from
+// the same run as the earlier ones, played on.
+EndlessRun& RunAt(int minutes, bool hardOnly) {
   static std::unique_ptr<EndlessRun> run;
-  if (run && run->seconds > minutes * 60.0 + 60.0) run.reset();
-  if (!run) run = std::make_unique<EndlessRun>();
+  if (run && (run->hardOnly != hardOnly || run->seconds > minutes * 60.0 + 60.0)) run.reset();
+  if (!run) run = std::make_unique<EndlessRun>(hardOnly);
   run->RunFor(minutes * 60.0);
   return *run;
 }
 
-void BM_EndlessFrame(benchmark::State& state) {
-  EndlessRun& run = RunAt(int(state.range(0)));
+void MeasureFrames(benchmark::State& state, bool hardOnly) {
+  EndlessRun& run = RunAt(int(state.range(0)), hardOnly);
   const int copiesBefore = run.PoolCopies();
   const int endedBefore = run.runsEnded;
   double worst = 0;
@@ -246,12 +323,18 @@ void BM_EndlessFrame(benchmark::State& state) {
   state.counters["poolCopies"] = run.PoolCopies();
   state.counters["newCopies"] = run.PoolCopies() - copiesBefore;
   state.counters["runsEnded"] = run.runsEnded;
+  state.counters["rescues"] = run.rescues;
   state.counters["runsEndedHere"] = run.runsEnded - endedBefore;
   state.counters["routines"] = run.world.RoutineCount();
   state.counters["rssMB"] = ResidentMegabytes();
 }
-// Half a minute of frames each: the 1-minute figure is the run's second minute at most.
-BENCHMARK(BM_EndlessFrame)->Arg(1)->Arg(20)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+// The scene as it is: easy patterns early, hard ones late.
+void BM_EndlessFrame(benchmark::State& state) { MeasureFrames(state, false); }
+// Hard patterns from the start: the same kind of board early and late.
+void BM_EndlessFrameHard(benchmark::State& state) { MeasureFrames(state, true); }
+// Half a minute of frames each; the 10-minute figure shows where memory has got to by then.
+BENCHMARK(BM_EndlessFrame)->Arg(1)->Arg(10)->Arg(20)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndlessFrameHard)->Arg(1)->Arg(20)->Iterations(1800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace grel

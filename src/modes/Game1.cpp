@@ -150,6 +150,9 @@ void Game1::OnPhysicsStep() {
 }
 
 void Game1::ReturnPooled(Transform& pattern) {
+  // An enemy destroyed with its pattern leaves its cell claimed; a claimed model lent to a later
+  // pattern would be a cell nobody can step on.
+  FreeCells(pattern);
   GrelObjectPool* pool = GrelObjectPool::instance.Get();
   SceneObject& root = pattern.GetSceneObject();
   if (pool)
@@ -168,7 +171,14 @@ void Game1::ReleasePattern(std::size_t index) {
   onScreenPatternEntrances.erase(onScreenPatternEntrances.begin() + std::ptrdiff_t(index));
   if (!pattern) return;
   ReturnPooled(*pattern);
+  // Switched off at once: destruction waits for the end of the frame, and a shooter left awake
+  // until then could fire a pooled bullet that would go down with the pattern.
+  pattern->GetSceneObject().SetActive(false);
   GetWorld()->Destroy(&pattern->GetSceneObject());
+}
+
+void Game1::FreeCells(Transform& pattern) {
+  for (GroundCollider* cell : pattern.GetSceneObject().FindAllInChildren<GroundCollider>(true)) cell->occupied = false;
 }
 
 void Game1::ShiftOrigin(float z) {
@@ -260,8 +270,6 @@ void Game1::RestartGame() {
     onScreenPatternEdges.pop_back();
     onScreenPatternEntrances.pop_back();
     if (!pattern) continue;
-    for (GroundCollider* cell : pattern->GetSceneObject().FindAllInChildren<GroundCollider>(true))
-      cell->occupied = false;
     ReturnPooled(*pattern);
     GetWorld()->Destroy(&pattern->GetSceneObject());
   }

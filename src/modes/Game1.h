@@ -97,8 +97,10 @@ class Game1 : public Behaviour {
   void PlacePattern(SceneObject& pattern);
   void CreateCharacter();
   void ReleasePattern(std::size_t index);
-  // Gives back a pattern's bullets and tile models to the pool; the pattern copy stays.
+  // Frees a pattern's cells and gives back its bullets and tile models to the pool; the pattern
+  // copy stays.
   void ReturnPooled(Transform& pattern);
+  void FreeCells(Transform& pattern);
   void ShiftOrigin(float z);
   void ShowScore();
   void ShowGold();

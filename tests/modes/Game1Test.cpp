@@ -38,6 +38,13 @@ namespace {
 using Type = Pattern::Type;
 constexpr int kGround = 8, kCharacter = 10;
 
+// Notes the last frame it ran in: a tile that would still act in the frame its pattern goes.
+class FrameNoter : public Behaviour {
+ public:
+  static inline std::uint64_t lastFrame = 0;
+  void OnFrame() override { lastFrame = Time::FrameCount(); }
+};
+
 // Frees the test's templates after the world that copied them is gone.
 struct TemplateScope {
   TemplateScope() { TemplateStore::Clear(); }
@@ -354,7 +361,7 @@ TEST_F(Game1Test, TheFirstStepLaysTheStartPatternAndPutsTheCharacterOnItsMark) {
   EXPECT_EQ(audio->clip, game->buttonClip);
 }
 
-TEST_F(Game1Test, PatternsOutOfViewGoOnePerPhysicsStepOldestFirstWithTheirModelsBackInThePool) {
+TEST_F(Game1Test, PatternsOutOfViewGoOnePerPhysicsStepOldestFirstWithTheirModelsAndBulletsBackInThePoolAndTheirCellsFree) {
   UsePlainPatterns();
   FillAndStart();
   std::vector<Ref<Transform>> before = game->OnScreenPatterns();
@@ -363,6 +370,11 @@ TEST_F(Game1Test, PatternsOutOfViewGoOnePerPhysicsStepOldestFirstWithTheirModels
   for (LevelTiles* tile : before[0]->GetSceneObject().FindAllInChildren<LevelTiles>())
     firstModels.push_back(tile->myPrefab.Get());
   ASSERT_FALSE(firstModels.empty());
+  // An enemy standing there is destroyed with the pattern and never frees its cell itself.
+  GroundCollider* claimed = firstModels.back()->GetSceneObject().GetComponent<GroundCollider>();
+  ASSERT_NE(claimed, nullptr);
+  claimed->occupied = true;
+  before[0]->GetSceneObject().AddComponent<FrameNoter>();
   // A shooter's bolt in flight over the first pattern goes back to the pool with it.
   SceneObject* boltTemplate = TemplateStore::NewObject("Bolt");
   boltTemplate->AddComponent<Bullet>()->maxDistanceInTiles = 100;
@@ -375,6 +387,10 @@ TEST_F(Game1Test, PatternsOutOfViewGoOnePerPhysicsStepOldestFirstWithTheirModels
   for (std::size_t released = 1; released <= 3; ++released) {
     SCOPED_TRACE("step " + std::to_string(released));
     Step();
+    if (released == 1) {
+      // The frame counts from its start; its physics step released the pattern before its frame hooks.
+      EXPECT_LT(FrameNoter::lastFrame, Time::FrameCount()) << "a released pattern is still from the moment it goes";
+    }
     EXPECT_FALSE(before[released - 1]) << "released and destroyed";
     ASSERT_TRUE(before[released]) << "only one per step";
     EXPECT_EQ(game->OnScreenPatterns().front(), before[released]);
@@ -389,6 +405,7 @@ TEST_F(Game1Test, PatternsOutOfViewGoOnePerPhysicsStepOldestFirstWithTheirModels
       lent = lent || (model->IsChildOf(*p) && std::find(before.begin(), before.end(), p) == before.end());
     EXPECT_TRUE(parked || lent);
   }
+  EXPECT_FALSE(claimed->occupied) << "a model comes back with its cell free";
   EXPECT_EQ(bolt->Parent(), &pool->GetTransform());
   EXPECT_FALSE(bolt->GetSceneObject().ActiveFlag());
   EXPECT_FALSE(game->IsGameOver());
