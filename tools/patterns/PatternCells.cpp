@@ -140,7 +140,7 @@ void PatternCells::Read(const PatternLayout& layout) {
     }
     if (f.phaseTime < 0 || (f.phaseTime == 0 && (f.kind == CellKind::Spikes || f.kind == CellKind::Fire ||
                                                  f.kind == CellKind::Chopper || f.kind == CellKind::Shooter)))
-      Note(int(i), std::string("a ") + Info(f.kind).name + " whose phaseTime is not positive");
+      Note(int(i), std::string(Info(f.kind).name) + " whose phaseTime is not positive");
   }
   for (std::size_t i = 0; i < layout.cells.size(); ++i)
     if (cells_[i].kind == CellKind::Platform) LayRail(layout, int(i));
