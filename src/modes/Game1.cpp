@@ -87,7 +87,7 @@ void Game1::PlacePattern(SceneObject& pattern) {
   Transform& t = copy->GetTransform();
   t.SetLocalPosition({0, 0, newPatternStartZ * tile});
   levelTiles = copy->FindAllInChildren<LevelTiles>();
-  for (LevelTiles* tile : levelTiles) tile->Initialize();
+  for (LevelTiles* levelTile : levelTiles) levelTile->Initialize();
   newPatternStartZ -= half;
   if (even) newPatternStartZ -= 0.5f;
   onScreenPatterns.emplace_back(&t);
