@@ -68,6 +68,9 @@ class EndlessRun {
   // frame and a late one play the same kind of board.
   explicit EndlessRun(bool hardOnly) : hardOnly(hardOnly) {
     Log::SetEcho(std::getenv("GREL_BENCH_LOG") != nullptr);
+    // The runner cannot be hurt, so the hub would log a lost life on every hit: the info lines
+    // are left out, so that the memory figures are the game's and not the log's capture.
+    if (!std::getenv("GREL_BENCH_LOG")) Log::SetLevel(LogLevel::Warning);
     // GREL_BENCH_RESOURCES measures another resource folder (another pattern set).
     const char* other = std::getenv("GREL_BENCH_RESOURCES");
     ResourceText::SetRoot(other ? other : GREL_RESOURCE_DIR);
