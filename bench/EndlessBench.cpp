@@ -14,9 +14,12 @@
 #include <memory>
 #include <set>
 #include <vector>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "app/Registration.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "modes/Game1.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -99,6 +102,9 @@ class EndlessRun {
   void Step() {
     world.Frame(kFrame);
     seconds += kFrame;
+    // Nothing in the engine moves the silent back end's clock, so it would keep every voice it
+    // ever started; a sound device's clock moves by itself.
+    if (auto* silent = dynamic_cast<SilentAudioBackend*>(&Audio::Backend())) silent->Advance(kFrame);
   }
   void RunFor(double gameSeconds) {
     while (seconds < gameSeconds) Frame();
@@ -299,7 +305,7 @@ class EndlessRun {
 // the same run as the earlier ones, played on.
 EndlessRun& RunAt(int minutes, bool hardOnly) {
   static std::unique_ptr<EndlessRun> run;
-  if (run && (run->hardOnly != hardOnly || run->seconds > minutes * 60.0 + 60.0)) run.reset();
+  if (run && (run->hardOnly != hardOnly || run->seconds > minutes * 60.0 + 180.0)) run.reset();
   if (!run) run = std::make_unique<EndlessRun>(hardOnly);
   run->RunFor(minutes * 60.0);
   return *run;
@@ -330,14 +336,32 @@ void MeasureFrames(benchmark::State& state, bool hardOnly) {
   state.counters["runsEndedHere"] = run.runsEnded - endedBefore;
   state.counters["routines"] = run.world.RoutineCount();
   state.counters["rssMB"] = ResidentMegabytes();
+  state.counters["heapMB"] = double(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 // The scene as it is: easy patterns early, hard ones late.
 void BM_EndlessFrame(benchmark::State& state) { MeasureFrames(state, false); }
 // Hard patterns from the start: the same kind of board early and late.
 void BM_EndlessFrameHard(benchmark::State& state) { MeasureFrames(state, true); }
-// Half a minute of frames each; the 10-minute figure shows where memory has got to by then.
-BENCHMARK(BM_EndlessFrame)->Arg(1)->Arg(10)->Arg(20)->Iterations(1800)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EndlessFrameHard)->Arg(1)->Arg(20)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+// Two minutes of frames each, so that a figure is not one stretch of board; the 10-minute
+// figure shows where memory has got to by then.
+BENCHMARK(BM_EndlessFrame)->Arg(1)->Arg(10)->Arg(20)->Iterations(7200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndlessFrameHard)->Arg(1)->Arg(20)->Iterations(7200)->Unit(benchmark::kMicrosecond);
+
+// An hour of one run, for the memory it holds as it goes: the heap in use at 10, 20, 40 and 60
+// minutes (the time is the hour's, not a frame's).
+void BM_EndlessHeap(benchmark::State& state) {
+  for (auto _ : state) {
+    EndlessRun run(false);
+    for (int minutes : {10, 20, 40, 60}) {
+      run.RunFor(minutes * 60.0);
+      state.counters["heapMBAt" + std::to_string(minutes)] = double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+      state.counters["objectsAt" + std::to_string(minutes)] = double(run.world.AllObjects().size());
+    }
+    state.counters["poolCopies"] = run.PoolCopies();
+    state.counters["runsEnded"] = run.runsEnded;
+  }
+}
+BENCHMARK(BM_EndlessHeap)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace grel
