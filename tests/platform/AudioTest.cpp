@@ -93,7 +93,7 @@ int CapturedWarnings() {
 // ---- Synthesised clips ----
 
 TEST(SynthTest, EveryNamedClipIsShortBelowFullScaleAndStartsAndEndsAtRest) {
-  const std::set<std::string_view> music = {"menuMusic"};
+  const std::set<std::string_view> music = {"menuMusic", "runMusic"};
   for (std::string_view name : Synth::Names()) {
     SCOPED_TRACE(std::string(name));
     const AudioClip& clip = Clip(name);
@@ -120,7 +120,7 @@ TEST(SynthTest, EveryNamedClipIsShortBelowFullScaleAndStartsAndEndsAtRest) {
 }
 
 TEST(SynthTest, TheLoopsJoinTheirEndToTheirStartWithoutAStep) {
-  for (std::string_view name : {"carEngine", "menuMusic"}) {
+  for (std::string_view name : {"carEngine", "menuMusic", "runMusic"}) {
     SCOPED_TRACE(std::string(name));
     const AudioClip& clip = Clip(name);
     EXPECT_TRUE(clip.SeamlessLoop());
@@ -137,7 +137,7 @@ TEST(SynthTest, TheLoopsJoinTheirEndToTheirStartWithoutAStep) {
 TEST(SynthTest, OnlyTheLoopsAreMarkedAsLoops) {
   for (std::string_view name : Synth::Names()) {
     SCOPED_TRACE(std::string(name));
-    EXPECT_EQ(Clip(name).SeamlessLoop(), name == "carEngine" || name == "menuMusic");
+    EXPECT_EQ(Clip(name).SeamlessLoop(), name == "carEngine" || name == "menuMusic" || name == "runMusic");
   }
 }
 
@@ -146,7 +146,7 @@ TEST(SynthTest, EveryClipTheGameUsesIsThereAndUnknownNamesGiveNothing) {
   for (std::string_view wanted : {"coin", "pot", "step", "hop", "spikeUp", "spikeDown", "chop", "shot",
                                   "platform", "button", "door", "flame", "slide", "spawn", "carEngine", "trainHorn",
                                   "win", "lose", "click", "menuMusic", "stomp", "scuttle", "swish", "squelch", "poof",
-                                  "splat"}) {
+                                  "splat", "runStart", "treasure", "runOver", "runMusic"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
   }
   EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size()) << "a name is listed twice";

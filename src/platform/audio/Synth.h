@@ -1,7 +1,7 @@
 #pragma once
 // The game's own sounds, synthesised from fixed parameters (SoundCache keeps them between runs).
 // Every clip is mono at 44100 Hz, peaks below 0.9 and starts and ends at silence, so none
-// clicks; "carEngine" and "menuMusic" are also made to loop without a seam.
+// clicks; "carEngine", "menuMusic" and "runMusic" are also made to loop without a seam.
 // The noise in each clip is seeded, so a clip is the same on every run.
 // To listen to one: Synth::Make("coin")->WriteWav("coin.wav").
 #include <memory>
@@ -50,6 +50,11 @@ class Synth {
   static AudioClip Squelch();    // a slime's hop
   static AudioClip Poof();       // an enemy bursting
   static AudioClip Splat();      // a slime bursting
+  // The endless run's moments that no tile or character makes, and its music.
+  static AudioClip RunStart();   // a run begins
+  static AudioClip Treasure();   // the gold out of a pot
+  static AudioClip RunOver();    // the game-over panel comes up
+  static AudioClip RunMusic();   // four-bar loop
 };
 
 }  // namespace grel
