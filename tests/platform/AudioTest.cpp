@@ -93,7 +93,7 @@ int CapturedWarnings() {
 // ---- Synthesised clips ----
 
 TEST(SynthTest, EveryNamedClipIsShortBelowFullScaleAndStartsAndEndsAtRest) {
-  const std::set<std::string_view> music = {"menuMusic", "levelMusic", "floorMusic", "raceMusic"};
+  const std::set<std::string_view> music = {"menuMusic", "runMusic", "levelMusic", "floorMusic", "raceMusic"};
   for (std::string_view name : Synth::Names()) {
     SCOPED_TRACE(std::string(name));
     const AudioClip& clip = Clip(name);
@@ -120,7 +120,7 @@ TEST(SynthTest, EveryNamedClipIsShortBelowFullScaleAndStartsAndEndsAtRest) {
 }
 
 TEST(SynthTest, TheLoopsJoinTheirEndToTheirStartWithoutAStep) {
-  for (std::string_view name : {"carEngine", "menuMusic", "levelMusic", "floorMusic", "raceMusic"}) {
+  for (std::string_view name : {"carEngine", "menuMusic", "runMusic", "levelMusic", "floorMusic", "raceMusic"}) {
     SCOPED_TRACE(std::string(name));
     const AudioClip& clip = Clip(name);
     EXPECT_TRUE(clip.SeamlessLoop());
@@ -146,7 +146,7 @@ TEST(SynthTest, EveryClipTheGameUsesIsThereAndUnknownNamesGiveNothing) {
   for (std::string_view wanted : {"coin", "pot", "step", "hop", "spikeUp", "spikeDown", "chop", "shot",
                                   "platform", "button", "door", "flame", "slide", "spawn", "carEngine", "trainHorn",
                                   "win", "lose", "click", "menuMusic", "stomp", "scuttle", "swish", "squelch", "poof",
-                                  "splat"}) {
+                                  "splat", "runStart", "treasure", "runOver", "runMusic"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
   }
   EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size()) << "a name is listed twice";

@@ -54,6 +54,11 @@ class Synth {
   static AudioClip Squelch();    // a slime's hop
   static AudioClip Poof();       // an enemy bursting
   static AudioClip Splat();      // a slime bursting
+  // The endless run's moments that no tile or character makes, and its music.
+  static AudioClip RunStart();   // a run begins
+  static AudioClip Treasure();   // the gold out of a pot
+  static AudioClip RunOver();    // the game-over panel comes up
+  static AudioClip RunMusic();   // four-bar loop
 };
 
 }  // namespace grel
