@@ -59,6 +59,7 @@ void RegisterGame1() {
       .Field("gameOverClip", &Game1::gameOverClip)
       .Field("pausePanel", &Game1::pausePanel)
       .Field("pauseButton", &Game1::pauseButton)
+      .Field("escapePauses", &Game1::escapePauses)
       .Method("LoadGame", &Game1::LoadGame)
       .Method("StartGame", &Game1::StartGame)
       .Method("SmashedPot", &Game1::SmashedPot)

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/data/PersistentStore.h"
+#include "shell/KeepStore.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiText.h"
 
@@ -34,7 +35,7 @@ void BestResult::OnLateFrame() {
 }
 
 void BestResult::Keep() {
-  if (unsaved_) PersistentStore::Save();
+  if (unsaved_) KeepStore();
   unsaved_ = false;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/audio/SoundGroups.h"
 #include "platform/core/Motion.h"
 #include "platform/data/PersistentStore.h"
+#include "shell/KeepStore.h"
 
 namespace grel {
 
@@ -17,7 +18,7 @@ int GameSettings::Percent(const char* key, int fallback) {
 void GameSettings::StorePercent(const char* key, float volume) {
   const float clamped = volume < 0 ? 0.0f : volume > 1 ? 1.0f : volume;
   PersistentStore::SetInt(key, int(std::lround(clamped * 100.0f)));
-  PersistentStore::Save();
+  KeepStore();
 }
 
 float GameSettings::MasterVolume() { return float(Percent(kMasterVolumeKey, kDefaultMasterPercent)) / 100.0f; }
@@ -48,7 +49,7 @@ void GameSettings::SetEffectsVolume(float volume) {
 
 void GameSettings::SetReducedMotion(bool reduced) {
   PersistentStore::SetInt(kReducedMotionKey, reduced ? 1 : 0);
-  PersistentStore::Save();
+  KeepStore();
   Motion::SetReduced(reduced);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/data/PersistentStore.h"
+#include "shell/KeepStore.h"
 #include "platform/input/Input.h"
 #include "shell/ModeSurvivors.h"
 #include "shell/MusicPlayer.h"
@@ -27,7 +28,18 @@ void PauseMenu::OnStart() {
   Show(pauseButton, true);
 }
 
+bool PauseMenu::RunEnded() const {
+  for (const auto& p : endPanels)
+    if (p && p->ActiveInTree()) return true;
+  return false;
+}
+
 void PauseMenu::OnFrame() {
+  if (!paused_ && RunEnded()) {
+    Show(pauseButton, false);
+    if (Input::KeyPressed(Key::Escape)) GoHome();
+    return;
+  }
   if (Input::FocusLost()) {
     Pause();
     return;
@@ -51,7 +63,7 @@ void PauseMenu::Pause() {
   Show(panel, true);
   Show(pauseButton, false);
   // A phone may end a paused app without asking: what was won so far is kept.
-  PersistentStore::Save();
+  KeepStore();
 }
 
 void PauseMenu::Release() {

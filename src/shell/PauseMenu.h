@@ -8,6 +8,7 @@
 // mode's own restart where it has one (with none, the scene is loaded afresh, and whatever the
 // mode kept across its scene loads ends first).
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Events.h"
@@ -25,6 +26,9 @@ class PauseMenu : public Behaviour {
   Ref<SceneObject> settingsPanel; // shown over the game, instead of the panel, from Settings
   Ref<SceneObject> pauseButton;   // hidden while paused
   EventList<> onRestart;          // the mode's restart; none: the scene afresh, survivors ended
+  // The mode's own end-of-run panels: while one is shown there is nothing to pause (the pause
+  // button hides) and Escape goes home.
+  std::vector<Ref<SceneObject>> endPanels;
   std::string homeScene = kHomeScene;
 
   void Pause();
@@ -35,6 +39,7 @@ class PauseMenu : public Behaviour {
   void CloseSettings();
 
   bool IsPaused() const { return paused_; }
+  bool RunEnded() const;
   bool SettingsOpen() const;
 
   void OnStart() override;

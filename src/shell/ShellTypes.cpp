@@ -44,6 +44,7 @@ void RegisterAppShellTypes() {
       .Field("settingsPanel", &PauseMenu::settingsPanel)
       .Field("pauseButton", &PauseMenu::pauseButton)
       .Field("onRestart", &PauseMenu::onRestart)
+      .Field("endPanels", &PauseMenu::endPanels)
       .Field("homeScene", &PauseMenu::homeScene)
       .Method("Pause", &PauseMenu::Pause)
       .Method("Resume", &PauseMenu::Resume)

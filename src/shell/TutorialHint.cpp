@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/PersistentStore.h"
+#include "shell/KeepStore.h"
 #include "platform/ui/UiText.h"
 #include "tileworld/GrelCharacterController.h"
 
@@ -27,7 +28,7 @@ void TutorialHint::OnStart() {
 void TutorialHint::Learnt() {
   if (!key.empty()) {
     PersistentStore::SetInt(key, 1);
-    PersistentStore::Save();
+    KeepStore();
   }
   GetSceneObject().SetActive(false);
 }
