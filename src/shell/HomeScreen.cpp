@@ -25,7 +25,7 @@ void HomeScreen::OnCreate() {
   EndLeftovers();
 }
 
-void HomeScreen::EndLeftovers() { ModeSurvivors::End(*GetWorld(), keptServices); }
+void HomeScreen::EndLeftovers() { ModeSurvivors::End(*GetWorld(), modeSurvivors); }
 
 void HomeScreen::OnStart() {
   if (settingsPanel) settingsPanel->SetActive(false);

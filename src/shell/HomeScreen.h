@@ -4,8 +4,8 @@
 // engine and the home screen stays as it was.
 //
 // Coming home also ends what a mode left running across scenes (the level mode keeps its game
-// alive from level to level): every kept object is destroyed except the services named in
-// `keptServices` (by component type).
+// alive from level to level): the kept objects that carry a component of a type named in
+// `modeSurvivors`.
 #include <string>
 #include <vector>
 
@@ -23,7 +23,7 @@ class HomeScreen : public Behaviour {
   Ref<UiImage> fadeImage;         // full-screen, black
   float fadeSeconds = 0.6f;
   Ref<SceneObject> settingsPanel;
-  std::vector<std::string> keptServices = ModeSurvivors::Services();
+  std::vector<std::string> modeSurvivors = ModeSurvivors::Kinds();
 
   // Fades out and loads the scene; refused at once (no fade) when the build has no such scene.
   void OpenScene(std::string sceneName);

@@ -9,20 +9,19 @@
 
 namespace grel {
 
-const std::vector<std::string>& ModeSurvivors::Services() {
-  static const std::vector<std::string> services{"MusicPlayer", "GrelManager", "GrelObjectPool", "PatternLoader",
-                                                 "showAds"};
-  return services;
+const std::vector<std::string>& ModeSurvivors::Kinds() {
+  static const std::vector<std::string> kinds{"Game2"};
+  return kinds;
 }
 
-void ModeSurvivors::End(World& world, const std::vector<std::string>& services) {
+void ModeSurvivors::End(World& world, const std::vector<std::string>& kinds) {
   for (SceneObject* root : world.RootObjects()) {
     if (!world.IsKeptAcrossScenes(*root) || root->IsDestroyRequested()) continue;
-    const bool service = std::any_of(root->Components().begin(), root->Components().end(), [&](const auto& c) {
+    const bool survivor = std::any_of(root->Components().begin(), root->Components().end(), [&](const auto& c) {
       const TypeInfo* type = c->Type();
-      return type && std::find(services.begin(), services.end(), type->name) != services.end();
+      return type && std::find(kinds.begin(), kinds.end(), type->name) != kinds.end();
     });
-    if (!service) world.Destroy(root);
+    if (survivor) world.Destroy(root);
   }
 }
 

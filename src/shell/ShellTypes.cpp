@@ -66,7 +66,7 @@ void RegisterAppShellTypes() {
       .Field("fadeImage", &HomeScreen::fadeImage)
       .Field("fadeSeconds", &HomeScreen::fadeSeconds)
       .Field("settingsPanel", &HomeScreen::settingsPanel)
-      .Field("keptServices", &HomeScreen::keptServices)
+      .Field("modeSurvivors", &HomeScreen::modeSurvivors)
       .Method("OpenScene", &HomeScreen::OpenScene)
       .Method("ShowSettings", &HomeScreen::ShowSettings)
       .Method("HideSettings", &HomeScreen::HideSettings);

@@ -11,6 +11,7 @@
 #include "platform/data/PersistentStore.h"
 #include "platform/data/SceneFile.h"
 #include "platform/ui/UiText.h"
+#include "modes/Game2.h"
 #include "shell/HomeScreen.h"
 #include "shell/ModeButton.h"
 #include "support/ShellWorld.h"
@@ -90,17 +91,20 @@ TEST(HomeScreenTest, TheSettingsButtonOpensTheSettingsAndEscapeClosesTheHelpThen
   EXPECT_EQ(world.ActiveSceneName(), "Home");
 }
 
-TEST(HomeScreenTest, ComingHomeEndsWhatAModeKeptAcrossScenesButKeepsTheServices) {
+TEST(HomeScreenTest, ComingHomeEndsTheLevelModesGameButKeepsTheServicesAndGivesTheClockBack) {
   test::ShellWorld shell;
   World& world = shell.game.world;
-  ASSERT_TRUE(world.LoadSceneNow("Home"));
-  SceneObject* leftover = world.CreateObject("A mode's survivor");
-  world.KeepAcrossScenes(leftover);
+  ASSERT_TRUE(world.LoadSceneNow("Game2"));
+  shell.game.Run(2);
+  ASSERT_TRUE(Game2::instance) << "the level mode keeps its game across its scene loads";
+  SceneObject* notice = world.CreateObject("A notice of the engine's");
+  world.KeepAcrossScenes(notice);
   MusicPlayer& music = MusicPlayer::In(world);
   Time::SetTimeScale(0);
   ASSERT_TRUE(world.LoadSceneNow("Home"));
   shell.game.Run(1);
-  EXPECT_EQ(world.FindByName("A mode's survivor"), nullptr);
+  EXPECT_FALSE(Game2::instance) << "gone, so the next visit starts at level 1";
+  EXPECT_NE(world.FindByName("A notice of the engine's"), nullptr);
   EXPECT_EQ(MusicPlayer::instance.Get(), &music) << "the music goes on";
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f) << "a game left paused does not freeze the home screen";
 }
