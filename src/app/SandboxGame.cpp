@@ -1,5 +1,6 @@
 #include "app/SandboxGame.h"
 
+#include "app/SandboxArena.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
@@ -70,6 +71,13 @@ void SandboxGame::HideMessage() {
   if (messagePanel && !over_) messagePanel->SetActive(false);
 }
 
+void SandboxGame::Announce(const std::string& message) {
+  if (over_) return;
+  Show(message);
+  CancelScheduled("HideMessage");
+  ScheduleCall("HideMessage", 3.5f);
+}
+
 void SandboxGame::Play(const std::shared_ptr<AudioClip>& clip) {
   if (audioSource && clip) audioSource->PlayOneShot(clip);
 }
@@ -116,6 +124,9 @@ void SandboxGame::Restart() {
 }
 
 void RegisterSandboxTypes() {
+  TypeRegistry::Register<SandboxArena>("SandboxArena")
+      .Field("game", &SandboxArena::game)
+      .Field("wakeMessage", &SandboxArena::wakeMessage);
   TypeRegistry::Register<SandboxGame>("SandboxGame")
       .Field("playerPrefab", &SandboxGame::playerPrefab)
       .Field("floatingTextPrefab", &SandboxGame::floatingTextPrefab)

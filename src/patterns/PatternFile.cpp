@@ -353,6 +353,8 @@ class Reader final : public LoadContext {
     if (entry.enemy) {
       cell.enemy = CopyOf(*entry.enemy, root.GetTransform());
       cell.enemy->GetTransform().SetLocalPosition(at + Vec3(0, PatternSettings::playerYOffset, 0));
+      // Facing -z, the way a board runs.
+      cell.enemy->GetTransform().SetLocalEuler({0, 180, 0});
     }
   }
 

@@ -35,8 +35,8 @@
 //   {tile: Pot, on: Ground, name: ..., tag: ..., enemy: ..., <field>: <value> ...}
 //     tile    the tile template (required)
 //     on      a tile laid beneath it in the same cell (pots and coins stand on ground of their own)
-//     enemy   a character stood on the cell, playerYOffset above it: a template (a bare name means
-//             Templates/Characters/<name>) or {template: ..., <field>: <value> ...}
+//     enemy   a character stood on the cell, playerYOffset above it and facing -z: a template (a
+//             bare name means Templates/Characters/<name>) or {template: ..., <field>: <value> ...}
 //     name    the name of the tile's copy ("Start_Symbol"); by default the template's
 //     tag     the tag of the tile's copy
 //     other   a field of one of the tile's components, written as in template files

@@ -3,6 +3,8 @@
 #include "patterns/Pattern.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "tileworld/Bullet.h"
+#include "tileworld/GrelObjectPool.h"
 #include "tileworld/GroundCollider.h"
 #include "tileworld/LevelTiles.h"
 #include "tileworld/PatternSettings.h"
@@ -38,6 +40,8 @@ void PatternStrip::Clear() {
   // As the modes discard a pattern: the pooled models go back to the pool first.
   for (const auto& p : laid_) {
     if (!p) continue;
+    for (Bullet* bullet : p->FindAllInChildren<Bullet>())
+      if (GrelObjectPool::instance) GrelObjectPool::instance->ReleaseObject(&bullet->GetTransform());
     for (GroundCollider* cell : p->FindAllInChildren<GroundCollider>(true)) cell->occupied = false;
     for (LevelTiles* tile : p->FindAllInChildren<LevelTiles>(true)) tile->ReleaseModel();
     GetWorld()->Destroy(p.Get());

@@ -17,8 +17,8 @@ class PatternStrip : public Behaviour {
   void OnCreate() override;
   // Lays a copy of `pattern` after the ones laid so far and returns it (named as the template).
   SceneObject* Add(const SceneObject& pattern);
-  // Destroys every copy laid so far, their tiles' models given back to the pool first; the next
-  // one starts at the origin again.
+  // Destroys every copy laid so far, their bullets and tiles' models given back to the pool
+  // first; the next one starts at the origin again.
   void Clear();
   // Rows laid so far.
   float Length() const { return -edge_; }

@@ -54,6 +54,8 @@ const Entry kClips[] = {
     {"button", &Synth::Button},     {"door", &Synth::Door},         {"carEngine", &Synth::CarEngine},
     {"trainHorn", &Synth::TrainHorn}, {"win", &Synth::Win},         {"lose", &Synth::Lose},
     {"click", &Synth::Click},       {"menuMusic", &Synth::MenuMusic},
+    {"stomp", &Synth::Stomp},       {"scuttle", &Synth::Scuttle},   {"swish", &Synth::Swish},
+    {"squelch", &Synth::Squelch},   {"poof", &Synth::Poof},         {"splat", &Synth::Splat},
 };
 }  // namespace
 
@@ -340,6 +342,80 @@ AudioClip Synth::MenuMusic() {
     }
   }
   return b.Finish("menuMusic", 0.6f, 0.003, true);
+}
+
+AudioClip Synth::Stomp() {
+  // A heavy foot coming down: a deep falling thud, a rattle of its spikes, then a long rest.
+  SoundBuilder b(0.45, 101);
+  AddThud(b, 0.0, 0.2, 90.0, 45.0, 0.9f, 0.06);
+  b.AddNoise({.length = 0.12, .gain = 0.9f, .envelope = {.attack = 0.002, .release = 0.04, .decay = 0.035},
+              .lowpass = 700.0});
+  AddMetal(b, 0.01, 0.14, 1300.0, 1250.0, 0.1f, 0.03);
+  return b.Finish("stomp", 0.7f);
+}
+
+AudioClip Synth::Scuttle() {
+  // Four quick clicks of hard little legs, each a touch lower, then a rest.
+  SoundBuilder b(0.3, 103);
+  for (int i = 0; i < 4; ++i) {
+    const double at = 0.035 * i;
+    b.AddNoise({.start = at, .length = 0.025, .gain = 0.9f - 0.1f * float(i),
+                .envelope = {.attack = 0.001, .release = 0.008, .decay = 0.006}, .bandFrom = 3200.0 - 250.0 * i,
+                .resonance = 3.0});
+    b.AddTone({.start = at, .length = 0.03, .freqFrom = 900.0 - 60.0 * i, .gain = 0.05f,
+               .envelope = {.attack = 0.001, .release = 0.01, .decay = 0.008}});
+  }
+  return b.Finish("scuttle", 0.6f);
+}
+
+AudioClip Synth::Swish() {
+  // Cloth sliding over stone: a soft breath of noise swelling and fading, with a low hum.
+  SoundBuilder b(0.6, 107);
+  b.AddNoise({.length = 0.42, .gain = 1.0f, .envelope = {.attack = 0.16, .release = 0.22}, .bandFrom = 700.0,
+              .bandTo = 1500.0, .resonance = 0.8, .lowpass = 3500.0});
+  b.AddTone({.length = 0.42, .freqFrom = Note(50), .wave = Wave::Triangle, .gain = 0.12f,
+             .envelope = {.attack = 0.15, .release = 0.2}, .vibratoHz = 5.0, .vibratoCents = 30.0});
+  return b.Finish("swish", 0.5f);
+}
+
+AudioClip Synth::Squelch() {
+  // A wet blob leaving the ground: a bubbly upward wobble over a soft smack.
+  SoundBuilder b(0.3, 109);
+  b.AddTone({.length = 0.2, .freqFrom = 180.0, .freqTo = 420.0, .glide = 0.15, .gain = 0.7f,
+             .envelope = {.attack = 0.004, .release = 0.06}, .vibratoHz = 28.0, .vibratoCents = 120.0});
+  b.AddNoise({.length = 0.07, .gain = 0.8f, .envelope = {.attack = 0.002, .release = 0.02, .decay = 0.02},
+              .bandFrom = 600.0, .bandTo = 300.0, .resonance = 2.0});
+  return b.Finish("squelch", 0.6f);
+}
+
+AudioClip Synth::Poof() {
+  // A puff of air and a falling three-note blip: an enemy gone.
+  SoundBuilder b(0.55, 113);
+  b.AddNoise({.length = 0.3, .gain = 1.0f, .envelope = {.attack = 0.004, .release = 0.1, .decay = 0.08},
+              .bandFrom = 2500.0, .bandTo = 600.0, .resonance = 0.7});
+  const int notes[] = {76, 71, 64};
+  for (int i = 0; i < 3; ++i)
+    b.AddTone({.start = 0.05 + 0.1 * i, .length = 0.12, .freqFrom = Note(notes[i]), .wave = Wave::Square,
+               .gain = 0.3f, .envelope = {.attack = 0.003, .release = 0.04}, .brightness = 0.4});
+  return b.Finish("poof", 0.7f);
+}
+
+AudioClip Synth::Splat() {
+  // A slime bursting: a wet smack, a gurgle sinking in pitch, and droplets pattering down.
+  SoundBuilder b(0.7, 127);
+  AddThud(b, 0.0, 0.2, 160.0, 70.0, 0.8f, 0.05);
+  b.AddNoise({.length = 0.18, .gain = 1.2f, .envelope = {.attack = 0.001, .release = 0.05, .decay = 0.05},
+              .bandFrom = 900.0, .bandTo = 250.0, .resonance = 1.5});
+  b.AddTone({.start = 0.03, .length = 0.35, .freqFrom = 500.0, .freqTo = 120.0, .gain = 0.35f,
+             .envelope = {.attack = 0.005, .release = 0.1}, .vibratoHz = 22.0, .vibratoCents = 150.0});
+  Dice dice{13};
+  for (int i = 0; i < 6; ++i) {
+    const double at = dice.Between(0.18, 0.6);
+    b.AddNoise({.start = at, .length = 0.04, .gain = float(dice.Between(0.2, 0.45)),
+                .envelope = {.attack = 0.001, .release = 0.012, .decay = 0.01}, .bandFrom = dice.Between(1200.0, 2400.0),
+                .resonance = 2.5});
+  }
+  return b.Finish("splat", 0.7f);
 }
 
 }  // namespace grel

@@ -35,6 +35,13 @@ class Synth {
   static AudioClip Lose();
   static AudioClip Click();      // interface click
   static AudioClip MenuMusic();  // 10 s loop: four bars of chords, arpeggio, bass and shaker
+  // The enemies: their steps (each with a rest after it, so a loop walks) and their ends.
+  static AudioClip Stomp();      // the spiked brute's heavy footfall
+  static AudioClip Scuttle();    // the snapper's quick clicking legs
+  static AudioClip Swish();      // the lantern bearer's robe gliding over stone
+  static AudioClip Squelch();    // a slime's hop
+  static AudioClip Poof();       // an enemy bursting
+  static AudioClip Splat();      // a slime bursting
 };
 
 }  // namespace grel
