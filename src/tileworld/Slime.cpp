@@ -30,7 +30,7 @@ void Slime::OnFrame() {
   distanceToPlayer = glm::length(d);
   // Straight ahead means the player lies exactly along the slime's forward direction.
   playerInRange = distanceToPlayer > 0 &&
-                  math::Approximately(glm::dot(GetTransform().Forward(), d / distanceToPlayer), -1.0f) &&
+                  math::NearlyEqual(glm::dot(GetTransform().Forward(), d / distanceToPlayer), -1.0f) &&
                   distanceToPlayer <= attackRange;
   Fire();
 }
