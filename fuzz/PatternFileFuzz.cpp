@@ -2,7 +2,8 @@
 // template or refused with its place, never a crash, a hang or a half-built template.
 // The target brings its own small resource folder (two tiles, a character, the shared legend)
 // and a component with a field of each shape a legend entry can set, so that the grid, the
-// legend and the per-cell settings are all reached without the game's resources.
+// legend and the per-cell settings are all reached without the game's resources or its tiles:
+// it needs the engine's core and data readers, src/patterns/PatternFile.cpp and Pattern.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +12,7 @@
 #include <unistd.h>
 
 #include "patterns/PatternFile.h"
-#include "patterns/PatternTypes.h"
+#include "patterns/Pattern.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/ResourceText.h"
@@ -32,7 +33,7 @@ class FuzzWiring : public Behaviour {
 
 bool SetUp() {
   Log::SetEcho(false);
-  RegisterPatternTypes();
+  Pattern::Register();
   TypeRegistry::Register<FuzzWiring>("Wiring")
       .Field("count", &FuzzWiring::count)
       .Field("rate", &FuzzWiring::rate)

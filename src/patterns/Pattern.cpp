@@ -1,5 +1,7 @@
 #include "patterns/Pattern.h"
 
+#include "platform/data/FieldCodec.h"
+
 namespace grel {
 namespace {
 template <class E>
@@ -24,6 +26,19 @@ const std::vector<std::pair<Pattern::EnemyType, std::string>>& Pattern::EnemyTyp
       {EnemyType::Medium, "Medium"}, {EnemyType::Medium_Boss, "Medium_Boss"},
       {EnemyType::Hard, "Hard"}, {EnemyType::Hard_Boss, "Hard_Boss"}};
   return names;
+}
+
+void Pattern::Register() {
+  RegisterEnum<Type>(TypeNames());
+  RegisterEnum<EnemyType>(EnemyTypeNames());
+  TypeRegistry::Register<Pattern>("Pattern")
+      .Field("enemyCount", &Pattern::enemyCount)
+      .Field("type", &Pattern::type)
+      .Field("enemyType", &Pattern::enemyType)
+      .Field("gridZ", &Pattern::gridZ)
+      .Field("zOffset", &Pattern::zOffset)
+      .Field("topEntrances", &Pattern::topEntrances)
+      .Field("bottomEntrances", &Pattern::bottomEntrances);
 }
 
 std::string Pattern::TypeName(Type type) { return NameIn(TypeNames(), type); }

@@ -35,6 +35,9 @@ class Pattern : public Behaviour {
   // The names of the kinds as files and tools write them, in value order.
   static const std::vector<std::pair<Type, std::string>>& TypeNames();
   static const std::vector<std::pair<EnemyType, std::string>>& EnemyTypeNames();
+  // Registers the component and its enumerations with the type registry (RegisterPatternTypes
+  // calls it; the reader's fuzz target calls it alone).
+  static void Register();
   // "?" for a value outside the enumeration.
   static std::string TypeName(Type type);
   static std::string EnemyTypeName(EnemyType type);

@@ -19,7 +19,6 @@ namespace grel {
 namespace {
 
 const std::set<std::string> kFileKeys = {"pattern", "legend", "grid"};
-const std::set<std::string> kEntryKeys = {"tile", "on", "enemy", "name", "tag"};
 
 // A legend entry as written, with the file it is written in.
 struct LegendSource {
@@ -108,6 +107,8 @@ class Reader final : public LoadContext {
   }
 
   void Build(PatternLayout& layout) {
+    if (text_.size() > PatternFile::kMaxBytes)
+      throw LoadError("the file is over " + std::to_string(PatternFile::kMaxBytes / 1024) + " KB, too large for a pattern", 0, 0);
     YAML::Node doc = Parse(text_);
     if (!doc.IsMap() || !doc["pattern"]) FailAt(doc, "a pattern file needs a `pattern:` block");
     for (const auto& kv : doc)
@@ -126,7 +127,7 @@ class Reader final : public LoadContext {
     std::vector<std::string> grid = ReadGrid(doc["grid"], doc, layout);
     layout.width = int(grid.size());
     layout.length = int(grid[0].size());
-    CheckSize(*pattern, layout, doc["grid"]);
+    CheckSize(*pattern, layout);
 
     ReadLegend(doc["legend"]);
     for (int a = 0; a < layout.width; ++a)
@@ -218,7 +219,7 @@ class Reader final : public LoadContext {
     return lines;
   }
 
-  void CheckSize(const Pattern& pattern, const PatternLayout& layout, const YAML::Node& grid) {
+  void CheckSize(const Pattern& pattern, const PatternLayout& layout) {
     const PatternCell& first = layout.cells.front();
     if (layout.length != pattern.gridZ)
       Throw({first.line, first.column}, "the grid lines are " + std::to_string(layout.length) +

@@ -48,9 +48,11 @@
 // error, an unknown key, a bad field value, a grid that is not a `|` block, lines of different
 // lengths, a grid length other than gridZ, a width other than gridX (when the settings are
 // loaded) or over 31 (the masks hold 31 cells), more than 256 cells along, a character without a
-// legend entry, a template that cannot be loaded, a reference to a character not in the grid.
+// legend entry, a template that cannot be loaded, a reference to a character not in the grid, a
+// file over 256 KB.
 // What a pattern must hold to be playable (marks, masks, paths) is the checker's business
 // (tools/patterns).
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -64,6 +66,7 @@ class PatternFile {
   static constexpr const char* kSharedLegend = "PatternLegend";
   static constexpr int kMaxWidth = 31;
   static constexpr int kMaxLength = 256;
+  static constexpr std::size_t kMaxBytes = 256 * 1024;
 
   // Reads a pattern file's text (`file` names it in errors) into a template and its layout; on
   // failure false with `error` set and nothing built.

@@ -10,16 +10,7 @@
 namespace grel {
 
 void RegisterPatternTypes() {
-  RegisterEnum<Pattern::Type>(Pattern::TypeNames());
-  RegisterEnum<Pattern::EnemyType>(Pattern::EnemyTypeNames());
-  TypeRegistry::Register<Pattern>("Pattern")
-      .Field("enemyCount", &Pattern::enemyCount)
-      .Field("type", &Pattern::type)
-      .Field("enemyType", &Pattern::enemyType)
-      .Field("gridZ", &Pattern::gridZ)
-      .Field("zOffset", &Pattern::zOffset)
-      .Field("topEntrances", &Pattern::topEntrances)
-      .Field("bottomEntrances", &Pattern::bottomEntrances);
+  Pattern::Register();
   TypeRegistry::Register<PatternLoader>("PatternLoader")
       .Field("isPersistant", &PatternLoader::isPersistant)
       .Field("patternLocation", &PatternLoader::patternLocation)

@@ -214,6 +214,12 @@ const Malformed kMalformed[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, PatternFileMalformedTest, ::testing::ValuesIn(kMalformed),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PatternFileTest, AFileTooLargeToBeAPatternIsRefusedUnread) {
+  std::string text = "pattern: {gridZ: 1}\ngrid: |\n  #\n  #\n  #\n#" + std::string(PatternFile::kMaxBytes, ' ') + "\n";
+  EXPECT_FALSE(Read(text));
+  EXPECT_NE(error.reason.find("too large"), std::string::npos) << error.Text();
+}
+
 TEST_F(PatternFileTest, AnErrorInTheSharedLegendNamesThatFile) {
   res.Write("PatternLegend.yaml", "legend:\n  \"#\": {tile: Switch, count: many}\n");
   EXPECT_FALSE(Read("pattern: {gridZ: 1}\ngrid: |\n  #\n  #\n  #\n"));

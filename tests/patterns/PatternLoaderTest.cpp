@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -106,18 +107,17 @@ TEST_F(PatternLoaderTest, LoadsOnceSortingByKindAndEnemyTypeWithTheNearEndMasksB
 }
 
 TEST_F(PatternLoaderTest, EmptyPlainListsWarnAndGiveNothing) {
-  struct Case {
-    const char* kind;
-    SceneObject* (PatternLoader::*query)();
-  } cases[] = {{"Introductory", &PatternLoader::GetIntroductoryPattern},
-               {"Start", &PatternLoader::GetStartPattern},
-               {"End", &PatternLoader::GetEndPattern},
-               {"Connector", &PatternLoader::GetConnectorPattern}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+  PatternLoader& library = *loader;
+  const std::pair<const char*, std::function<SceneObject*()>> cases[] = {
+      {"Introductory", [&] { return library.GetIntroductoryPattern(); }},
+      {"Start", [&] { return library.GetStartPattern(); }},
+      {"End", [&] { return library.GetEndPattern(); }},
+      {"Connector", [&] { return library.GetConnectorPattern(); }}};
+  for (const auto& [kind, query] : cases) {
+    SCOPED_TRACE(kind);
     Log::ClearCapture();
-    EXPECT_EQ((loader->*c.query)(), nullptr);
-    EXPECT_TRUE(Log::Contains(std::string("There are no ") + c.kind + " patterns", LogLevel::Warning));
+    EXPECT_EQ(query(), nullptr);
+    EXPECT_TRUE(Log::Contains(std::string("There are no ") + kind + " patterns", LogLevel::Warning));
   }
 }
 

@@ -144,8 +144,8 @@ TEST(SynthTest, OnlyTheLoopsAreMarkedAsLoops) {
 TEST(SynthTest, EveryClipTheGameUsesIsThereAndUnknownNamesGiveNothing) {
   const std::vector<std::string_view> names = Synth::Names();
   for (std::string_view wanted : {"coin", "pot", "step", "hop", "spikeUp", "spikeDown", "chop", "shot",
-                                  "platform", "button", "door", "carEngine", "trainHorn", "win", "lose",
-                                  "click", "menuMusic", "stomp", "scuttle", "swish", "squelch", "poof",
+                                  "platform", "button", "door", "flame", "slide", "spawn", "carEngine", "trainHorn",
+                                  "win", "lose", "click", "menuMusic", "stomp", "scuttle", "swish", "squelch", "poof",
                                   "splat"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
   }
@@ -201,6 +201,8 @@ TEST(SynthTest, PitchRisesForHopAndWinAndFallsForShotAndLose) {
       {"hop", 0.01, 0.13, true},
       {"win", 0.02, 0.5, true},
       {"shot", 0.03, 0.15, false},
+      {"spawn", 0.1, 0.8, true},     // the winch speeds up as the lift comes up
+      {"slide", 0.05, 0.25, false},
       {"squelch", 0.01, 0.14, true},
       {"lose", 0.05, 1.0, false},
   };

@@ -77,6 +77,8 @@ class PatternCells {
 
  private:
   void Read(const PatternLayout& layout);
+  void LayRail(const PatternLayout& layout, int home);
+  void Note(int cell, std::string text);
   int width_ = 0, length_ = 0;
   std::vector<CellFacts> cells_;
   std::vector<std::vector<int>> rails_;  // by home cell index, empty for others

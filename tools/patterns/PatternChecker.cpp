@@ -143,15 +143,30 @@ class Rules {
     if (Is({Type::Start, Type::Introductory})) {
       int start = StartCell();
       if (start < 0) return;  // reported with the marks
-      if (!reaches(walk.FromCell(start / cells_.Length(), start % cells_.Length())))
-        AtCell(start, std::string("from the start mark a player cannot reach ") + where);
+      PatternWalk::Reach r = walk.FromCell(start / cells_.Length(), start % cells_.Length());
+      if (!reaches(r)) AtCell(start, std::string("from the start mark a player cannot reach ") + where);
+      else if (!toGoal) MissedExits(start, "from the start mark", r);
       return;
     }
     for (int a = 0; a < cells_.Width(); ++a)
-      if (pattern_.bottomEntrances >> a & 1)
-        if (!reaches(walk.FromNearEnd(a)))
+      if (pattern_.bottomEntrances >> a & 1) {
+        PatternWalk::Reach r = walk.FromNearEnd(a);
+        if (!reaches(r))
           AtCell(cells_.Index(a, cells_.Length() - 1),
                  "coming in at cell " + std::to_string(a) + " across, a player cannot reach " + where);
+        else if (!toGoal) MissedExits(cells_.Index(a, cells_.Length() - 1), "coming in at cell " + std::to_string(a) + " across", r);
+      }
+  }
+
+  // The next pattern may fit at one far-end entrance only: each must be reachable.
+  void MissedExits(int cell, const std::string& from, const PatternWalk::Reach& r) {
+    int missed = pattern_.topEntrances & ~r.exits;
+    std::string cells;
+    for (int a = 0; a < cells_.Width(); ++a)
+      if (missed >> a & 1) cells += (cells.empty() ? "" : ", ") + std::to_string(a);
+    if (!cells.empty())
+      AtCell(cell, from + ", a player cannot reach the far-end entrance" + (cells.size() > 1 ? "s " : " ") + cells +
+                       " (the next pattern may fit there alone)");
   }
 
   const PatternLayout& layout_;

@@ -6,19 +6,27 @@
 // Rules, by kind (a near-end entrance is a bit of bottomEntrances, a far-end one of topEntrances):
 //   every kind     the masks are the standable cells at each end; enemyCount is the enemies placed
 //   Start          "Start_Symbol" and an object tagged "Start"; from the start mark a player
-//                  reaches a far-end entrance
+//                  reaches every far-end entrance
 //   Introductory   "Start_Symbol" and a goal; from the start mark a player reaches the goal
 //   End            a goal; its near end open all across (it follows any pattern); every near-end
 //                  entrance reaches the goal
 //   Connector      its near end open all across (it follows any pattern); every near-end entrance
-//                  reaches a far-end entrance
+//                  reaches every far-end entrance
 //   Easy, Medium, Hard, Enemy
-//                  at least one near-end entrance; every one reaches a far-end entrance
+//                  at least one near-end entrance; every one reaches every far-end entrance
+// (every far-end entrance, not just one: the next pattern may fit at a single one of them)
 //   Start, Connector, Easy, Medium, Hard, Enemy
 //                  at least one far-end entrance
 //   all but Start and Introductory: no "Start_Symbol" (the modes put the player there);
 //   all but End and Introductory: no goal (it would end the board early)
-// and what the cells themselves tell (PatternCells::Notes: a button wired to nothing ...).
+// and what the cells themselves tell: a button wired to nothing or to what is not a tile of the
+// pattern, a door no button opens, a platform whose rail runs over a tile or out of the pattern,
+// a timed hazard or stand without a positive phaseTime, an enemy lift with nothing to raise.
+//
+// A way through is a walk of PatternWalk: pots smashed, doors opened by a button reached first,
+// timed hazards passed at a quiet moment, sliding and turn-back cells followed to where they
+// send the player, platforms ridden along their rails. Standable cells (masks, safe cells) are
+// ground of any kind, doors included; holes, rails, stands and lifts are not.
 #include <filesystem>
 #include <map>
 #include <string>

@@ -15,11 +15,17 @@ std::string Cells(int mask, int width) {
   return out.empty() ? "none" : out;
 }
 
+// Whether a colour of the terminal's 256 is light enough for dark text on it.
+bool Light(int colour) {
+  if (colour >= 232) return colour >= 244;  // the grey ramp
+  if (colour < 16) return colour == 7 || colour >= 9;
+  int i = colour - 16, r = i / 36, g = i / 6 % 6, b = i % 6;
+  return 0.30 * r + 0.59 * g + 0.11 * b >= 2.5;
+}
+
 std::string Paint(const std::string& text, int background, bool bold, bool colour) {
   if (!colour) return text;
-  // Dark text on light cells, light text on dark ones.
-  bool light = background >= 214 || background == 250 || background == 117 || background == 48 || background == 75;
-  std::string fg = light ? "16" : "231";
+  std::string fg = Light(background) ? "16" : "231";
   return "\x1b[" + std::string(bold ? "1;" : "") + "38;5;" + fg + ";48;5;" + std::to_string(background) + "m" + text +
          "\x1b[0m";
 }

@@ -73,7 +73,10 @@ PatternWalk::Reach PatternWalk::Search(const std::vector<Step>& starts) const {
       int ta = a + da, tc = c + dc;
       if (!cells_.Inside(ta, tc)) {
         // Out by the far end through an entrance: on to the next pattern.
-        if (tc < 0 && ta == a && (top_ >> a & 1)) reach.farEnd = true;
+        if (tc < 0 && ta == a && (top_ >> a & 1)) {
+          reach.farEnd = true;
+          reach.exits |= 1 << a;
+        }
         return;
       }
       int target = cells_.Index(ta, tc);

@@ -17,6 +17,7 @@ class PatternWalk {
 
   struct Reach {
     bool farEnd = false;  // left through a far-end entrance
+    int exits = 0;        // the far-end entrances it can leave through, as a mask
     bool goal = false;
   };
   // Standing on a cell (the start mark).

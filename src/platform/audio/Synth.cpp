@@ -51,7 +51,8 @@ const Entry kClips[] = {
     {"coin", &Synth::Coin},         {"pot", &Synth::Pot},           {"step", &Synth::Step},
     {"hop", &Synth::Hop},           {"spikeUp", &Synth::SpikeUp},   {"spikeDown", &Synth::SpikeDown},
     {"chop", &Synth::Chop},         {"shot", &Synth::Shot},         {"platform", &Synth::Platform},
-    {"button", &Synth::Button},     {"door", &Synth::Door},         {"carEngine", &Synth::CarEngine},
+    {"button", &Synth::Button},     {"door", &Synth::Door},         {"flame", &Synth::Flame},
+    {"slide", &Synth::Slide},       {"spawn", &Synth::Spawn},       {"carEngine", &Synth::CarEngine},
     {"trainHorn", &Synth::TrainHorn}, {"win", &Synth::Win},         {"lose", &Synth::Lose},
     {"click", &Synth::Click},       {"menuMusic", &Synth::MenuMusic},
     {"stomp", &Synth::Stomp},       {"scuttle", &Synth::Scuttle},   {"swish", &Synth::Swish},
@@ -209,6 +210,43 @@ AudioClip Synth::Door() {
   b.AddNoise({.start = 0.85, .length = 0.12, .gain = 0.7f, .envelope = {.attack = 0.002, .release = 0.04, .decay = 0.03},
               .lowpass = 800.0});
   return b.Finish("door", 0.8f);
+}
+
+AudioClip Synth::Flame() {
+  // Air rushing into a flame (low band rising), a roar under it, and a few sharp crackles.
+  SoundBuilder b(0.6, 71);
+  b.AddNoise({.length = 0.55, .gain = 1.4f, .envelope = {.attack = 0.06, .release = 0.25},
+              .bandFrom = 250.0, .bandTo = 900.0, .resonance = 0.8});
+  b.AddNoise({.length = 0.5, .gain = 0.9f, .envelope = {.attack = 0.03, .release = 0.3}, .lowpass = 180.0});
+  Dice dice{9};
+  for (double at = 0.08; at < 0.5; at += dice.Between(0.04, 0.1))
+    b.AddNoise({.start = at, .length = 0.02, .gain = float(dice.Between(0.4, 0.8)),
+                .envelope = {.attack = 0.001, .release = 0.008, .decay = 0.004}, .bandFrom = dice.Between(2500.0, 4500.0),
+                .resonance = 2.0});
+  return b.Finish("flame", 0.6f);
+}
+
+AudioClip Synth::Slide() {
+  // A soft skid: a band of noise sweeping down with a faint whistle over it.
+  SoundBuilder b(0.34, 73);
+  b.AddNoise({.length = 0.32, .gain = 1.0f, .envelope = {.attack = 0.02, .release = 0.12},
+              .bandFrom = 2600.0, .bandTo = 1200.0, .resonance = 2.5});
+  b.AddTone({.length = 0.3, .freqFrom = 1400.0, .freqTo = 900.0, .gain = 0.12f,
+             .envelope = {.attack = 0.02, .release = 0.1}});
+  return b.Finish("slide", 0.5f);
+}
+
+AudioClip Synth::Spawn() {
+  // A winch hauling a lift up: a buzzing motor rising in pitch, ratchet ticks, then a clank.
+  SoundBuilder b(1.1, 79);
+  b.AddTone({.length = 0.95, .freqFrom = 70.0, .freqTo = 140.0, .wave = Wave::Saw, .gain = 0.35f,
+             .envelope = {.attack = 0.05, .release = 0.1}, .brightness = 0.5});
+  for (double at = 0.05; at < 0.9; at += 0.07)
+    b.AddNoise({.start = at, .length = 0.02, .gain = 0.5f, .envelope = {.attack = 0.001, .release = 0.008, .decay = 0.005},
+                .bandFrom = 1800.0, .resonance = 3.0});
+  AddMetal(b, 0.95, 0.15, 480.0, 480.0, 0.35f, 0.04);
+  AddThud(b, 0.95, 0.15, 120.0, 70.0, 0.6f, 0.04);
+  return b.Finish("spawn", 0.7f);
 }
 
 AudioClip Synth::CarEngine() {

@@ -29,6 +29,9 @@ class Synth {
   static AudioClip Platform();   // a moving platform arriving at its end
   static AudioClip Button();     // a floor switch pressed
   static AudioClip Door();       // a stone door sliding and settling
+  static AudioClip Flame();      // a jet of fire catching: a roaring whoosh with crackles
+  static AudioClip Slide();      // a character skidding over sliding ground
+  static AudioClip Spawn();      // a lift winding up out of the floor, ending in a latch
   static AudioClip CarEngine();  // 1 s loop
   static AudioClip TrainHorn();
   static AudioClip Win();
