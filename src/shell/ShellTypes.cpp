@@ -1,6 +1,7 @@
 #include "shell/ShellTypes.h"
 
 #include "platform/data/FieldCodec.h"
+#include "platform/ui/UiImage.h"
 #include "shell/SmoothFollow.h"
 #include "shell/ScreenFader.h"
 #include "shell/SmoothFollowCamera2D.h"
