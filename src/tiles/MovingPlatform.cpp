@@ -82,7 +82,7 @@ Routine MovingPlatform::MoveToTarget(Vec3 to) {
   Ref<Transform> part = platform;
   if (!part) co_return;
   while (tileparts::SquaredDistance(part->LocalPosition(), to) > smallest) {
-    part->SetLocalPosition(math::MoveTowards(part->LocalPosition(), to, moveSpeed * Time::FrameTime()));
+    part->SetLocalPosition(math::StepTowards(part->LocalPosition(), to, moveSpeed * Time::FrameTime()));
     co_await NextFrame();
     if (!part) co_return;
   }

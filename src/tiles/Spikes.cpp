@@ -79,7 +79,7 @@ Routine Spikes::ChangeSpikeState(Vec3 target, float spikeMoveSpeed) {
   if (!part) co_return;
   float remaining = tileparts::SquaredDistance(part->LocalPosition(), target);
   while (remaining > smallest) {
-    part->SetLocalPosition(math::MoveTowards(part->LocalPosition(), target, spikeMoveSpeed * Time::FrameTime()));
+    part->SetLocalPosition(math::StepTowards(part->LocalPosition(), target, spikeMoveSpeed * Time::FrameTime()));
     remaining = tileparts::SquaredDistance(part->LocalPosition(), target);
     co_await NextFrame();
     if (!part) co_return;

@@ -86,7 +86,7 @@ Routine WeaponStand::ChangeStandState(float rotateByAngle, float inTime) {
 void WeaponStand::UpdateStandDirection() {
   if (!stand || standCycle.empty()) return;
   const float yaw = YawOf(standCycle[0]);
-  if (math::Approximately(stand->LocalEuler().y, yaw)) return;
+  if (math::NearlyEqual(stand->LocalEuler().y, yaw)) return;
   stand->SetLocalEuler({-90, yaw, 0});
 }
 
