@@ -334,13 +334,14 @@ TEST_F(Game3FloorsTest, ClearingTheOldFloorTakesItsEnemiesBulletsAndClaimsAndGiv
   mode->StartGame();
   game->Run(2);
   ASSERT_EQ(game->world.FindComponents<GrelAIController>().size(), 1u);
+  Ref<SceneObject> enemy(&game->world.FindComponents<GrelAIController>()[0]->GetSceneObject());
   GrelObjectPool* pool = GrelObjectPool::instance.Get();
   ASSERT_NE(pool, nullptr);
   SceneObject* bulletTemplate = TemplateStore::Load("Templates/Projectiles/Bullet");
   ASSERT_NE(bulletTemplate, nullptr);
   Transform* bullet = pool->SpawnObject(&bulletTemplate->GetTransform());
   ASSERT_NE(bullet, nullptr);
-  bullet->SetPosition({0, 1, -40});
+  bullet->SetPosition({0, 40, 200});  // clear of both floors and their slides
   bullet->GetSceneObject().SetActive(true);
   ASSERT_NE(bullet->GetSceneObject().GetComponent<Bullet>(), nullptr);
   bullet->GetSceneObject().GetComponent<Bullet>()->moveSpeed = 0;  // in flight for good
@@ -357,7 +358,7 @@ TEST_F(Game3FloorsTest, ClearingTheOldFloorTakesItsEnemiesBulletsAndClaimsAndGiv
   mode->NextLevel();
   FinishChangeOfFloor();
   game->Run(1);  // destruction takes effect at the end of a frame
-  EXPECT_TRUE(game->world.FindComponents<GrelAIController>().empty()) << "the old floor's enemy is gone";
+  EXPECT_FALSE(enemy) << "the old floor's enemy is gone, not parked with its cell";
   EXPECT_FALSE(bullet->GetSceneObject().ActiveFlag()) << "bullets in flight go back to the pool";
   EXPECT_EQ(bullet->Parent(), &pool->GetTransform());
   ASSERT_FALSE(oldModels.empty());
@@ -507,10 +508,15 @@ TEST_F(Game3FloorsTest, FittingTheCameraDuringAChangeOfFloorLeavesCameraAndConta
   FillLibrary();
   RunUntilMenu();
   mode->StartGame();
-  mode->NextLevel();
+  Transform& view = Camera::Primary()->GetTransform();
+  const Vec3 before = view.Position();
+  mode->NextLevel();  // fits the camera to the new floor before it slides in
+  EXPECT_EQ(view.Position(), before) << "the camera stays on the old floor until half-time";
+  EXPECT_EQ(FloorA()->Position(), Vec3(0, 0, 0));
+  EXPECT_EQ(FloorB()->Position(), Vec3(0, 0, 60)) << "the new floor waits off to the side";
+  EXPECT_NE(mode->MinCameraPosition(), before) << "the fit itself was made";
   game->Run(20);
   ASSERT_TRUE(mode->InterFloorTransition());
-  Transform& view = Camera::Primary()->GetTransform();
   const Vec3 camera = view.Position(), a = FloorA()->Position(), b = FloorB()->Position();
   mode->SetupCamera();
   EXPECT_EQ(view.Position(), camera);
