@@ -4,6 +4,7 @@
 #include "app/DemoBehaviours.h"
 #include "app/PatternPreview.h"
 #include "app/SandboxGame.h"
+#include "modes/ModeTypes.h"
 #include "platform/anim/AnimationAssets.h"
 #include "platform/anim/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
   RegisterTileWorldTypes();
   RegisterTileTypes();
   RegisterPatternTypes();
+  RegisterModeTypes();
   RegisterShellTypes();
   RegisterModeTypes();
   RegisterAndroidTypes();

@@ -1,10 +1,30 @@
 #include "shell/ShellTypes.h"
 
 #include "platform/data/FieldCodec.h"
+#include "platform/ui/UiImage.h"
 #include "shell/SmoothFollow.h"
+#include "shell/ScreenFader.h"
 #include "shell/SmoothFollowCamera2D.h"
+#include "shell/SplashScreen.h"
 
 namespace grel {
+namespace {
+
+// The screen fader and the splash that leads through it.
+void RegisterFades() {
+  TypeRegistry::Register<ScreenFader>("ScreenFader")
+      .Field("FadeImage", &ScreenFader::FadeImage)
+      .Field("fadeSpeed", &ScreenFader::fadeSpeed)
+      .Field("sceneStarted", &ScreenFader::sceneStarted)
+      .Method("EndScene", &ScreenFader::EndScene);
+  TypeRegistry::Register<SplashScreen>("SplashScreen")
+      .Field("screenFader", &SplashScreen::screenFader)
+      .Field("levelToLoad", &SplashScreen::levelToLoad)
+      .Field("splashScreenTime", &SplashScreen::splashScreenTime)
+      .Method("SplashScreenDone", &SplashScreen::SplashScreenDone);
+}
+
+}  // namespace
 
 void RegisterShellTypes() {
   TypeRegistry::Register<SmoothFollowCamera2D>("SmoothFollowCamera2D")
@@ -23,6 +43,7 @@ void RegisterShellTypes() {
       .Field("target", &SmoothFollow::target)
       .Field("smoothSpeed", &SmoothFollow::smoothSpeed)
       .Field("offset", &SmoothFollow::offset);
+  RegisterFades();
 }
 
 }  // namespace grel
