@@ -14,6 +14,7 @@
 #include "shell/ShellTypes.h"
 #include "tiles/TileTypes.h"
 #include "tileworld/TileWorldTypes.h"
+#include "traingame/TrainGameTypes.h"
 
 namespace grel {
 
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
   RegisterTileWorldTypes();
   RegisterTileTypes();
   RegisterShellTypes();
+  RegisterTrainGameTypes();
   RegisterDemoTypes();
   RegisterSandboxTypes();
 }

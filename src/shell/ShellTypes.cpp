@@ -3,6 +3,7 @@
 #include "platform/data/FieldCodec.h"
 #include "shell/SmoothFollow.h"
 #include "shell/SmoothFollowCamera2D.h"
+#include "shell/Splash.h"
 
 namespace grel {
 
@@ -23,6 +24,7 @@ void RegisterShellTypes() {
       .Field("target", &SmoothFollow::target)
       .Field("smoothSpeed", &SmoothFollow::smoothSpeed)
       .Field("offset", &SmoothFollow::offset);
+  TypeRegistry::Register<Splash>("Splash").Method("OpenVantora", &Splash::OpenVantora);
 }
 
 }  // namespace grel
