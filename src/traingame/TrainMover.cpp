@@ -22,6 +22,8 @@ float TrainMover::FrontAt(double seconds) const {
   return float(run <= Length() + clearance ? run : (phase - period) * pace);
 }
 
+float TrainMover::FrontAfter(float seconds) const { return FrontAt(GetWorld()->Now() - start_ + seconds); }
+
 bool TrainMover::Near(float halfWidth, float leadSeconds) const {
   return front_ >= -(halfWidth + speed * leadSeconds) && front_ - Length() <= halfWidth;
 }

@@ -25,7 +25,7 @@ class TrainMover : public Behaviour {
   float arrive = 4;             // seconds after the start of the first arrival (may be negative)
   bool fromLeft = true;         // comes from the player's left (the crossing's -x)
   float carriageLength = 6.5f;  // world units
-  float clearance = 90;         // how far out of the road a run begins and ends, world units
+  float clearance = 65;         // how far out of the road a run begins and ends, world units
   std::shared_ptr<AudioClip> horn;
   Ref<AudioSource> audioSource;
   float hornLead = 2.5f;   // seconds before the front reaches the road
@@ -38,6 +38,11 @@ class TrainMover : public Behaviour {
   // `seconds` after the start.
   float FrontAt(double seconds) const;
   float Front() const { return front_; }
+  // The same `seconds` from now.
+  float FrontAfter(float seconds) const;
+  // World position of the front's run where it crosses the road's centre line, and its heading.
+  const Vec3& CrossingPoint() const { return centre_; }
+  const Vec3& Heading() const { return direction_; }
   float Length() const;
   // True while any part of the train is within `halfWidth` of the road's centre line, or will
   // be within `leadSeconds`.
