@@ -22,10 +22,10 @@ struct RaceResult {
   float seconds = 0;         // from the start signal to the end
   float rivalGap = 0;        // how far the nearest rival still had to go, world units
   bool hitByTrain = false;
-  int knockedOut = 0;
 };
 
-RaceResult RaceCarefully(int level, std::uint64_t seed) {
+// Races the level once; `careful` looks out for trains, otherwise the car is held all the way.
+RaceResult Race(int level, std::uint64_t seed, bool careful) {
   test::RaceWorld race(seed);
   race.SetStoredLevel(level);
   EXPECT_TRUE(race.world.LoadSceneNow("Game"));
@@ -49,20 +49,16 @@ RaceResult RaceCarefully(int level, std::uint64_t seed) {
       result.won = race.Manager()->first;
       result.lost = !result.won;
       float nearest = 1e9f;
-      for (AIcontrol* rival : race.world.FindComponents<AIcontrol>(true)) {
+      for (AIcontrol* rival : race.world.FindComponents<AIcontrol>(true))
         nearest = std::min(nearest, finishZ - rival->GetTransform().Position().z);
-        result.knockedOut += !rival->IsEnabled();
-      }
       result.rivalGap = nearest;
       break;
     }
-    auto* body = car->GetComponent<Body>();
     // A person goes again a moment after seeing the way clear.
-    const bool wants = driver.WantsToHold(race.PlayerZ(), car->speed, car->BreakSpeed,
-                                          race.world.FindComponents<TrainMover>());
+    const bool wants = !careful || driver.WantsToHold(race.PlayerZ(), car->speed, car->BreakSpeed,
+                                                      race.world.FindComponents<TrainMover>());
     waited = wants ? waited + 1 : 0;
     race.Hold(wants && (race.Holding() || waited > kReactionFrames || frame == 0));
-    (void)body;
     race.Run(1);
   }
   result.seconds = float(race.world.Now() - started);
@@ -71,15 +67,30 @@ RaceResult RaceCarefully(int level, std::uint64_t seed) {
 
 class LevelLayoutsTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(LevelLayoutsTest, ACarefulDriverWinsIt) {
+TEST_P(LevelLayoutsTest, ACarefulDriverWinsItAndOneWhoNeverLetsGoIsHitByATrain) {
   const int level = GetParam();
+  const RaceResult reckless = Race(level, 1, false);
+  EXPECT_TRUE(reckless.hitByTrain) << "every level makes the player brake";
   for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    RaceResult r = RaceCarefully(level, seed);
-    std::printf("level %d seed %d: %s in %.1f s, nearest rival %.0f behind, %d out\n", level, int(seed),
-                r.won ? "won" : (r.hitByTrain ? "hit" : r.lost ? "lost" : "unfinished"), r.seconds, r.rivalGap, r.knockedOut);
-    EXPECT_TRUE(r.won);
+    RaceResult r = Race(level, seed, true);
+    EXPECT_TRUE(r.won) << (r.hitByTrain ? "hit by a train" : r.lost ? "a rival was first" : "not finished") << " after "
+                       << r.seconds << " s";
   }
+}
+
+TEST(LevelDifficultyTest, TheLastLevelsLeaveTheCarefulDriverLessRoomThanTheFirst) {
+  auto room = [](int level) {
+    float sum = 0;
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+      const RaceResult r = Race(level, seed, true);
+      sum += r.won ? r.rivalGap : 0;
+    }
+    return sum / 3;
+  };
+  const float first = room(1), last = room(kLevels);
+  EXPECT_GT(last, 0);
+  EXPECT_LT(last, first / 2) << "room at the finish: level 1 " << first << ", level " << kLevels << " " << last;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelLayoutsTest, ::testing::Range(1, kLevels + 1),
