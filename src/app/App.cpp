@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "android/AndroidBridge.h"
+#include "android/AndroidSettings.h"
 #include "app/Registration.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
@@ -19,6 +21,7 @@
 #include "platform/input/InputReplay.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"
+#include "platform/java/HostMessageDelivery.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Display.h"
@@ -46,6 +49,8 @@ int App::Run() {
   PersistentStore::SetFile(PersistentStore::DefaultFile(
       options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt));
   PatternSettings::PatternSettingsLoad();
+  AndroidSettings::AndroidSettingsLoad();
+  AndroidBridge::ChooseAtStartUp();
 
   // Services are declared before the world: the world calls them while it tears down.
   std::unique_ptr<Display> display;
@@ -89,11 +94,14 @@ int App::Run() {
   InputSystem input(source);
   UiSystem ui;
   PhysicsSystem physics;
+  HostMessageDelivery hostMessages;
 
   int exitCode = 0;
   {
     World world;
-    // Input first, then the interface, which claims the touches that start on its buttons.
+    // Messages from the host first, as the frame begins; then input, then the interface, which
+    // claims the touches that start on its buttons.
+    world.AddSystem(&hostMessages);
     world.AddSystem(&input);
     world.AddSystem(&ui);
     physics.Attach(world);

@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "android/AndroidTypes.h"
 #include "app/DemoBehaviours.h"
 #include "app/SandboxGame.h"
 #include "platform/anim/AnimationAssets.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
   RegisterTileWorldTypes();
   RegisterTileTypes();
   RegisterShellTypes();
+  RegisterAndroidTypes();
   RegisterTrainGameTypes();
   RegisterDemoTypes();
   RegisterSandboxTypes();

@@ -3,6 +3,7 @@
 // minus the window and the sound.
 #include <string>
 
+#include "android/AndroidSettings.h"
 #include "app/Registration.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -12,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/java/HostMessageDelivery.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Screen.h"
@@ -31,11 +33,14 @@ class GameWorld {
     LoadLayerNames(ResourceText::Root() / "ProjectSettings" / "layers.yaml");
     RegisterAllTypes();
     PatternSettings::PatternSettingsLoad();
+    AndroidSettings::AndroidSettingsLoad();
+    HostMessages::Clear();
     GrelManager::instance.Reset();
     GrelObjectPool::instance.Reset();
     Random::Seed(seed);
     Screen::SetSize(1280, 720);
     Input::SetScreenSize(1280, 720);
+    world.AddSystem(&hostMessages);
     world.AddSystem(&input);
     world.AddSystem(&ui);
     physics.Attach(world);
@@ -49,6 +54,7 @@ class GameWorld {
   }
 
   ScriptedInput script;
+  HostMessageDelivery hostMessages;
   InputSystem input{&script};
   UiSystem ui;
   PhysicsSystem physics;

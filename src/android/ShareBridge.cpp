@@ -1,0 +1,11 @@
+#include "android/ShareBridge.h"
+
+#include "android/AndroidBridge.h"
+
+namespace grel {
+
+void ShareBridge::Share(const std::string& subject, const std::string& text) {
+  AndroidBridge::Current().ShareText(subject, text);
+}
+
+}  // namespace grel
