@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "android/AdEvents.h"
+#include "android/AdSDKManager.h"
+#include "android/showAds.h"
 #include "platform/core/Log.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/World.h"
 #include "platform/data/PersistentStore.h"
 #include "platform/ui/UiText.h"
-#include "traingame/RaceBridges.h"
 #include "traingame/RaceReport.h"
 
 namespace grel {
@@ -78,7 +80,7 @@ void GameManager::GameOver() {
   if (lossRequested_) return;
   lossRequested_ = true;
   RaceReport::Record(rivalFirst_ ? RaceLoss::RivalFirst : RaceLoss::HitByTrain);
-  RaceBridges::RequestInterstitial(GetSceneObject().Name(), "vemmessage");
+  AdSDKManager::Instance().showInterstitialAdb(GetSceneObject().Name(), showAds::callbackMethod);
   GetWorld()->LoadScene("GameOver");
 }
 
@@ -86,6 +88,6 @@ void GameManager::Restart() { GetWorld()->LoadScene(GetWorld()->ActiveSceneIndex
 
 void GameManager::Home() { GetWorld()->LoadScene("Menu"); }
 
-void GameManager::vemmessage(std::string str) { RaceBridges::AdEvent(GetSceneObject().Name(), str); }
+void GameManager::vemmessage(std::string str) { AdEvents::Report(str); }
 
 }  // namespace grel

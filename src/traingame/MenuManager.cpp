@@ -1,15 +1,20 @@
 #include "traingame/MenuManager.h"
 
+#include "android/AdEvents.h"
+#include "android/AndroidSettings.h"
+#include "android/ShareBridge.h"
+#include "android/TdSDKManager.h"
 #include "platform/core/World.h"
 #include "platform/data/PersistentStore.h"
 #include "platform/ui/UiText.h"
 #include "shell/WebLink.h"
 #include "traingame/GameManager.h"
-#include "traingame/RaceBridges.h"
 
 namespace grel {
 
-void MenuManager::OnCreate() { RaceBridges::StartAnalytics(); }
+void MenuManager::OnCreate() {
+  TdSDKManager::Instance().tdinit(AndroidSettings::analyticsAppId, AndroidSettings::analyticsChannel);
+}
 
 void MenuManager::OnStart() {
   CurrentLevel = PersistentStore::GetInt(GameManager::kLevelKey, 1);
@@ -25,9 +30,9 @@ void MenuManager::OnAndroidTextSharingClick() { StartRoutine(ShareAndroidText())
 Routine MenuManager::ShareAndroidText() {
   // The share sheet opens after the frame that took the click.
   co_await EndOfFrame();
-  RaceBridges::ShareText(ShareText, ShareLink);
+  ShareBridge::Share(ShareText, ShareLink);
 }
 
-void MenuManager::vemmessage(std::string str) { RaceBridges::AdEvent(GetSceneObject().Name(), str); }
+void MenuManager::vemmessage(std::string str) { AdEvents::Report(str); }
 
 }  // namespace grel

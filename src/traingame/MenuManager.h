@@ -3,6 +3,7 @@
 // store page and shares the game's link.
 #include <string>
 
+#include "android/AndroidSettings.h"
 #include "platform/core/Behaviour.h"
 
 namespace grel {
@@ -14,7 +15,7 @@ class MenuManager : public Behaviour {
   std::string RateUsUrl;  // opened by MoreGames (http or https only)
   Ref<UiText> CurrentLevelText;
   std::string ShareText = "Install this amazing Game";
-  std::string ShareLink;  // set in the scene: the web link to the game
+  std::string ShareLink = AndroidSettings::shareLink;  // the web link to the game
 
   void OnCreate() override;
   void OnStart() override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/UiText.h"
+#include "android/AndroidSettings.h"
 #include "shell/WebLink.h"
 #include "traingame/GameOverMenu.h"
 #include "traingame/MenuManager.h"
@@ -115,7 +116,7 @@ TEST_F(GameManagerTest, APlayerWhoArrivesAfterARivalLosesAndTheLevelStays) {
   world.Frame(0.02);
   EXPECT_EQ(loaded, "GameOver;");
   EXPECT_EQ(RaceReport::Last(), RaceLoss::RivalFirst);
-  EXPECT_EQ(Count("Interstitial ad requested by GameManager (answer to vemmessage)"), 1);
+  EXPECT_EQ(Bridged(), std::vector<std::string>{"showInterstitialAdb(GameManager, vemmessage)"});
   for (int i = 0; i < 100; ++i) world.Frame(0.02);
   EXPECT_EQ(PersistentStore::GetInt("Level", 1), 3);
 }
@@ -148,7 +149,7 @@ TEST_F(GameManagerTest, TwoTouchesInOneStepAskForOneAdvertisementAndOneSceneChan
   manager->GameOver();
   world.Frame(0.02);
   EXPECT_EQ(loaded, "GameOver;");
-  EXPECT_EQ(Count("Interstitial ad requested"), 1);
+  EXPECT_EQ(Bridged(), std::vector<std::string>{"showInterstitialAdb(GameManager, vemmessage)"});
 }
 
 TEST_F(GameManagerTest, AfterThePlayersCrossingTheFinishIsGoneForTheRivalsBehind) {
@@ -220,11 +221,12 @@ TEST_F(MenuManagerTest, ShowsTheStoredLevelAndStartsAnalyticsEachTimeItOpens) {
   for (int stored : {0, 1, 7}) {
     SCOPED_TRACE(stored);
     if (stored) PersistentStore::SetInt("Level", stored);
-    Log::ClearCapture();
+    Bridged().clear();
     MenuManager* menu = Menu();
     EXPECT_EQ(menu->StoredLevel(), stored ? stored : 1);
     EXPECT_EQ(label->text, std::to_string(stored ? stored : 1));
-    EXPECT_EQ(Count("Analytics started"), 1);
+    EXPECT_EQ(Bridged(), std::vector<std::string>{"tdinit(" + AndroidSettings::analyticsAppId + ", " +
+                                                  AndroidSettings::analyticsChannel + ")"});
   }
 }
 
@@ -243,20 +245,24 @@ TEST_F(MenuManagerTest, MoreGamesOpensOnlyAWebAddress) {
 TEST_F(MenuManagerTest, PlayLoadsTheRaceAndShareSendsTheTextAndLinkAfterTheFrame) {
   MenuManager* menu = Menu();
   menu->LoadLevel();
+  const std::string share = "share(Install this amazing Game, https://www.example.com/race)";
+  Bridged().clear();
   menu->OnAndroidTextSharingClick();
   menu->OnAndroidTextSharingClick();
   menu->Share();
   menu->OniOSTextSharingClick();
-  EXPECT_EQ(Count("Install this amazing Game https://www.example.com/race"), 0);
+  EXPECT_TRUE(Bridged().empty()) << "not within the frame of the click";
   world.Frame(0.02);
-  EXPECT_EQ(Count("Install this amazing Game https://www.example.com/race"), 2) << "one share per press";
+  EXPECT_EQ(Bridged(), (std::vector<std::string>{share, share})) << "one share per press";
   EXPECT_EQ(loaded, "Game;");
 }
 
-TEST_F(MenuManagerTest, AdEventsAreLogged) {
+TEST_F(MenuManagerTest, AdEventsAreReportedByTheirCode) {
   MenuManager* menu = Menu();
-  menu->vemmessage("20004 shown");
-  EXPECT_EQ(Count("20004 shown"), 1);
+  menu->vemmessage("code 20004");
+  EXPECT_EQ(Count("code 20004"), 1);
+  menu->vemmessage("nothing known");
+  EXPECT_EQ(Count("nothing known"), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "traingame/CarControl.h"
 #include "traingame/GameManager.h"
 #include "traingame/RaceReport.h"
+#include "support/RecordingAndroidBridge.h"
 
 namespace grel::test {
 
@@ -97,7 +98,11 @@ class RaceFixture : public ::testing::Test {
   }
   static Body& BodyOf(Component* c) { return *c->GetComponent<Body>(); }
 
+  // What was asked of the phone's side: "showInterstitialAdb(GameManager, vemmessage)", ...
+  std::vector<std::string>& Bridged() { return bridge.calls(); }
+
   std::filesystem::path dir;
+  test::ScopedRecordingAndroidBridge bridge;
   std::string loaded;  // scenes loaded, in order, each followed by ';'
   ScriptedInput script;
   InputSystem input{&script};

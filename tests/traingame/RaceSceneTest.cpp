@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "android/AndroidSettings.h"
 #include "platform/physics/Body.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "traingame/CrossingGate.h"
+#include "traingame/MenuManager.h"
 #include "traingame/RaceWorld.h"
 #include "traingame/TrainMover.h"
 
@@ -27,6 +29,10 @@ TEST(RaceSceneTest, AScriptedRaceFromTheMenuWinsLevelOneAndTheMenuThenShowsLevel
   ASSERT_TRUE(race.world.LoadSceneNow("Menu"));
   race.Run(2);
   EXPECT_EQ(race.world.FindByName("Number")->GetComponent<UiText>()->text, "1");
+  auto* menu = race.world.FindComponent<MenuManager>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->ShareLink, AndroidSettings::shareLink) << "the link is a setting";
+  EXPECT_FALSE(menu->ShareLink.empty());
   Press(race, "PlayButton");
   ASSERT_TRUE(race.RunUntil([&] { return race.Scene() == "Game"; }, 10));
 
