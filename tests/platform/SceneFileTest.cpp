@@ -224,6 +224,9 @@ TEST_F(SceneFileTest, MalformedFilesAreRefusedWithTheirLineAndNothingIsUsed) {
        6, "does not fit"},
       {"objects:\n  - name: A\n    components:\n      - type: AllKinds\n        asset: Weak\n", 5, "no tint asset"},
       {"objects:\n  - name: A\n    template: Templates/Missing\n", 3, "no usable template"},
+      {"objects:\n  - name: A\n    ? [position]\n    : [0, 0, 0]\n", 3, "expected a key"},
+      {"objects:\n  - name: A\n    components:\n      - type: AllKinds\n        ? {count: 3}\n        : 4\n", 5,
+       "expected a key"},
   };
   for (const auto& c : cases) {
     Log::ClearCapture();

@@ -33,7 +33,7 @@ class FileBuilder final : public LoadContext {
   SceneObject* BuildObject(const YAML::Node& n, Transform* parent, const std::string& parentPath) {
     if (!n.IsMap()) FailAt(n, "expected an object (a map with name, components, children ...)");
     for (const auto& kv : n) {
-      const std::string key = kv.first.as<std::string>();
+      const std::string key = ReadScalar<std::string>(kv.first, "a key");
       if (!kObjectKeys.count(key)) FailAt(kv.first, "unknown object key \"" + key + "\"");
     }
     SceneObject* go;
@@ -132,7 +132,7 @@ class FileBuilder final : public LoadContext {
       }
     }
     for (const auto& kv : c) {
-      const std::string key = kv.first.as<std::string>();
+      const std::string key = ReadScalar<std::string>(kv.first, "a key");
       if (key == "type") continue;
       if (key == "enabled") {
         if (auto* b = dynamic_cast<Behaviour*>(target)) b->SetEnabled(ReadScalar<bool>(kv.second, "true or false"));

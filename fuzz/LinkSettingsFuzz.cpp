@@ -1,0 +1,14 @@
+// Fuzz target: the web link settings reader (resources/Settings/links.yaml), over any bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shell/LinkSettings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  grel::LinkSettings out;
+  std::string error;
+  grel::LinkSettings::FromYaml(std::string_view(reinterpret_cast<const char*>(data), size), out, error);
+  return 0;
+}
