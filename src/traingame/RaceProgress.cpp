@@ -1,8 +1,11 @@
 #include "traingame/RaceProgress.h"
 
 #include "platform/core/World.h"
+#include "platform/render/Material.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "traingame/AIcontrol.h"
+#include "traingame/CarPaint.h"
 
 namespace grel {
 
@@ -24,6 +27,10 @@ bool RaceProgress::FindRace() {
     for (AIcontrol* rival : GetWorld()->FindComponents<AIcontrol>()) {
       SceneObject* marker = GetWorld()->Copy(*rivalMarker, &bar->GetTransform());
       marker->SetActive(true);
+      // Each rival's marker in its own paint, so the bar tells them apart.
+      auto* paint = rival->GetComponent<CarPaint>();
+      auto* dot = marker->GetComponent<UiImage>();
+      if (paint && paint->paint && dot) dot->SetColor(paint->paint->color);
       rivals_.emplace_back(Ref<AIcontrol>(rival), Ref<SceneObject>(marker));
     }
   }

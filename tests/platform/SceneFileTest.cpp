@@ -282,5 +282,39 @@ TEST_F(SceneFileTest, ASceneOverridesTheFieldsOfATemplateCopy) {
   EXPECT_EQ(placed->GetTransform().Position(), Vec3(4, 0, 0));
 }
 
+TEST_F(SceneFileTest, TwoEntriesOfOneTypeAreTwoComponentsAndOnACopyTheSecondIsNew) {
+  std::ofstream(root_ / "Templates" / "Counter.yaml")
+      << "object:\n  name: Counter\n  components:\n    - type: AllKinds\n      count: 1\n";
+  ASSERT_TRUE(SceneFile::BuildScene(world, R"(objects:
+  - name: Plain
+    components:
+      - {type: AllKinds, count: 2, targets: [{object: Copy}]}
+      - {type: AllKinds, count: 3, targets: [{object: Plain}, {object: Copy}]}
+  - name: Copy
+    template: Templates/Counter
+    components:
+      - {type: AllKinds, count: 4}
+      - {type: AllKinds, count: 5, targets: [{object: Plain}]}
+)", "scene.yaml"));
+  SceneObject* plain = world.FindByName("Plain");
+  SceneObject* copy = world.FindByName("Copy");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(copy, nullptr);
+  auto kinds = plain->GetComponents<AllKinds>();
+  ASSERT_EQ(kinds.size(), 2u);
+  EXPECT_EQ(kinds[0]->count, 2);
+  ASSERT_EQ(kinds[0]->targets.size(), 1u);
+  EXPECT_EQ(kinds[0]->targets[0].Get(), copy);
+  EXPECT_EQ(kinds[1]->count, 3);
+  ASSERT_EQ(kinds[1]->targets.size(), 2u);
+  EXPECT_EQ(kinds[1]->targets[0].Get(), plain);
+  auto copied = copy->GetComponents<AllKinds>();
+  ASSERT_EQ(copied.size(), 2u);
+  EXPECT_EQ(copied[0]->count, 4) << "the copy's own, overridden";
+  EXPECT_EQ(copied[1]->count, 5);
+  ASSERT_EQ(copied[1]->targets.size(), 1u);
+  EXPECT_EQ(copied[1]->targets[0].Get(), plain);
+}
+
 }  // namespace
 }  // namespace grel

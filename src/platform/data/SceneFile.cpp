@@ -73,7 +73,11 @@ class FileBuilder final : public LoadContext {
     }
     if (const YAML::Node comps = n["components"]) {
       if (!comps.IsSequence()) FailAt(comps, "expected a list of components");
-      for (const auto& c : comps) BuildComponent(*go, c);
+      // Only what the template copy brought can be overridden, each at most once: two entries of
+      // one type are two components, and no field is read twice into storage already bound.
+      std::vector<Component*> copied;
+      for (const auto& existing : go->Components()) copied.push_back(existing.get());
+      for (const auto& c : comps) BuildComponent(*go, c, copied);
     }
     if (const YAML::Node kids = n["children"]) {
       if (!kids.IsSequence()) FailAt(kids, "expected a list of children");
@@ -111,7 +115,7 @@ class FileBuilder final : public LoadContext {
     FailAt(n, "unknown layer \"" + text + "\"");
   }
 
-  void BuildComponent(SceneObject& go, const YAML::Node& c) {
+  void BuildComponent(SceneObject& go, const YAML::Node& c, std::vector<Component*>& copied) {
     if (!c.IsMap() || !c["type"]) FailAt(c, "a component needs a type");
     std::string typeName = ReadScalar<std::string>(c["type"], "a component type");
     const TypeInfo* type = TypeRegistry::Find(typeName);
@@ -121,9 +125,10 @@ class FileBuilder final : public LoadContext {
       target = &go.GetTransform();
     } else {
       // On a template copy, an entry overrides the copy's component of that type.
-      for (const auto& existing : go.Components())
-        if (existing->Type() == type) {
-          target = existing.get();
+      for (Component*& existing : copied)
+        if (existing && existing->Type() == type) {
+          target = existing;
+          existing = nullptr;
           break;
         }
       if (!target) {
