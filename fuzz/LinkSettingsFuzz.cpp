@@ -1,4 +1,4 @@
-// Fuzz target: the web link settings reader (resources/Settings/links.yaml), over any bytes.
+// The web link settings (resources/Settings/links.yaml): any text is read or refused.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs, builds and runs the whole test suite.
+# Installs, builds and runs the whole test suite. Arguments go to CMake (CI: -DGREL_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh build
+bash scripts/build.sh build "$@"
 cd build && ctest --output-on-failure -j "$(nproc)"

@@ -3,13 +3,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "android/AndroidBridge.h"
 #include "android/AndroidSettings.h"
 #include "app/Registration.h"
+#include "app/ResourceFolder.h"
+#include "app/SessionTiming.h"
+#include "app/StoreNotice.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -35,19 +41,72 @@ namespace grel {
 namespace {
 // Longest frame the simulation is given after a stall (a dragged window, a breakpoint).
 constexpr double kMaxFrameSeconds = 0.1;
+// How often a paused window looks for its focus again.
+constexpr Uint32 kPausedPollMilliseconds = 10;
+
+// The input of a session with no window and no replay: none at all.
+class NoInput : public InputSource {
+ public:
+  void CollectFrame(std::vector<InputEvent>&) override {}
+};
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out.empty() ? "(none)" : out;
+}
+
+// Fixed frames shown in a window someone looks at are kept to the clock; offscreen ones run flat out.
+bool WatchedWindow(const Display* display) {
+  if (!display) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver ? driver : "";
+  return name != "offscreen" && name != "dummy";
+}
 }  // namespace
 
 int App::Run() {
   LogLevel level = LogLevel::Info;
   Log::ParseLevel(options_.logLevel, level);
   Log::SetLevel(level);
-  ResourceText::SetRoot(options_.resourceDir ? std::filesystem::path(*options_.resourceDir)
-                                             : std::filesystem::path(GREL_RESOURCE_DIR));
-  if (options_.seed) Random::Seed(*options_.seed);
+  if (options_.resourceDir) {
+    ResourceText::SetRoot(*options_.resourceDir);
+  } else if (auto found = ResourceFolder::Find(ResourceFolder::ProgramDir())) {
+    ResourceText::SetRoot(*found);
+  } else {
+    std::string tried;
+    for (const auto& folder : ResourceFolder::Candidates(ResourceFolder::ProgramDir()))
+      tried += "\n  " + folder.string();
+    Log::Error("No resources found (--resources DIR names them); looked in:" + tried);
+    return 1;
+  }
+
+  // A replay runs with the seed and frame time it was recorded with, unless told otherwise.
+  std::unique_ptr<InputReplay> replay;
+  if (options_.inputFile) {
+    replay = InputReplay::Load(*options_.inputFile);
+    if (!replay) return 1;
+  }
+  // Like --screenshot, a recording that cannot be written fails the run, before anything opens.
+  if (options_.recordFile && !std::ofstream(*options_.recordFile, std::ios::binary | std::ios::trunc)) {
+    Log::Error("Input recording '" + *options_.recordFile + "': cannot be written");
+    return 1;
+  }
+  const SessionTiming timing =
+      SessionTiming::Choose(options_, replay ? &replay->Recording() : nullptr, !options_.headless);
+  Random::Seed(timing.seed);
+
   LoadLayerNames(ResourceText::Root() / "ProjectSettings" / "layers.yaml");
   RegisterAllTypes();
+  const std::vector<std::string> buildScenes = SceneFile::LoadBuildList();
+  if (!options_.scene.empty() &&
+      std::find(buildScenes.begin(), buildScenes.end(), options_.scene) == buildScenes.end()) {
+    Log::Error("Scene \"" + options_.scene + "\" is not in the build; the scenes are: " + JoinedNames(buildScenes));
+    return 2;
+  }
   PersistentStore::SetFile(PersistentStore::DefaultFile(
       options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt));
+  if (!PersistentStore::File().empty()) SoundCache::SetFolder(PersistentStore::File().parent_path() / "cache" / "sounds");
   PatternSettings::PatternSettingsLoad();
   AndroidSettings::AndroidSettingsLoad();
   AndroidBridge::ChooseAtStartUp();
@@ -72,14 +131,11 @@ int App::Run() {
   }
   if (!display) Screen::SetSize(options_.screenWidth, options_.screenHeight);
   Input::SetScreenSize(Screen::Width(), Screen::Height());
-  Audio::SetBackend(AudioBackend::Create(!display));
 
   SdlInput sdlInput;
-  std::unique_ptr<InputReplay> replay;
-  InputSource* source = nullptr;
-  if (options_.inputFile) {
-    replay = InputReplay::Load(*options_.inputFile);
-    if (!replay) return 1;
+  NoInput noInput;
+  InputSource* source = &noInput;
+  if (replay) {
     source = replay.get();
   } else if (display) {
     sdlInput.Start();
@@ -87,10 +143,12 @@ int App::Run() {
     source = &sdlInput;
   }
   std::unique_ptr<InputRecorder> recorder;
-  if (options_.recordFile && source) {
-    recorder = std::make_unique<InputRecorder>(*source, *options_.recordFile);
+  if (options_.recordFile) {
+    recorder = std::make_unique<InputRecorder>(*source, *options_.recordFile, timing.seed, timing.frameSeconds);
+    if (!recorder->IsRecording()) return 1;
     source = recorder.get();
   }
+  Audio::SetBackend(AudioBackend::Create(!display));
   InputSystem input(source);
   UiSystem ui;
   PhysicsSystem physics;
@@ -112,38 +170,61 @@ int App::Run() {
     if (display) display->SetFocusLostHandler([&focused] { focused = false; });
 
     world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
-    world.SetBuildScenes(SceneFile::LoadBuildList());
+    world.SetBuildScenes(buildScenes);
     std::string first = options_.scene;
-    if (first.empty() && !world.BuildScenes().empty()) first = world.BuildScenes().front();
+    if (first.empty() && !buildScenes.empty()) first = buildScenes.front();
     if (first.empty() || !world.LoadSceneNow(first)) {
       Log::Error("No first scene to start with");
       exitCode = 1;
     }
+    StoreNotice::ShowPending(world);
 
-    const double fixedFrame = options_.frameTime.value_or(1.0 / 60.0);
-    const bool realTime = display && !options_.frameTime;
+    const double fixedFrame = timing.frameSeconds;
+    // A window that could not be opened runs headless: fixed frames then.
+    const bool realTime = timing.realTime && display;
+    const bool paced = !realTime && WatchedWindow(display.get());
+    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
-    for (long long frame = 0; exitCode == 0 && (options_.frames < 0 || frame < options_.frames); ++frame) {
+    Uint64 due = last;
+    for (long long frame = 0; exitCode == 0 && (options_.frames < 0 || frame < options_.frames);) {
       if (display) {
         if (!display->PumpEvents()) break;
-        if (!focused && (SDL_GetWindowFlags(display->Window()) & SDL_WINDOW_INPUT_FOCUS)) focused = true;
+        if (!focused && (SDL_GetWindowFlags(display->Window()) & SDL_WINDOW_INPUT_FOCUS)) {
+          focused = true;
+          last = due = SDL_GetPerformanceCounter();
+        }
         Input::SetScreenSize(Screen::Width(), Screen::Height());
+        if (!focused) {
+          // Losing focus pauses the game: the picture stays and no frame runs, so a recording
+          // made meanwhile still matches its replay frame for frame.
+          if (renderer) renderer->Draw(world);
+          display->Present();
+          SDL_Delay(kPausedPollMilliseconds);
+          continue;
+        }
       }
       double dt = fixedFrame;
       if (realTime) {
         Uint64 now = SDL_GetPerformanceCounter();
-        dt = std::min(kMaxFrameSeconds, double(now - last) / double(SDL_GetPerformanceFrequency()));
+        dt = std::min(kMaxFrameSeconds, double(now - last) / double(ticksPerSecond));
         last = now;
       }
-      // Losing focus pauses the game: the picture stays, time does not move.
-      world.Frame(focused ? dt : 0.0);
+      world.Frame(dt);
+      ++frame;
       if (display) {
-        bool lastFrame = options_.frames >= 0 && frame + 1 == options_.frames;
+        bool lastFrame = options_.frames >= 0 && frame == options_.frames;
         if (lastFrame && options_.screenshot && !display->SaveScreenshot(*options_.screenshot)) exitCode = 1;
         display->Present();
       }
+      if (paced) {
+        due += Uint64(fixedFrame * double(ticksPerSecond));
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < due) SDL_Delay(Uint32((due - now) * 1000 / ticksPerSecond));
+        else if (now - due > ticksPerSecond / 4) due = now;  // after a stall, no rush to catch up
+      }
     }
     if (options_.screenshot && !display) Log::Warning("--screenshot needs a window (SDL_VIDEODRIVER=offscreen works)");
+    if (recorder && !recorder->IsRecording()) exitCode = 1;
   }
   if (renderer) renderer->SetOverlay(nullptr);
   uiRenderer.reset();

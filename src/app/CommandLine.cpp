@@ -19,14 +19,16 @@ const char* CommandLine::Usage() {
          "  --headless           no window and no sound; a virtual screen of 1280x720\n"
          "  --screen WxH         size of the headless screen, or of the window\n"
          "  --frames N           stop after N frames and exit 0\n"
-         "  --frame-time S       a fixed frame time of S seconds (default 1/60 when headless)\n"
+         "  --frame-time S       a fixed frame time of S seconds (default 1/60 when headless,\n"
+         "                       recording or replaying)\n"
          "  --seed N             seed of the shared random generator\n"
          "  --data-dir DIR       keep saved progress in DIR instead of the per-user folder\n"
          "  --resources DIR      load resources from DIR\n"
          "  --log-level LEVEL    info, warning or error\n"
          "  --screenshot FILE    save the last frame as a PNG (with --frames)\n"
-         "  --record FILE        write this session's input to FILE\n"
-         "  --input FILE         replay the input recorded in FILE\n";
+         "  --record FILE        write this session's input, seed and frame time to FILE\n"
+         "  --input FILE         replay FILE with the seed and frame time it keeps (unless\n"
+         "                       --seed or --frame-time are given)\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {

@@ -1,5 +1,6 @@
 #include "app/SandboxGame.h"
 
+#include "app/SandboxArena.h"
 #include "app/TextBoardFrame.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
@@ -71,6 +72,13 @@ void SandboxGame::HideMessage() {
   if (messagePanel && !over_) messagePanel->SetActive(false);
 }
 
+void SandboxGame::Announce(const std::string& message) {
+  if (over_) return;
+  Show(message);
+  CancelScheduled("HideMessage");
+  ScheduleCall("HideMessage", 3.5f);
+}
+
 void SandboxGame::Play(const std::shared_ptr<AudioClip>& clip) {
   if (audioSource && clip) audioSource->PlayOneShot(clip);
 }
@@ -124,7 +132,14 @@ void RegisterSandboxTypes() {
       .Field("goal", &TextBoardFrame::goal)
       .Field("turnBack", &TextBoardFrame::turnBack)
       .Field("pot", &TextBoardFrame::pot)
-      .Field("coin", &TextBoardFrame::coin);
+      .Field("coin", &TextBoardFrame::coin)
+      .Field("chaser", &TextBoardFrame::chaser)
+      .Field("ambusher", &TextBoardFrame::ambusher)
+      .Field("wanderer", &TextBoardFrame::wanderer)
+      .Field("slime", &TextBoardFrame::slime);
+  TypeRegistry::Register<SandboxArena>("SandboxArena")
+      .Field("game", &SandboxArena::game)
+      .Field("wakeMessage", &SandboxArena::wakeMessage);
   TypeRegistry::Register<SandboxGame>("SandboxGame")
       .Field("playerPrefab", &SandboxGame::playerPrefab)
       .Field("floatingTextPrefab", &SandboxGame::floatingTextPrefab)

@@ -40,6 +40,8 @@ class SandboxGame : public Behaviour {
   void PlayerLifeLost(int currentLives);
   void PlayerDead();
   void HideMessage();
+  // Shows a message for a few seconds (unless the round is over).
+  void Announce(const std::string& message);
   void Restart();
 
  private:

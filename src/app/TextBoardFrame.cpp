@@ -20,18 +20,25 @@ void TextBoardFrame::OnCreate() {
         case 'C': tile = &turnBack; break;
         case 'P': tile = &pot; break;
         case 'o': tile = &coin; break;
+        case '1': tile = &chaser; break;
+        case '2': tile = &ambusher; break;
+        case '3': tile = &wanderer; break;
+        case 'm': tile = &slime; break;
         case '.': case ' ': continue;
         default:
           Log::Warning(std::string("Unknown board character '") + c + "' in \"" + GetSceneObject().Name() + "\"");
           continue;
       }
       Vec3 at(size * float(row), 0, size * float(col));
-      // Pots and coins stand on a ground tile of their own.
-      if ((c == 'P' || c == 'o') && ground)
+      // Pots, coins and enemies stand on a ground tile of their own.
+      const bool enemy = c == '1' || c == '2' || c == '3' || c == 'm';
+      if ((c == 'P' || c == 'o' || enemy) && ground)
         GetWorld()->Copy(*ground, &GetTransform())->GetTransform().SetLocalPosition(at);
       if (!*tile) continue;
       SceneObject* copy = GetWorld()->Copy(**tile, &GetTransform());
-      copy->GetTransform().SetLocalPosition(at);
+      // An enemy stands at a character's height above its cell, facing -z, the way the board runs.
+      copy->GetTransform().SetLocalPosition(enemy ? at + Vec3(0, PatternSettings::playerYOffset, 0) : at);
+      if (enemy) copy->GetTransform().SetLocalEuler({0, 180, 0});
       // The modes find the start of a board by this name.
       if (c == 'S') copy->SetName("Start_Symbol");
     }

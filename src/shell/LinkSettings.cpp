@@ -6,7 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/ResourceText.h"
-#include "platform/render/Display.h"
+#include "platform/data/YamlText.h"
 
 namespace grel {
 namespace {
@@ -26,9 +26,9 @@ std::optional<LinkSettings>& Loaded() {
 bool LinkSettings::FromYaml(std::string_view text, LinkSettings& out, std::string& error) {
   YAML::Node root;
   try {
-    root = YAML::Load(std::string(text));
-  } catch (const YAML::Exception& e) {
-    error = At(e.mark) + ": " + e.msg;
+    root = YamlText::Parse(text);
+  } catch (const LoadError& e) {
+    error = "line " + std::to_string(e.line) + ", column " + std::to_string(e.column) + ": " + e.what();
     return false;
   }
   LinkSettings read;
@@ -41,17 +41,13 @@ bool LinkSettings::FromYaml(std::string_view text, LinkSettings& out, std::strin
     return false;
   }
   for (const auto& entry : root) {
-    if (!entry.first.IsScalar()) {
-      error = At(entry.first.Mark()) + ": expected a name";
-      return false;
-    }
     const std::string key = entry.first.Scalar();
     if (key != "publisherSite") {
       error = At(entry.first.Mark()) + ": unknown setting \"" + key + "\" (known: publisherSite)";
       return false;
     }
-    if (!entry.second.IsScalar() || !Display::IsWebAddress(entry.second.Scalar())) {
-      error = At(entry.second.Mark()) + ": " + key + " must be one http or https address";
+    if (!entry.second.IsScalar()) {
+      error = At(entry.second.Mark()) + ": " + key + " must be one web address";
       return false;
     }
     read.publisherSite = entry.second.Scalar();

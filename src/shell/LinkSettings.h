@@ -5,9 +5,9 @@
 //   # Web addresses the game opens; http and https only.
 //   publisherSite: https://www.example.com/
 //
-// Unknown keys, a value that is not a single http or https address, or a file that is not a
-// map are refused whole with the file's path, the line and the reason in the log; the
-// addresses then stay empty, and an empty address is never opened.
+// Unknown keys, a value that is not one piece of text, or a file that is not a map are refused
+// whole with the file's path, the line and the reason in the log; the addresses then stay
+// empty. Whether an address may be opened (http and https only) is decided when it is opened.
 #include <string>
 #include <string_view>
 

@@ -7,7 +7,7 @@ void SmoothFollow::OnPhysicsStep() {
   Transform& self = GetTransform();
   Vec3 current = self.Position();
   Vec3 goal = target->Position() + offset;
-  self.SetPosition(current + (goal - current) * math::Clamp01(smoothSpeed));
+  self.SetPosition(current + (goal - current) * math::ClampToUnit(smoothSpeed));
 }
 
 }  // namespace grel

@@ -13,7 +13,11 @@ class Pot : public LevelTiles, public ISmashable {
 
   void OnStart() override { Initialize(); }
   void Initialize() override { LevelTiles::Initialize(); }
-  void Smash(float delay) override { ScheduleCall("DestroyMe", delay); }
+  // A second smash while one is pending (a bump that ends before the burst, then another) is
+  // ignored: one pot pays once.
+  void Smash(float delay) override {
+    if (!IsScheduled("DestroyMe")) ScheduleCall("DestroyMe", delay);
+  }
   void DestroyMe();
 };
 

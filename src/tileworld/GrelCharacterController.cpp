@@ -249,7 +249,7 @@ Routine GrelCharacterController::Fall(Vec3 end) {
   };
   float r = squared();
   while (r > FLT_MIN) {
-    self.SetLocalPosition(math::MoveTowards(self.LocalPosition(), end, fallSpeed * Time::FrameTime()));
+    self.SetLocalPosition(math::StepTowards(self.LocalPosition(), end, fallSpeed * Time::FrameTime()));
     r = squared();
     co_await NextFrame();
   }

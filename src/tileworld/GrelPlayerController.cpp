@@ -84,7 +84,12 @@ void GrelPlayerController::OnFrame() {
         touchPositions.push_back(touch.position);
         break;
       case TouchPhase::Moved: touchPositions.push_back(touch.position); break;
-      case TouchPhase::Ended: EvaluateGesture(h, v); break;
+      case TouchPhase::Ended:
+        // A fast flick may move only in the frame it is released in, with no Moved frame of its
+        // own: the release position counts too, or it would read as a tap.
+        touchPositions.push_back(touch.position);
+        EvaluateGesture(h, v);
+        break;
       default: break;
     }
   }

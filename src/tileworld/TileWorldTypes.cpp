@@ -1,12 +1,16 @@
 #include "tileworld/TileWorldTypes.h"
 
 #include "platform/data/FieldCodec.h"
+#include "tileworld/Bullet.h"
+#include "tileworld/EnemyAssets.h"
+#include "tileworld/GrelAIController.h"
 #include "tileworld/GrelCharacterController.h"
 #include "tileworld/GrelManager.h"
 #include "tileworld/GrelObjectPool.h"
 #include "tileworld/GroundCollider.h"
 #include "tileworld/GrelPlayerController.h"
 #include "tileworld/LevelTiles.h"
+#include "tileworld/Slime.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -15,6 +19,7 @@
 namespace grel {
 
 void RegisterTileWorldTypes() {
+  RegisterEnemyAssets();
   TypeRegistry::Register<GroundCollider>("GroundCollider")
       .Field("occupied", &GroundCollider::occupied)
       .Field("levelTile", &GroundCollider::levelTile);
@@ -74,6 +79,23 @@ void RegisterTileWorldTypes() {
       .Field("tapToMove", &GrelPlayerController::tapToMove)
       .Field("dragThreshold", &GrelPlayerController::dragThreshold)
       .Field("touchDragTime", &GrelPlayerController::touchDragTime);
+
+  using Target = GrelAIController::TargetType;
+  RegisterEnum<Target>({{Target::Type1, "Type1"}, {Target::Type2, "Type2"}, {Target::Type3, "Type3"}});
+  TypeRegistry::Register<GrelAIController>("GrelAIController")
+      .Inherits<C>()
+      .Field("targetType", &GrelAIController::targetType)
+      .Field("movementDelay", &GrelAIController::movementDelay);
+  TypeRegistry::Register<Bullet>("Bullet")
+      .Field("moveSpeed", &Bullet::moveSpeed)
+      .Field("maxDistanceInTiles", &Bullet::maxDistanceInTiles);
+  TypeRegistry::Register<Slime>("Slime")
+      .Field("attackTime", &Slime::attackTime)
+      .Field("attackTileRange", &Slime::attackTileRange)
+      .Field("bulletRange", &Slime::bulletRange)
+      .Field("bulletSpeed", &Slime::bulletSpeed)
+      .Field("barrel", &Slime::barrel)
+      .Field("bullet", &Slime::bullet);
 }
 
 }  // namespace grel

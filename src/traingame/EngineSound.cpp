@@ -15,7 +15,7 @@ void EngineSound::OnStart() {
 }
 
 float EngineSound::VolumeFor(float speed) const {
-  const float share = fullSpeed > 0 ? math::Clamp01(std::abs(speed) / fullSpeed) : 1.0f;
+  const float share = fullSpeed > 0 ? math::ClampToUnit(std::abs(speed) / fullSpeed) : 1.0f;
   return idleVolume + (fullVolume - idleVolume) * share;
 }
 

@@ -16,7 +16,7 @@ void GateArm::OnStart() {
 void GateArm::OnFrame() {
   const float target = lowered ? 1.0f : 0.0f;
   if (down_ == target) return;
-  down_ = math::MoveTowards(down_, target, Time::FrameTime() / std::max(0.01f, seconds));
+  down_ = math::StepTowards(down_, target, Time::FrameTime() / std::max(0.01f, seconds));
   Pose();
 }
 

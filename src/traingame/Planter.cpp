@@ -18,7 +18,7 @@ void Planter::OnStart() {
   if (plants.empty() || count <= 0) return;
   const Vec3 at = GetTransform().Position();
   state_ = std::uint32_t(std::lround(at.z * 7.0f)) * 2654435761u ^ std::uint32_t(std::lround(at.x * 13.0f)) ^
-           std::uint32_t(count) * 40503u;
+           std::uint32_t(count) * 40503u ^ std::uint32_t(std::lround(fromZ * 3.0f)) * 97u;
   if (state_ == 0) state_ = 1;
   Transform* self = &GetTransform();
   for (int i = 0; i < count; ++i) {

@@ -11,7 +11,7 @@ namespace grel {
 
 float RaceProgress::Share(float z) const {
   if (finishZ_ <= startZ_) return 0;
-  return math::Clamp01((z - startZ_) / (finishZ_ - startZ_));
+  return math::ClampToUnit((z - startZ_) / (finishZ_ - startZ_));
 }
 
 bool RaceProgress::FindRace() {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
 #include "app/CommandLine.h"
 
 namespace grel {
@@ -39,6 +45,22 @@ TEST(CommandLineTest, RefusesBadValuesWithAReason) {
     EXPECT_FALSE(CommandLine::Parse(args, c, error)) << args[0];
     EXPECT_FALSE(error.empty()) << args[0];
   }
+}
+
+TEST(CommandLineTest, TheReadmeTableListsEveryOptionTheHelpLists) {
+  std::ifstream in(std::filesystem::path(GREL_RESOURCE_DIR) / ".." / "README.md");
+  ASSERT_TRUE(in) << "README.md beside the resources";
+  std::ostringstream readme;
+  readme << in.rdbuf();
+  const std::string usage = CommandLine::Usage();
+  const std::regex option("\n  (--[a-z-]+)");
+  int seen = 0;
+  for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator();
+       ++it, ++seen) {
+    const std::string name = (*it)[1];
+    EXPECT_NE(readme.str().find("| `" + name), std::string::npos) << name << " is missing from the README's table";
+  }
+  EXPECT_GE(seen, 10);
 }
 
 }  // namespace

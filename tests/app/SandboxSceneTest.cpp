@@ -2,8 +2,11 @@
 
 #include <functional>
 
+#include "app/SandboxArena.h"
+#include "app/SandboxGame.h"
 #include "platform/ui/UiText.h"
 #include "support/GameWorld.h"
+#include "tileworld/GrelAIController.h"
 #include "tileworld/GrelPlayerController.h"
 
 namespace grel {
@@ -25,7 +28,10 @@ TEST(SandboxSceneTest, TapsAndASwipeSmashAPotAndPickACoinAndTheGoldCounts) {
   game.Run(1);
   auto* player = game.world.FindComponent<GrelPlayerController>();
   ASSERT_NE(player, nullptr);
-  auto* gold = game.world.FindByName("Gold")->GetComponent<UiText>();
+  SceneObject* goldObject = game.world.FindByName("Gold");
+  ASSERT_NE(goldObject, nullptr);
+  auto* gold = goldObject->GetComponent<UiText>();
+  ASSERT_NE(gold, nullptr);
   EXPECT_EQ(gold->text, "Gold 0");
   PlayTheOpening(game.script);
   game.Run(260);
@@ -34,6 +40,42 @@ TEST(SandboxSceneTest, TapsAndASwipeSmashAPotAndPickACoinAndTheGoldCounts) {
   EXPECT_EQ(gold->text, "Gold 30");
   ASSERT_TRUE(player->StandCell());
   EXPECT_TRUE(player->idle);
+}
+
+TEST(SandboxSceneTest, TheArenaSleepsUntilThePlayerStepsInThenItsEnemiesHuntItDown) {
+  test::GameWorld game(9);
+  Log::ClearCapture();
+  ASSERT_TRUE(game.world.LoadSceneNow("Sandbox"));
+  game.Run(1);
+  auto enemies = game.world.FindComponents<GrelAIController>();
+  ASSERT_EQ(enemies.size(), 4u) << "one of each kind";
+  std::vector<Vec3> start;
+  for (auto* e : enemies) start.push_back(e->GetTransform().Position());
+  auto* arena = game.world.FindByName("Arena")->GetComponent<SandboxArena>();
+  game.Run(180);
+  EXPECT_FALSE(arena->IsAwake());
+  for (std::size_t i = 0; i < enemies.size(); ++i) {
+    EXPECT_FALSE(enemies[i]->activate);
+    EXPECT_EQ(enemies[i]->GetTransform().Position(), start[i]) << "asleep, it stays put";
+  }
+
+  game.script.Swipe({640, 360}, {784, 360}, 2);  // right, into the arena
+  game.Run(30);
+  ASSERT_TRUE(arena->IsAwake());
+  for (auto* e : enemies) EXPECT_TRUE(e->activate);
+  auto* sandbox = game.world.FindComponent<SandboxGame>();
+  ASSERT_TRUE(sandbox && sandbox->messageText);
+  EXPECT_EQ(sandbox->messageText->text, arena->wakeMessage) << "it says how they hurt";
+
+  // Standing still at the way in, the player is caught and worn down to nothing.
+  int frames = 0;
+  while (!Log::Contains("Player Dead") && frames < 60 * 60) {
+    game.Run(1);
+    ++frames;
+  }
+  EXPECT_TRUE(Log::Contains("Player loses a life and now has 2 lives"));
+  EXPECT_TRUE(Log::Contains("Player loses a life and now has 1 lives"));
+  EXPECT_TRUE(Log::Contains("Player Dead")) << "still alive after a minute";
 }
 
 // Where everything is, as one number.

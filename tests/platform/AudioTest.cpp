@@ -144,8 +144,9 @@ TEST(SynthTest, OnlyTheLoopsAreMarkedAsLoops) {
 TEST(SynthTest, EveryClipTheGameUsesIsThereAndUnknownNamesGiveNothing) {
   const std::vector<std::string_view> names = Synth::Names();
   for (std::string_view wanted : {"coin", "pot", "step", "hop", "spikeUp", "spikeDown", "chop", "shot",
-                                  "platform", "button", "door", "carEngine", "trainHorn", "win", "lose",
-                                  "click", "menuMusic"}) {
+                                  "platform", "button", "door", "flame", "slide", "spawn", "carEngine", "trainHorn",
+                                  "win", "lose", "click", "menuMusic", "stomp", "scuttle", "swish", "squelch", "poof",
+                                  "splat"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
   }
   EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size()) << "a name is listed twice";
@@ -176,6 +177,8 @@ TEST(SynthTest, EachClipSitsInTheRegisterOfWhatItDepicts) {
       {"coin", 0.12, 1200.0, 1450.0},      // the high second note
       {"click", 0.0, 1500.0, 2200.0},
       {"step", 0.0, 40.0, 1000.0},         // a low thud, not a tick
+      {"stomp", 0.0, 30.0, 400.0},         // heavier than a step
+      {"scuttle", 0.0, 1500.0, 5000.0},    // clicks, not thuds
       {"platform", 0.0, 40.0, 400.0},
       {"door", 0.3, 40.0, 400.0},          // stone rumble
       {"carEngine", 0.2, 50.0, 200.0},
@@ -198,6 +201,9 @@ TEST(SynthTest, PitchRisesForHopAndWinAndFallsForShotAndLose) {
       {"hop", 0.01, 0.13, true},
       {"win", 0.02, 0.5, true},
       {"shot", 0.03, 0.15, false},
+      {"spawn", 0.1, 0.8, true},     // the winch speeds up as the lift comes up
+      {"slide", 0.05, 0.25, false},
+      {"squelch", 0.01, 0.14, true},
       {"lose", 0.05, 1.0, false},
   };
   for (const Case& c : cases) {

@@ -468,6 +468,24 @@ TEST_F(SdlInputTest, SwipesFromKeysPressedTogetherFollowOneAnother) {
   EXPECT_EQ(Gestures(), (std::vector<Vec2>{{-144, 0}, {0, 144}, {0, 0}}));
 }
 
+TEST_F(SdlInputTest, AtMostTheStatedNumberOfSwipesWait) {
+  static_assert(GestureSynthesizer::kMaxQueued == 4);
+  const SDL_Scancode keys[] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_UP,    SDL_SCANCODE_RIGHT,
+                               SDL_SCANCODE_DOWN, SDL_SCANCODE_SPACE, SDL_SCANCODE_A};
+  auto pressAll = [&] {
+    for (SDL_Scancode k : keys) KeyEvent(SDL_KEYDOWN, k);
+    for (SDL_Scancode k : keys) KeyEvent(SDL_KEYUP, k);
+  };
+  pressAll();
+  EXPECT_EQ(Gestures(30).size(), 4u) << "six at once: four wait, the rest are dropped";
+
+  KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W);
+  KeyEvent(SDL_KEYUP, SDL_SCANCODE_W);
+  Step();  // that swipe is running now: four more may wait behind it
+  pressAll();
+  EXPECT_EQ(Gestures(30).size(), 5u);
+}
+
 TEST_F(SdlInputTest, TheLeftStickSwipesOncePerPushAndTheButtonsWorkLikeKeys) {
   PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.4f);  // not far enough
   PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.6f);  // right
@@ -550,7 +568,7 @@ TEST_F(RecordingTest, AReplayedRecordingGivesTheSameTouchesEveryFrame) {
 
   std::vector<Snapshot> recorded;
   {
-    InputRecorder recorder(script, path);
+    InputRecorder recorder(script, path, 42, 0.02);
     ASSERT_TRUE(recorder.IsRecording());
     system.SetSource(&recorder);
     recorded = Run(16);
@@ -561,6 +579,8 @@ TEST_F(RecordingTest, AReplayedRecordingGivesTheSameTouchesEveryFrame) {
 
   std::unique_ptr<InputReplay> replay = InputReplay::Load(path);
   ASSERT_TRUE(replay);
+  EXPECT_EQ(replay->Recording().seed, std::optional<std::uint64_t>(42)) << "the header keeps what the session ran with";
+  EXPECT_EQ(replay->Recording().frameTime, std::optional<double>(0.02));
   InputSystem replayed(replay.get());
   World second;
   second.AddSystem(&replayed);
@@ -587,6 +607,8 @@ TEST_F(RecordingTest, TheFileReadsAsDocumented) {
                           "frame 3 gesture 1000 canceled\n");
   const std::optional<InputRecording> r = InputRecording::Load(path);
   ASSERT_TRUE(r);
+  EXPECT_FALSE(r->seed) << "a version 1 header has no seed";
+  EXPECT_FALSE(r->frameTime);
   EXPECT_EQ(r->frames.at(1), (std::vector<InputEvent>{InputEvent::Down(0, {640, 360})}));
   EXPECT_EQ(r->frames.at(2),
             (std::vector<InputEvent>{InputEvent::Move(0, {700.5f, 360}), InputEvent::Pressed(Key::Escape)}));
@@ -597,6 +619,13 @@ TEST_F(RecordingTest, TheFileReadsAsDocumented) {
             "frame 2 touch 0 moved 700.5 360.0\n"
             "frame 2 key escape down\n"
             "frame 3 gesture 1000 canceled\n");
+
+  const std::string v2 = "grel-input version 2 screen 1280 720 seed 18446744073709551615 frame-time 0.016666666666666666\n";
+  const std::optional<InputRecording> withHeader = InputRecording::Parse(v2 + "frame 0 key space down\n", "v2");
+  ASSERT_TRUE(withHeader);
+  EXPECT_EQ(withHeader->seed, std::optional<std::uint64_t>(18446744073709551615ull));
+  EXPECT_EQ(withHeader->frameTime, std::optional<double>(1.0 / 60.0)) << "the frame time reads back exactly";
+  EXPECT_EQ(withHeader->ToText(), v2 + "frame 0 key space down\n");
 }
 
 TEST_F(RecordingTest, AReplayOnAnotherScreenSizeScalesPositions) {
@@ -610,6 +639,18 @@ TEST_F(RecordingTest, AReplayOnAnotherScreenSizeScalesPositions) {
   EXPECT_TRUE(Log::Contains("scaled to 640 x 1440", LogLevel::Warning));
 }
 
+std::string Repeated(const std::string& line, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
+}
+
+std::string FingersDown(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "frame " + std::to_string(i) + " touch " + std::to_string(i) + " began 1 2\n";
+  return text;
+}
+
 TEST_F(RecordingTest, AMalformedRecordingIsRefusedNamingItsLine) {
   const std::string header = "grel-input version 1 screen 1280 720\n";
   const std::string ok = "frame 1 touch 0 began 1 2\n";
@@ -621,7 +662,12 @@ TEST_F(RecordingTest, AMalformedRecordingIsRefusedNamingItsLine) {
   const std::vector<Case> cases = {
       {"", 1, "no header"},
       {"frame 1 touch 0 began 1 2\n", 1, "expected the header"},
-      {"grel-input version 2 screen 1280 720\n", 1, "unsupported version"},
+      {"grel-input version 3 screen 1280 720 seed 1 frame-time 0.02\n", 1, "unsupported version"},
+      {"grel-input version 2 screen 1280 720\n", 1, "expected the header"},
+      {"grel-input version 2 screen 1280 720 seed -1 frame-time 0.02\n", 1, "bad seed"},
+      {"grel-input version 2 screen 1280 720 seed 1 frame-time 0\n", 1, "bad frame time"},
+      {"grel-input version 2 screen 1280 720 seed 1 frame-time 2\n", 1, "bad frame time"},
+      {"grel-input version 2 screen 1280 720 frame-time 0.02 seed 1\n", 1, "expected the header"},
       {"grel-input version 1 screen 0 720\n", 1, "bad screen size"},
       {header + ok + "frame x touch 0 began 1 2\n", 3, "bad frame number"},
       {header + ok + "frame 2 touch -1 began 1 2\n", 3, "bad finger"},
@@ -633,6 +679,11 @@ TEST_F(RecordingTest, AMalformedRecordingIsRefusedNamingItsLine) {
       {header + ok + "frame 2 key escape pressed\n", 3, "key <name> down|up"},
       {header + ok + "frame 2 wheel 0 up\n", 3, "unknown input"},
       {header + "frame 5 touch 0 began 1 2\nframe 4 touch 0 ended 1 2\n", 3, "comes after frame 5"},
+      // Past the limits: a replay of these would wait for days or crawl.
+      {header + ok + "frame 100000001 touch 0 ended 1 2\n", 3, "past the last frame"},
+      {header + ok + "frame 18446744073709551615 key escape down\n", 3, "past the last frame"},
+      {header + Repeated("frame 7 touch 0 moved 1 2\n", 1001), 1002, "more than 1000 events in frame 7"},
+      {header + FingersDown(33), 34, "more than 32 fingers down at once"},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -646,6 +697,22 @@ TEST_F(RecordingTest, AMalformedRecordingIsRefusedNamingItsLine) {
   Log::ClearCapture();
   EXPECT_FALSE(InputReplay::Load(dir / "missing.txt"));
   EXPECT_TRUE(Log::Contains("cannot be read", LogLevel::Error));
+
+  const auto huge = Write("huge.txt", header);
+  std::filesystem::resize_file(huge, InputRecording::kMaxBytes + 1);
+  Log::ClearCapture();
+  EXPECT_FALSE(InputReplay::Load(huge));
+  EXPECT_TRUE(Log::Contains("more than the 67108864 a recording may have", LogLevel::Error));
+}
+
+TEST_F(RecordingTest, FingersLiftedMakeRoomAndAFullFrameIsStillRead) {
+  // 32 fingers down, one lifted, another put down: never more than 32 at once.
+  std::string text = "grel-input version 1 screen 1280 720\n" + FingersDown(32) + "frame 40 touch 3 ended 1 2\n" +
+                     "frame 41 touch 99 began 1 2\n" + Repeated("frame 50 touch 99 moved 1 2\n", 1000);
+  const auto recording = InputRecording::Parse(text, "t");
+  ASSERT_TRUE(recording);
+  EXPECT_EQ(recording->frames.at(50).size(), 1000u);
+  EXPECT_TRUE(InputRecording::Parse("grel-input version 1 screen 1280 720\nframe 100000000 key escape down\n", "t"));
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(PhysicsTest, CastsReturnTheNearestHitWithWhereAndHowFar) {
 
   // Ray casts take any direction length and stop at their distance.
   CastHit hit;
-  EXPECT_TRUE(Physics::CastRay({0, 0, 0}, {3, 0, 0}, hit));
+  ASSERT_TRUE(Physics::CastRay({0, 0, 0}, {3, 0, 0}, hit));
   EXPECT_EQ(hit.object->Name(), "A");
   EXPECT_NEAR(hit.distance, 1.5f, 1e-5f);
   EXPECT_TRUE(Physics::CastRay({0, 0, 0}, {3, 0, 0}, hit, 1.5f));
@@ -160,7 +160,7 @@ TEST_F(PhysicsTest, LayerMasksAndTheTriggerChoiceFilterCasts) {
   for (const Case& c : cases)
     EXPECT_EQ(Cast({0, 0, 0}, {10, 0, 0}, c.mask, c.triggers), c.hit) << "mask " << c.mask;
   CastHit hit;
-  EXPECT_TRUE(Physics::CastLine({10, 0, 0}, {0, 0, 0}, hit, LayerMask{Layers::MaskOf(8)}));
+  ASSERT_TRUE(Physics::CastLine({10, 0, 0}, {0, 0, 0}, hit, LayerMask{Layers::MaskOf(8)}));
   EXPECT_EQ(hit.object->Name(), "Ground");
 }
 

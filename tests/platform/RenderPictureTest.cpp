@@ -190,9 +190,12 @@ TEST_F(RenderPictureTest, OneDrawCallPerMeshMaterialPairHoweverManyInstances) {
   AddCamera({30, 40, 0}, {55, -90, 0}, {0.9f, 0.8f, 0.7f, 1});
   AddSun({50, -30, 0});
   const char* materials[] = {"Stone", "Grass", "Wood"};
+  MeshDrawer* firstBox = nullptr;
   auto addBoxes = [&](int count) {
-    for (int i = 0; i < count; ++i)
-      AddSolid("Box", Material::Named(materials[i % 3]), {float(i / 20) - 8, 0.5f, float(i % 20) - 10});
+    for (int i = 0; i < count; ++i) {
+      MeshDrawer& box = AddSolid("Box", Material::Named(materials[i % 3]), {float(i / 20) - 8, 0.5f, float(i % 20) - 10});
+      if (!firstBox) firstBox = &box;
+    }
   };
   addBoxes(300);
   for (int i = 0; i < 40; ++i) AddSolid("Sphere", Material::Named("Gold"), {-10, 1, float(i) * 0.5f - 10});
@@ -212,8 +215,9 @@ TEST_F(RenderPictureTest, OneDrawCallPerMeshMaterialPairHoweverManyInstances) {
   EXPECT_EQ(stats.drawCalls, 7) << "more copies, no more calls";
   EXPECT_EQ(stats.instances, 641);
 
-  // Disabled renderers and inactive objects are not drawn.
-  MeshDrawer::All().front()->SetEnabled(false);
+  // Disabled drawers and inactive objects are not drawn. (The first drawer of the test's own,
+  // not of MeshDrawer::All(): templates other tests loaded into the store have drawers too.)
+  firstBox->SetEnabled(false);
   world->FindByName("Sphere")->SetActive(false);
   Draw();
   EXPECT_EQ(renderer->LastFrameStats().instances, 639);

@@ -164,6 +164,25 @@ TEST_F(ScheduledTest, OnceRepeatingAndCancelled) {
   EXPECT_EQ(r->ticks, 4);
 }
 
+TEST_F(ScheduledTest, RepeatingCallsAreReArmedFromTheirDueTimeNotFromNow) {
+  struct Case {
+    float interval;
+    int callsInASecond;
+  };
+  // At 0.1 s frames: 0.25 s falls between frames and must not drift to 0.3; 0.05 s is shorter
+  // than a frame and runs twice in each, not once.
+  const Case cases[] = {{0.25f, 4}, {0.05f, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("every " + std::to_string(c.interval) + " s");
+    r->ticks = 0;
+    r->ScheduleRepeating("Tick", c.interval, c.interval);
+    Run(10);
+    EXPECT_EQ(r->ticks, c.callsInASecond);
+    r->CancelScheduled();
+    Run(1);
+  }
+}
+
 TEST_F(ScheduledTest, PausedAtTimeScaleZeroAndSurvivingDeactivation) {
   r->ScheduleRepeating("Tick", 0.1f, 0.1f);
   world.SetTimeScale(0);

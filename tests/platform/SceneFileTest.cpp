@@ -9,64 +9,16 @@
 #include "platform/data/ResourceText.h"
 #include "platform/data/SceneFile.h"
 #include "platform/data/TemplateStore.h"
+#include "support/AllKinds.h"
 #include "support/Recorder.h"
 
 namespace grel {
 namespace {
 
-enum class Style { Plain, Fancy, Wild };
+using test::AllKinds;
+using test::RegisterAllKinds;
+using test::Style;
 
-struct Tint {
-  static constexpr const char* kAssetKind = "tint";
-  float strength = 0;
-};
-
-// One field of every kind the files support.
-class AllKinds : public Behaviour {
- public:
-  bool flag = false;
-  int count = 0;
-  float speed = 0;
-  std::string text;
-  Style style = Style::Plain;
-  Vec2 size{0, 0};
-  Vec3 offset{0, 0, 0};
-  Color tint{1, 1, 1, 1};
-  std::vector<int> numbers;
-  std::array<float, 3> weights{0, 0, 0};
-  std::vector<Ref<SceneObject>> targets;
-  Ref<Transform> anchor;
-  Ref<test::Recorder> recorder;
-  Ref<SceneObject> prefab;
-  std::shared_ptr<Tint> asset;
-  EventList<> plain;
-  EventList<int> withInt;
-  EventList<Vec3> withVector;
-};
-
-void RegisterAllKinds() {
-  RegisterEnum<Style>({{Style::Plain, "Plain"}, {Style::Fancy, "Fancy"}, {Style::Wild, "Wild"}});
-  TypeRegistry::Register<AllKinds>("AllKinds")
-      .Field("flag", &AllKinds::flag)
-      .Field("count", &AllKinds::count)
-      .Field("speed", &AllKinds::speed)
-      .Field("text", &AllKinds::text)
-      .Field("style", &AllKinds::style)
-      .Field("size", &AllKinds::size)
-      .Field("offset", &AllKinds::offset)
-      .Field("tint", &AllKinds::tint)
-      .Field("numbers", &AllKinds::numbers)
-      .Field("weights", &AllKinds::weights)
-      .Field("targets", &AllKinds::targets)
-      .Field("anchor", &AllKinds::anchor)
-      .Field("recorder", &AllKinds::recorder)
-      .Field("prefab", &AllKinds::prefab)
-      .Field("asset", &AllKinds::asset)
-      .Field("plain", &AllKinds::plain)
-      .Field("withInt", &AllKinds::withInt)
-      .Field("withVector", &AllKinds::withVector);
-  AssetLibrary<Tint>::Add("Strong", std::make_shared<Tint>(Tint{0.9f}));
-}
 
 class SceneFileTest : public ::testing::Test {
  protected:
@@ -191,7 +143,9 @@ TEST_F(SceneFileTest, EventListsCallListenersInBindingOrderAndSkipMissingTargets
     components: [{type: TestRecorder, label: b}]
 )", "events.yaml"));
   test::Journal().clear();
-  auto* k = world.FindByName("Source")->GetComponent<AllKinds>();
+  SceneObject* source = world.FindByName("Source");
+  ASSERT_NE(source, nullptr);
+  auto* k = source->GetComponent<AllKinds>();
   k->plain.Invoke();
   EXPECT_EQ(test::Journal(), (std::vector<std::string>{"b.tick", "a.tick", "b.tick"}));
   world.Destroy(world.FindByName("A"));
@@ -224,9 +178,7 @@ TEST_F(SceneFileTest, MalformedFilesAreRefusedWithTheirLineAndNothingIsUsed) {
        6, "does not fit"},
       {"objects:\n  - name: A\n    components:\n      - type: AllKinds\n        asset: Weak\n", 5, "no tint asset"},
       {"objects:\n  - name: A\n    template: Templates/Missing\n", 3, "no usable template"},
-      {"objects:\n  - name: A\n    ? [position]\n    : [0, 0, 0]\n", 3, "expected a key"},
-      {"objects:\n  - name: A\n    components:\n      - type: AllKinds\n        ? {count: 3}\n        : 4\n", 5,
-       "expected a key"},
+      {"objects:\n  - name: A\n    layer: 32\n", 3, "unknown layer \"32\""},
   };
   for (const auto& c : cases) {
     Log::ClearCapture();
@@ -240,6 +192,33 @@ TEST_F(SceneFileTest, MalformedFilesAreRefusedWithTheirLineAndNothingIsUsed) {
     EXPECT_TRUE(world.AllObjects().empty()) << c.text;
   }
   EXPECT_EQ(SceneFile::BuildTemplate("object: [", "t.yaml"), nullptr);
+}
+
+TEST_F(SceneFileTest, SmallPrintOfTheFormat) {
+  ASSERT_TRUE(SceneFile::BuildScene(world, R"(objects:
+  - name: Board
+    children:
+      - name: Cell
+        layer: 31
+      - name: Cell
+  - name: User
+    components:
+      - type: AllKinds
+        enabled: false
+        anchor: {object: Board/Cell}
+        tint: [0.5, 0.25, 1]
+)", "small.yaml"));
+  SceneObject* board = world.FindByName("Board");
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->GetTransform().ChildCount(), 2);
+  SceneObject* userObject = world.FindByName("User");
+  ASSERT_NE(userObject, nullptr);
+  auto* user = userObject->GetComponent<AllKinds>();
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->anchor.Get(), board->GetTransform().GetChild(0)) << "of two objects on one path, the first";
+  EXPECT_EQ(board->GetTransform().GetChild(0)->GetSceneObject().Layer(), 31);
+  EXPECT_FALSE(user->IsEnabled()) << "the enabled key of a component";
+  EXPECT_EQ(user->tint, (Color{0.5f, 0.25f, 1, 1})) << "three numbers: opaque";
 }
 
 TEST_F(SceneFileTest, TemplatesLoadOnceAndCopiesNeverChangeThem) {
@@ -282,38 +261,131 @@ TEST_F(SceneFileTest, ASceneOverridesTheFieldsOfATemplateCopy) {
   EXPECT_EQ(placed->GetTransform().Position(), Vec3(4, 0, 0));
 }
 
-TEST_F(SceneFileTest, TwoEntriesOfOneTypeAreTwoComponentsAndOnACopyTheSecondIsNew) {
-  std::ofstream(root_ / "Templates" / "Counter.yaml")
-      << "object:\n  name: Counter\n  components:\n    - type: AllKinds\n      count: 1\n";
-  ASSERT_TRUE(SceneFile::BuildScene(world, R"(objects:
-  - name: Plain
-    components:
-      - {type: AllKinds, count: 2, targets: [{object: Copy}]}
-      - {type: AllKinds, count: 3, targets: [{object: Plain}, {object: Copy}]}
-  - name: Copy
-    template: Templates/Counter
-    components:
-      - {type: AllKinds, count: 4}
-      - {type: AllKinds, count: 5, targets: [{object: Plain}]}
-)", "scene.yaml"));
-  SceneObject* plain = world.FindByName("Plain");
-  SceneObject* copy = world.FindByName("Copy");
-  ASSERT_NE(plain, nullptr);
-  ASSERT_NE(copy, nullptr);
-  auto kinds = plain->GetComponents<AllKinds>();
-  ASSERT_EQ(kinds.size(), 2u);
-  EXPECT_EQ(kinds[0]->count, 2);
-  ASSERT_EQ(kinds[0]->targets.size(), 1u);
-  EXPECT_EQ(kinds[0]->targets[0].Get(), copy);
-  EXPECT_EQ(kinds[1]->count, 3);
-  ASSERT_EQ(kinds[1]->targets.size(), 2u);
-  EXPECT_EQ(kinds[1]->targets[0].Get(), plain);
-  auto copied = copy->GetComponents<AllKinds>();
-  ASSERT_EQ(copied.size(), 2u);
-  EXPECT_EQ(copied[0]->count, 4) << "the copy's own, overridden";
-  EXPECT_EQ(copied[1]->count, 5);
-  ASSERT_EQ(copied[1]->targets.size(), 1u);
-  EXPECT_EQ(copied[1]->targets[0].Get(), plain);
+// The files that once crashed the reader or ran it out of memory, each the smallest that did.
+struct CrashFile {
+  const char* name;
+  bool isTemplate;
+  std::string text;
+  int line;  // 0: the file as a whole
+  const char* reason;
+};
+
+std::string AliasChain(int links) {
+  std::string text = "a0: &a0 [x]\n";
+  for (int i = 1; i < links; ++i)
+    text += "a" + std::to_string(i) + ": &a" + std::to_string(i) + " [*a" + std::to_string(i - 1) + "]\n";
+  return text + "objects: []\n";
+}
+
+// Nine levels of ten aliases each: 510 bytes that stand for a billion values.
+std::string AliasBomb() {
+  std::string text = "a0: &a0 [x, x, x, x, x, x, x, x, x, x]\n";
+  for (int i = 1; i < 9; ++i) {
+    text += "a" + std::to_string(i) + ": &a" + std::to_string(i) + " [";
+    for (int k = 0; k < 10; ++k) text += (k ? ", *a" : "*a") + std::to_string(i - 1);
+    text += "]\n";
+  }
+  return text + "objects: [*a8]\n";
+}
+
+std::string ManyObjects(int count) {
+  std::string text = "objects:\n";
+  for (int i = 0; i < count; ++i) text += "  - {}\n";
+  return text;
+}
+
+const std::string kHolder = "objects:\n  - name: A\n    components:\n      - type: AllKinds\n";
+
+TEST_F(SceneFileTest, FilesThatOnceCrashedTheReaderAreRefusedWithTheirPlace) {
+  const CrashFile cases[] = {
+      {"MapAsObjectKey", false, "objects:\n  - name: A\n    ? {x: 1}\n    : 2\n", 3, "not a map"},
+      {"ListAsObjectKey", false, "objects:\n  - name: A\n    [1, 2]: 3\n", 3, "not a list"},
+      {"MapAsFieldKey", false, kHolder + "        {count: 1}: 2\n", 5, "not a map"},
+      {"ListAsFieldKeyInATemplate", true, "object:\n  components:\n    - type: AllKinds\n      [1]: 2\n", 4,
+       "not a list"},
+      {"AliasCycle", false, "objects: &o\n  - *o\n", 2, "inside the node it names"},
+      {"AliasCycleInATemplate", true, "object: &a\n  children: [*a]\n", 2, "inside the node it names"},
+      {"AliasChain", false, AliasChain(10000), 63, "nested more than 64 deep"},
+      {"AliasBomb", false, AliasBomb(), 6, "more than 250000 values"},
+      {"DeepNesting", false, "objects: " + std::string(5000, '[') + std::string(5000, ']') + "\n", 1,
+       "nested more than 64 deep"},
+      {"KeyTwiceHoldingReferences", false,
+       "objects:\n  - name: A\n    components:\n      - type: AllKinds\n        targets: [{object: A}]\n"
+       "        targets: [{object: A}, {object: A}]\n",
+       6, "\"targets\" is given twice in one map (lines 5 and 6)"},
+      {"KeyTwiceHoldingListeners", false,
+       kHolder + "        plain: [{target: {object: A}, method: Tick}]\n        plain: []\n", 6,
+       "\"plain\" is given twice"},
+      {"ComponentTwiceHoldingReferences", false,
+       kHolder + "        anchor: {object: A}\n        targets: [{object: A}]\n      - type: AllKinds\n"
+                 "        targets: [{object: A}, {object: A}]\n",
+       7, "\"AllKinds\" is given twice on this object (lines 4 and 7)"},
+      {"ComponentTwiceHoldingListenersInATemplate", true,
+       "object:\n  components:\n    - type: AllKinds\n      plain: [{target: {object: \"\"}, method: Tick}]\n"
+       "    - type: AllKinds\n      plain: []\n",
+       5, "given twice on this object"},
+      {"NotANumberInAPosition", false, "objects:\n  - name: A\n    position: [0, .nan, 0]\n", 3,
+       "expected a finite number"},
+      {"InfinityInAField", false, kHolder + "        speed: .inf\n", 5, "expected a finite number"},
+      {"InfinityInAColour", false, kHolder + "        tint: [1, -.inf, 0]\n", 5, "expected a finite number"},
+      {"NotANumberAsAListenerArgument", false,
+       kHolder + "        withInt: [{target: {object: A}, method: Tick, arg: nan}]\n", 5,
+       "expected a finite number"},
+      {"TwoDocuments", false, "objects: []\n---\nobjects: []\n", 2, "one document only"},
+      {"TooManyObjects", false, ManyObjects(20001), 20002, "more than 20000 objects"},
+  };
+  for (const CrashFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::ClearCapture();
+    bool loaded = c.isTemplate ? SceneFile::BuildTemplate(c.text, "bad.yaml") != nullptr
+                               : SceneFile::BuildScene(world, c.text, "bad.yaml");
+    EXPECT_FALSE(loaded);
+    ASSERT_FALSE(Log::Captured().empty());
+    const std::string& said = Log::Captured().back().text;
+    const std::string place = c.line > 0 ? "bad.yaml:" + std::to_string(c.line) + ":" : "bad.yaml: ";
+    EXPECT_EQ(said.rfind(place, 0), 0u) << said;
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    world.Frame(0.01);
+    EXPECT_TRUE(world.AllObjects().empty());
+  }
+}
+
+TEST_F(SceneFileTest, AFileTooLargeForAHandMadeSceneIsRefusedBeforeItIsRead) {
+  // 50 MB of a million objects once took minutes and gigabytes before anything was said.
+  std::string text = "objects:\n";
+  text.reserve(52u << 20);
+  while (text.size() < (50u << 20)) text += "  - {name: Crate, position: [1, 2, 3], layer: 0, active: true}\n";
+  EXPECT_FALSE(SceneFile::BuildScene(world, text, "huge.yaml"));
+  EXPECT_TRUE(Log::Contains("huge.yaml: the file is 524288", LogLevel::Error)) << Log::Captured().back().text;
+  EXPECT_TRUE(world.AllObjects().empty());
+}
+
+TEST_F(SceneFileTest, ASceneRefusedAtRunTimeLeavesThePreviousSceneRunning) {
+  std::filesystem::create_directories(root_ / "Scenes");
+  std::ofstream(root_ / "Scenes" / "Good.yaml") << "objects:\n  - name: Keeper\n    components: [{type: TestRecorder}]\n";
+  const std::pair<const char*, std::string> bad[] = {
+      {"AliasBomb", AliasBomb()},
+      {"ComponentTwice", kHolder + "        targets: [{object: A}]\n      - type: AllKinds\n"},
+      {"MapAsKey", "objects:\n  - name: A\n    ? {x: 1}\n    : 2\n"},
+  };
+  world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
+  world.SetBuildScenes({"Good", "AliasBomb", "ComponentTwice", "MapAsKey"});
+  ASSERT_TRUE(world.LoadSceneNow("Good"));
+  world.Frame(0.02);
+  SceneObject* keeper = world.FindByName("Keeper");
+  ASSERT_NE(keeper, nullptr);
+  for (const auto& [name, text] : bad) {
+    SCOPED_TRACE(name);
+    std::ofstream(root_ / "Scenes" / (std::string(name) + ".yaml")) << text;
+    Log::ClearCapture();
+    world.LoadScene(name);
+    world.Frame(0.02);
+    world.Frame(0.02);
+    EXPECT_EQ(world.FindByName("Keeper"), keeper);
+    EXPECT_EQ(world.ActiveSceneName(), "Good");
+    EXPECT_TRUE(Log::Contains(name + std::string(".yaml:"), LogLevel::Error));
+    EXPECT_EQ(world.FindByName("A"), nullptr);
+  }
 }
 
 }  // namespace

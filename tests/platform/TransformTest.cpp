@@ -71,6 +71,20 @@ TEST(TransformTest, ParentingKeepsWorldPlacementUnlessAskedToKeepTheLocalOne) {
   EXPECT_EQ(parent.Parent(), nullptr) << "a parent inside its own subtree is refused";
 }
 
+TEST(TransformTest, AWorldRotationUnderATurnedParentIsTheWorldOne) {
+  World world;
+  Transform& parent = world.CreateObject("P")->GetTransform();
+  parent.SetEuler({0, 90, 0});
+  Transform& child = world.CreateObject("C", &parent)->GetTransform();
+  child.SetEuler({90, 0, 0});  // a pitch in world terms
+  ExpectNear(child.Forward(), {0, -1, 0});
+  ExpectNear(child.Right(), {1, 0, 0});
+  child.SetRotation(math::FromEuler({0, 0, 90}));  // a roll in world terms
+  ExpectNear(child.Right(), {0, 1, 0});
+  ExpectNear(child.Up(), {-1, 0, 0});
+  ExpectNear(child.Forward(), {0, 0, 1});
+}
+
 TEST(TransformTest, MirroredScaleAndPointConversions) {
   World world;
   Transform& t = world.CreateObject("T")->GetTransform();

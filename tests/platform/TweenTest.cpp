@@ -162,6 +162,17 @@ TEST_F(TweenTest, TweensOfADestroyedObjectEndWithoutTheirCompletion) {
   EXPECT_EQ(other->GetTransform().LocalPosition().x, 10);
   EXPECT_FALSE(otherHandle.IsActive());
   EXPECT_EQ(TweenRunner::Of(world).ActiveCount(), 0);
+
+  // Mid-way: the handle reads inactive as soon as its object is destroyed, before the runner
+  // has looked at the tween again.
+  SceneObject* doomed = world.CreateObject("Doomed");
+  auto doomedHandle = Tween::MoveLocalX(doomed, 10, 1);
+  Frames(1);
+  ASSERT_TRUE(doomedHandle.IsActive());
+  world.Destroy(doomed);
+  EXPECT_FALSE(doomedHandle.IsActive());
+  Frames(1);
+  EXPECT_FALSE(doomedHandle.IsActive());
 }
 
 TEST_F(TweenTest, CancelStopsTheObjectsTweensWhereTheyAre) {

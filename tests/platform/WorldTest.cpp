@@ -50,6 +50,7 @@ TEST_F(WorldTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
   Recorder* r = Add(go, "a");
   go->AddComponent<EndOfFrameWaiter>();
   r->ScheduleCall("Tick", 0.0f);
+  r->ScheduleCall("Tick", 0.04f);  // due in the second frame, when the routine resumes too
   EXPECT_EQ(Journal(), (Lines{"a.create", "a.enable"}));
   Journal().clear();
 
@@ -60,8 +61,9 @@ TEST_F(WorldTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
 
   world.Destroy(go);
   world.Frame(0.02);
-  EXPECT_EQ(Journal(), (Lines{"input", "a.step", "simulate", "a.frame", "routine.frame", "a.late", "draw",
-                              "routine.endOfFrame", "a.disable", "a.destroyed"}));
+  EXPECT_EQ(Journal(), (Lines{"input", "a.step", "simulate", "a.frame", "routine.frame", "a.tick", "a.late", "draw",
+                              "routine.endOfFrame", "a.disable", "a.destroyed"}))
+      << "a routine that resumes runs before a scheduled call due in the same frame";
 }
 
 TEST_F(WorldTest, PhysicsStepsFollowScaledTimeWithAnAccumulatorAndACap) {
@@ -157,6 +159,20 @@ TEST_F(WorldTest, DestructionWaitsForTheEndOfTheFrame) {
   EXPECT_FALSE(handle);
   EXPECT_FALSE(childHandle) << "children go with their parent";
   EXPECT_EQ(world.FindByName("Doomed"), nullptr);
+}
+
+TEST_F(WorldTest, DestroyingAnInactiveObjectRunsNoSecondDisableHook) {
+  SceneObject* parent = world.CreateObject("Parent");
+  SceneObject* child = world.CreateObject("Child", &parent->GetTransform());
+  Add(parent, "p");
+  Add(child, "c");
+  world.Frame(0.01);
+  parent->SetActive(false);
+  EXPECT_EQ(Journal().back(), "c.disable");
+  Journal().clear();
+  world.Destroy(parent);
+  world.Frame(0.01);
+  EXPECT_EQ(Journal(), (Lines{"p.destroyed", "c.destroyed"})) << "both were told of their disabling already";
 }
 
 // Destroys every object named in `victims` from its frame hook, including itself.

@@ -54,6 +54,14 @@ TEST_F(SplashTest, APausedGameStaysOnTheSplash) {
   EXPECT_TRUE(loaded.empty());
 }
 
+TEST_F(SplashTest, AnAddressThatIsNotOnTheWebIsNeverOpened) {
+  for (const char* bad : {"file:///etc/passwd", "https://", "", "javascript:alert(1)"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(WebLink::Open(bad));
+  }
+  EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(SplashTest, ItsButtonOpensThePublishersSiteFromTheSettings) {
   ResourceText::SetRoot(GREL_RESOURCE_DIR);
   LinkSettings::Reset();
@@ -78,10 +86,10 @@ const LinkCase kLinks[] = {
     {"NotAMap", "- https://games.example/\n", false, "", "line 1, column 1: expected a map"},
     {"UnknownKey", "publisherSite: https://a.example\nstore: https://b.example\n", false, "",
      "line 2, column 1: unknown setting \"store\""},
-    {"NotWeb", "publisherSite: file:///etc/passwd\n", false, "", "line 1, column 16: publisherSite must be one http"},
-    {"NoHost", "publisherSite: https://\n", false, "", "line 1, column 16"},
-    {"AList", "publisherSite: [https://a.example]\n", false, "", "line 1, column 16"},
+    {"AList", "publisherSite: [https://a.example]\n", false, "", "line 1, column 16: publisherSite must be one"},
     {"Broken", "publisherSite: [https://a.example\n", false, "", "line 2"},
+    {"TwiceGiven", "publisherSite: https://a.example\npublisherSite: https://b.example\n", false, "", "line 2"},
+    {"KeyIsAMap", "{a: b}: https://a.example\n", false, "", "line 1"},
 };
 
 TEST(LinkSettingsTest, AddressesAreReadAndAnythingElseIsRefusedWithItsPlace) {

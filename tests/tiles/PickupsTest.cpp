@@ -61,18 +61,27 @@ TEST_F(PickupsTest, ASmashingCharacterBumpsThePotWhichBurstsAfterTheDelay) {
   board.Run(1, 0.05);
   Vec3 start = hero->GetTransform().Position();
 
+  Transform* model = pot->myPrefab.Get();
+  ASSERT_NE(model, nullptr);
+  bool modelParkedAtReport = false;
+  manager->potSmashEvents.AddListener([&](Vec3) {
+    modelParkedAtReport = model->Parent() == &pool->GetTransform() && !model->GetSceneObject().ActiveFlag();
+  });
+
   hero->Step(1, 0);
   EXPECT_FALSE(hero->idle);
   EXPECT_EQ(hero->Horizontal(), 0) << "the direction is cleared";
   EXPECT_FALSE(board.Cell(2, 0)->occupied) << "a smash claims no cell";
-  board.Run(3, 0.05);  // 0.15 s: still before the burst
-  EXPECT_TRUE(pot->myPrefab) << "the pot is still there";
+  board.Run(3, 0.05);  // 0.15 s
   EXPECT_GT(hero->GetTransform().Position().x, start.x + 0.1f) << "bumping towards it";
+  board.Run(2, 0.01);  // 0.17 s: still before the burst at 0.175
+  EXPECT_TRUE(pot->myPrefab) << "the pot is still there";
   EXPECT_TRUE(smashed.empty());
-  board.Run(1, 0.05);  // 0.2 s
+  board.Run(1, 0.01);  // 0.18 s
   EXPECT_FALSE(pot->myPrefab) << "the model went back to the pool";
   ASSERT_EQ(smashed.size(), 1u);
   EXPECT_EQ(smashed[0], board.CellWorld(2, 0) + Vec3(0, 4, 0));
+  EXPECT_TRUE(modelParkedAtReport) << "the model is back in the pool before the smash is reported";
   board.Run(2, 0.05);
   EXPECT_TRUE(hero->idle) << "back in about half a step";
   EXPECT_NEAR(hero->GetTransform().Position().x, start.x, 1e-4f);
@@ -84,6 +93,28 @@ TEST_F(PickupsTest, ASmashingCharacterBumpsThePotWhichBurstsAfterTheDelay) {
   EXPECT_FLOAT_EQ(bursts[0]->GetTransform().Position().y, 4.0f);
   board.RunSeconds(0.7);
   EXPECT_TRUE(board.world.FindComponents<TimedDestroy>().empty());
+}
+
+TEST_F(PickupsTest, ASecondSmashWhileOneIsPendingIsIgnored) {
+  board.AddRow(0, 1, 0);
+  Pot* pot = AddPot(2, 0);
+  auto* hero = board.AddCharacter(1, 0);
+  hero->canSmash = true;
+  hero->moveTime = 0.22f;  // the sandbox player's: the bump is over before the pot bursts
+  board.Run(1);
+
+  hero->Step(1, 0);
+  int frames = 0;
+  while (!hero->idle && frames < 30) {
+    board.Run(1);
+    ++frames;
+  }
+  ASSERT_TRUE(hero->idle);
+  ASSERT_TRUE(pot->myPrefab) << "the pot has not burst yet";
+  hero->Step(1, 0);  // bumps the same pot again
+  board.RunSeconds(0.5);
+  EXPECT_EQ(smashed.size(), 1u) << "one pot, one smash, one payout";
+  EXPECT_FALSE(pot->myPrefab);
 }
 
 TEST_F(PickupsTest, ACharacterThatCannotSmashIsRefusedByThePot) {

@@ -48,6 +48,19 @@ TEST_F(CharacterTest, StandsOnItsCellClaimsItAndStepsOneCell) {
   ExpectNear(hero->GetTransform().Position(), board.CellWorld(1, 0) + Vec3(0, 1, 0));
 }
 
+TEST_F(CharacterTest, TheStandCellIsFreedJustAfterHalfAStepNotAtHalf) {
+  auto* hero = board.AddCharacter(0, 0);
+  hero->moveTime = 0.5f;
+  const double eighth = 0.0625;  // an eighth of the step, exact in binary: t lands on 0.5 itself
+  board.Run(1, eighth);
+  hero->Step(1, 0);  // t = 0.125 in its first frame
+  board.Run(3, eighth);
+  EXPECT_TRUE(board.Cell(0, 0)->occupied) << "at half the step the cell is still held";
+  board.Run(1, eighth);
+  EXPECT_FALSE(board.Cell(0, 0)->occupied) << "just past half it is free";
+  EXPECT_EQ(hero->StandCell(), nullptr);
+}
+
 TEST_F(CharacterTest, AClaimedCellRefusesTheStepAndTheCharacterSnapsBackFacingIt) {
   auto* hero = board.AddCharacter(0, 0, "Hero");
   auto* other = board.AddCharacter(1, 0, "Other");

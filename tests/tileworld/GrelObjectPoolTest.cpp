@@ -45,6 +45,29 @@ TEST_F(GrelObjectPoolTest, SpawnsCopiesNamedAfterTheTemplateAndReusesTheLastFree
   EXPECT_EQ(pool->myPool["Ground"].size(), 2u);
 }
 
+TEST_F(GrelObjectPoolTest, ACopyTakenAgainKeepsItsWorldPlacementThoughThePoolMovedAndScaled) {
+  pool->GetTransform().SetPosition({10, 0, -4});
+  pool->GetTransform().SetEuler({0, 90, 0});
+  pool->GetTransform().SetLocalScale({2, 2, 2});
+  Transform* copy = pool->SpawnObject(&prefab->GetTransform());
+  ASSERT_NE(copy, nullptr);
+  copy->SetPosition({1, 2, 3});
+  pool->ReleaseObject(copy);
+  ASSERT_EQ(copy->Parent(), &pool->GetTransform());
+  auto expectPlacedAsBefore = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const Vec3 p = copy->Position(), s = copy->WorldScale(), f = copy->Forward();
+    EXPECT_NEAR(glm::length(p - Vec3(1, 2, 3)), 0, 1e-4f);
+    EXPECT_NEAR(glm::length(s - Vec3(1, 1, 1)), 0, 1e-4f);
+    EXPECT_NEAR(glm::length(f - Vec3(0, 0, 1)), 0, 1e-4f);
+  };
+  expectPlacedAsBefore("parked under the pool");
+  Transform* again = pool->SpawnObject(&prefab->GetTransform());
+  ASSERT_EQ(again, copy);
+  EXPECT_EQ(again->Parent(), nullptr);
+  expectPlacedAsBefore("taken again");
+}
+
 TEST_F(GrelObjectPoolTest, ForeignObjectsAreParkedButNeverHandedOutAndInactiveParentsCount) {
   SceneObject* stranger = world.CreateObject("Ground");
   pool->ReleaseObject(&stranger->GetTransform());

@@ -55,14 +55,19 @@ struct GestureCase {
   const char* name;
   Vec2 from, to;
   bool tapToMove, flip;
-  int x, z;  // the cell the player ends on, from (1, 1)
+  int x, z;         // the cell the player ends on, from (1, 1)
+  int moveFrames = 3;  // 0: all of the movement arrives in the release frame
 };
 
 TEST_F(PlayerTest, TapsAndSwipesBecomeGridSteps) {
   const GestureCase cases[] = {
       {"tap", {640, 360}, {640, 360}, true, false, 1, 0},
       {"short drag is a tap", {640, 360}, {650, 360}, true, false, 1, 0},
+      // 2.5 % of 720 pixels is 18: "not more than" the shortest swipe is still a tap.
+      {"a drag of exactly the shortest swipe is a tap", {640, 360}, {658, 360}, true, false, 1, 0},
+      {"a drag just past the shortest swipe is a swipe", {640, 360}, {659, 360}, true, false, 1, 2},
       {"swipe right is +z", {600, 360}, {700, 360}, true, false, 1, 2},
+      {"a flick that moves only in its release frame", {600, 360}, {720, 360}, true, false, 1, 2, 0},
       {"swipe left is -z", {700, 360}, {600, 360}, true, false, 1, 0},
       {"swipe up is -x", {640, 300}, {640, 400}, true, false, 0, 1},
       {"swipe down is +x", {640, 400}, {640, 300}, true, false, 2, 1},
@@ -82,7 +87,8 @@ TEST_F(PlayerTest, TapsAndSwipesBecomeGridSteps) {
     p->tapToMove = c.tapToMove;
     b.Run(1);
     if (c.from == c.to) s.Tap(c.from.x, c.from.y);
-    else s.Swipe(c.from, c.to, 3);
+    else if (c.moveFrames == 0) s.Press(c.from.x, c.from.y).Wait().Move(c.to.x, c.to.y).Release(c.to.x, c.to.y);
+    else s.Swipe(c.from, c.to, c.moveFrames);
     b.Run(40);
     EXPECT_EQ(p->StandCell(), b.Cell(c.x, c.z)) << c.name;
   }

@@ -76,6 +76,36 @@ TEST(GameSceneTest, TheCarsMayGoTwoSecondsAfterTheStartWhenTheGoSignalShows) {
   EXPECT_TRUE(go->ActiveFlag());
 }
 
+TEST(RaceScenesTest, EachLoadsFromItsFileWithNothingRefused) {
+  for (const char* scene : {"RaceSplash", "Menu", "Game", "GameOver"}) {
+    SCOPED_TRACE(scene);
+    test::RaceWorld race;
+    ASSERT_TRUE(race.world.LoadSceneNow(scene));
+    race.Run(3);
+    for (const auto& entry : Log::Captured())
+      EXPECT_NE(entry.level, LogLevel::Error) << entry.text;
+  }
+}
+
+TEST(RaceScenesTest, TheGameOverPageSaysWhatLostTheRaceAndWhichLevelToTryAgain) {
+  struct Case {
+    RaceLoss loss;
+    const char* says;
+  } const cases[] = {{RaceLoss::HitByTrain, "A train hit your car!"},
+                     {RaceLoss::RivalFirst, "A rival crossed the finish line first."},
+                     {RaceLoss::None, "The race is over."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    test::RaceWorld race;
+    race.SetStoredLevel(4);
+    RaceReport::Record(c.loss);
+    ASSERT_TRUE(race.world.LoadSceneNow("GameOver"));
+    race.Run(1);
+    EXPECT_EQ(race.world.FindByName("Reason")->GetComponent<UiText>()->text.rfind(c.says, 0), 0u);
+    EXPECT_EQ(race.world.FindByName("Level")->GetComponent<UiText>()->text, "Level 4");
+  }
+}
+
 // ---------------------------------------------------------------- winning and losing
 
 using GameManagerTest = test::RaceFixture;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 
 #include "platform/audio/SoundBuilder.h"
 
@@ -51,9 +52,12 @@ const Entry kClips[] = {
     {"coin", &Synth::Coin},         {"pot", &Synth::Pot},           {"step", &Synth::Step},
     {"hop", &Synth::Hop},           {"spikeUp", &Synth::SpikeUp},   {"spikeDown", &Synth::SpikeDown},
     {"chop", &Synth::Chop},         {"shot", &Synth::Shot},         {"platform", &Synth::Platform},
-    {"button", &Synth::Button},     {"door", &Synth::Door},         {"carEngine", &Synth::CarEngine},
+    {"button", &Synth::Button},     {"door", &Synth::Door},         {"flame", &Synth::Flame},
+    {"slide", &Synth::Slide},       {"spawn", &Synth::Spawn},       {"carEngine", &Synth::CarEngine},
     {"trainHorn", &Synth::TrainHorn}, {"win", &Synth::Win},         {"lose", &Synth::Lose},
     {"click", &Synth::Click},       {"menuMusic", &Synth::MenuMusic},
+    {"stomp", &Synth::Stomp},       {"scuttle", &Synth::Scuttle},   {"swish", &Synth::Swish},
+    {"squelch", &Synth::Squelch},   {"poof", &Synth::Poof},         {"splat", &Synth::Splat},
 };
 }  // namespace
 
@@ -61,6 +65,12 @@ std::unique_ptr<AudioClip> Synth::Make(std::string_view name) {
   for (const Entry& e : kClips)
     if (e.name == name) return std::make_unique<AudioClip>(e.make());
   return nullptr;
+}
+
+std::optional<SoundBuilder::Plan> Synth::Plan(std::string_view name) {
+  for (const Entry& e : kClips)
+    if (e.name == name) return SoundBuilder::PlanOf(e.make);
+  return std::nullopt;
 }
 
 std::vector<std::string_view> Synth::Names() {
@@ -209,16 +219,57 @@ AudioClip Synth::Door() {
   return b.Finish("door", 0.8f);
 }
 
+AudioClip Synth::Flame() {
+  // Air rushing into a flame (low band rising), a roar under it, and a few sharp crackles.
+  SoundBuilder b(0.6, 71);
+  b.AddNoise({.length = 0.55, .gain = 1.4f, .envelope = {.attack = 0.06, .release = 0.25},
+              .bandFrom = 250.0, .bandTo = 900.0, .resonance = 0.8});
+  b.AddNoise({.length = 0.5, .gain = 0.9f, .envelope = {.attack = 0.03, .release = 0.3}, .lowpass = 180.0});
+  Dice dice{9};
+  for (double at = 0.08; at < 0.5; at += dice.Between(0.04, 0.1))
+    b.AddNoise({.start = at, .length = 0.02, .gain = float(dice.Between(0.4, 0.8)),
+                .envelope = {.attack = 0.001, .release = 0.008, .decay = 0.004}, .bandFrom = dice.Between(2500.0, 4500.0),
+                .resonance = 2.0});
+  return b.Finish("flame", 0.6f);
+}
+
+AudioClip Synth::Slide() {
+  // A soft skid: a band of noise sweeping down with a faint whistle over it.
+  SoundBuilder b(0.34, 73);
+  b.AddNoise({.length = 0.32, .gain = 1.0f, .envelope = {.attack = 0.02, .release = 0.12},
+              .bandFrom = 2600.0, .bandTo = 1200.0, .resonance = 2.5});
+  b.AddTone({.length = 0.3, .freqFrom = 1400.0, .freqTo = 900.0, .gain = 0.12f,
+             .envelope = {.attack = 0.02, .release = 0.1}});
+  return b.Finish("slide", 0.5f);
+}
+
+AudioClip Synth::Spawn() {
+  // A winch hauling a lift up: a buzzing motor rising in pitch, ratchet ticks, then a clank.
+  SoundBuilder b(1.1, 79);
+  b.AddTone({.length = 0.95, .freqFrom = 70.0, .freqTo = 140.0, .wave = Wave::Saw, .gain = 0.35f,
+             .envelope = {.attack = 0.05, .release = 0.1}, .brightness = 0.5});
+  for (double at = 0.05; at < 0.9; at += 0.07)
+    b.AddNoise({.start = at, .length = 0.02, .gain = 0.5f, .envelope = {.attack = 0.001, .release = 0.008, .decay = 0.005},
+                .bandFrom = 1800.0, .resonance = 3.0});
+  AddMetal(b, 0.95, 0.15, 480.0, 480.0, 0.35f, 0.04);
+  AddThud(b, 0.95, 0.15, 120.0, 70.0, 0.6f, 0.04);
+  return b.Finish("spawn", 0.7f);
+}
+
 AudioClip Synth::CarEngine() {
   // Built from whole cycles only: every part repeats exactly after one second, so the clip loops
   // without a seam. Firing at 70 Hz with a 4 Hz wobble, harmonics for the exhaust's buzz, and
   // noise bursts gated at the half-rate of the firing for roughness.
-  constexpr double kFire = 70.0, kWobble = 4.0, kWobbleDepth = 0.6, kGate = 35.0;
-  SoundBuilder b(1.0, 71);
+  constexpr double kFire = 70.0, kWobble = 4.0, kWobbleDepth = 0.6, kGate = 35.0, kLowpass = 700.0;
+  constexpr double kSecondHarmonic = 0.8, kSteady = 0.8, kPulsed = 0.2, kRough = 1.2;
+  constexpr int kHarmonics = 12;
+  constexpr std::uint32_t kSeed = 71;
+  SoundBuilder b(1.0, kSeed);
+  b.Describe({kFire, kWobble, kWobbleDepth, kGate, kLowpass, kSecondHarmonic, kSteady, kPulsed, kRough, kHarmonics});
   std::vector<float>& s = b.Samples();
   const std::size_t n = s.size();
   std::vector<float> noise(n);
-  std::uint32_t state = 71;
+  std::uint32_t state = kSeed;
   for (float& v : noise) {
     state ^= state << 13;
     state ^= state >> 17;
@@ -226,7 +277,7 @@ AudioClip Synth::CarEngine() {
     v = float(double(state) / 2147483648.0 - 1.0);
   }
   // Two-pole low-pass run around the loop twice, so the filter's state at the end meets the start.
-  const double coef = 1.0 - std::exp(-kTwoPi * 700.0 / AudioClip::kSampleRate);
+  const double coef = 1.0 - std::exp(-kTwoPi * kLowpass / AudioClip::kSampleRate);
   double smooth = 0.0, smoother = 0.0;
   std::vector<float> rough(n);
   for (int pass = 0; pass < 2; ++pass)
@@ -238,9 +289,9 @@ AudioClip Synth::CarEngine() {
     const double t = double(i) / double(n);
     const double phase = kTwoPi * kFire * t + kWobbleDepth * std::sin(kTwoPi * kWobble * t);
     double tone = 0.0;
-    for (int k = 1; k <= 12; ++k) tone += (k == 2 ? 0.8 : 1.0 / k) * std::sin(k * phase);
+    for (int k = 1; k <= kHarmonics; ++k) tone += (k == 2 ? kSecondHarmonic : 1.0 / k) * std::sin(k * phase);
     const double pulse = std::pow(std::sin(std::numbers::pi * kGate * t), 2.0);
-    s[i] = float(tone * (0.8 + 0.2 * pulse) + 1.2 * rough[i] * pulse);
+    s[i] = float(tone * (kSteady + kPulsed * pulse) + kRough * rough[i] * pulse);
   }
   return b.FinishLoop("carEngine", 0.6f);
 }
@@ -340,6 +391,80 @@ AudioClip Synth::MenuMusic() {
     }
   }
   return b.Finish("menuMusic", 0.6f, 0.003, true);
+}
+
+AudioClip Synth::Stomp() {
+  // A heavy foot coming down: a deep falling thud, a rattle of its spikes, then a long rest.
+  SoundBuilder b(0.45, 101);
+  AddThud(b, 0.0, 0.2, 90.0, 45.0, 0.9f, 0.06);
+  b.AddNoise({.length = 0.12, .gain = 0.9f, .envelope = {.attack = 0.002, .release = 0.04, .decay = 0.035},
+              .lowpass = 700.0});
+  AddMetal(b, 0.01, 0.14, 1300.0, 1250.0, 0.1f, 0.03);
+  return b.Finish("stomp", 0.7f);
+}
+
+AudioClip Synth::Scuttle() {
+  // Four quick clicks of hard little legs, each a touch lower, then a rest.
+  SoundBuilder b(0.3, 103);
+  for (int i = 0; i < 4; ++i) {
+    const double at = 0.035 * i;
+    b.AddNoise({.start = at, .length = 0.025, .gain = 0.9f - 0.1f * float(i),
+                .envelope = {.attack = 0.001, .release = 0.008, .decay = 0.006}, .bandFrom = 3200.0 - 250.0 * i,
+                .resonance = 3.0});
+    b.AddTone({.start = at, .length = 0.03, .freqFrom = 900.0 - 60.0 * i, .gain = 0.05f,
+               .envelope = {.attack = 0.001, .release = 0.01, .decay = 0.008}});
+  }
+  return b.Finish("scuttle", 0.6f);
+}
+
+AudioClip Synth::Swish() {
+  // Cloth sliding over stone: a soft breath of noise swelling and fading, with a low hum.
+  SoundBuilder b(0.6, 107);
+  b.AddNoise({.length = 0.42, .gain = 1.0f, .envelope = {.attack = 0.16, .release = 0.22}, .bandFrom = 700.0,
+              .bandTo = 1500.0, .resonance = 0.8, .lowpass = 3500.0});
+  b.AddTone({.length = 0.42, .freqFrom = Note(50), .wave = Wave::Triangle, .gain = 0.12f,
+             .envelope = {.attack = 0.15, .release = 0.2}, .vibratoHz = 5.0, .vibratoCents = 30.0});
+  return b.Finish("swish", 0.5f);
+}
+
+AudioClip Synth::Squelch() {
+  // A wet blob leaving the ground: a bubbly upward wobble over a soft smack.
+  SoundBuilder b(0.3, 109);
+  b.AddTone({.length = 0.2, .freqFrom = 180.0, .freqTo = 420.0, .glide = 0.15, .gain = 0.7f,
+             .envelope = {.attack = 0.004, .release = 0.06}, .vibratoHz = 28.0, .vibratoCents = 120.0});
+  b.AddNoise({.length = 0.07, .gain = 0.8f, .envelope = {.attack = 0.002, .release = 0.02, .decay = 0.02},
+              .bandFrom = 600.0, .bandTo = 300.0, .resonance = 2.0});
+  return b.Finish("squelch", 0.6f);
+}
+
+AudioClip Synth::Poof() {
+  // A puff of air and a falling three-note blip: an enemy gone.
+  SoundBuilder b(0.55, 113);
+  b.AddNoise({.length = 0.3, .gain = 1.0f, .envelope = {.attack = 0.004, .release = 0.1, .decay = 0.08},
+              .bandFrom = 2500.0, .bandTo = 600.0, .resonance = 0.7});
+  const int notes[] = {76, 71, 64};
+  for (int i = 0; i < 3; ++i)
+    b.AddTone({.start = 0.05 + 0.1 * i, .length = 0.12, .freqFrom = Note(notes[i]), .wave = Wave::Square,
+               .gain = 0.3f, .envelope = {.attack = 0.003, .release = 0.04}, .brightness = 0.4});
+  return b.Finish("poof", 0.7f);
+}
+
+AudioClip Synth::Splat() {
+  // A slime bursting: a wet smack, a gurgle sinking in pitch, and droplets pattering down.
+  SoundBuilder b(0.7, 127);
+  AddThud(b, 0.0, 0.2, 160.0, 70.0, 0.8f, 0.05);
+  b.AddNoise({.length = 0.18, .gain = 1.2f, .envelope = {.attack = 0.001, .release = 0.05, .decay = 0.05},
+              .bandFrom = 900.0, .bandTo = 250.0, .resonance = 1.5});
+  b.AddTone({.start = 0.03, .length = 0.35, .freqFrom = 500.0, .freqTo = 120.0, .gain = 0.35f,
+             .envelope = {.attack = 0.005, .release = 0.1}, .vibratoHz = 22.0, .vibratoCents = 150.0});
+  Dice dice{13};
+  for (int i = 0; i < 6; ++i) {
+    const double at = dice.Between(0.18, 0.6);
+    b.AddNoise({.start = at, .length = 0.04, .gain = float(dice.Between(0.2, 0.45)),
+                .envelope = {.attack = 0.001, .release = 0.012, .decay = 0.01}, .bandFrom = dice.Between(1200.0, 2400.0),
+                .resonance = 2.5});
+  }
+  return b.Finish("splat", 0.7f);
 }
 
 }  // namespace grel

@@ -34,7 +34,7 @@ class Behaviour : public Component {
   bool IsActiveAndEnabled() const;
 
   // ---- hooks ----
-  virtual void OnCreate() {}        // once, when first active in hierarchy
+  virtual void OnCreate() {}        // once, when first active in the tree
   virtual void OnEnable() {}        // after creation, and whenever enabled and active again
   virtual void OnDisable() {}
   virtual void OnStart() {}         // once, before the first frame hook

@@ -53,67 +53,67 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
 }
 
 Quat Nlerp(const Quat& a, const Quat& b, float t) {
-  t = Clamp01(t);
+  t = ClampToUnit(t);
   Quat bb = glm::dot(a, b) < 0 ? -b : b;
   Quat q(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
          a.z + (bb.z - a.z) * t);
   return glm::normalize(q);
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, ClampToUnit(t)); }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+float ClampToUnit(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) { return a + (b - a) * ClampToUnit(t); }
+float Mix(float a, float b, float t) { return a + (b - a) * t; }
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * ClampToUnit(t); }
 Color Lerp(const Color& a, const Color& b, float t) {
-  t = Clamp01(t);
+  t = ClampToUnit(t);
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-float MoveTowards(float current, float target, float maxDelta) {
+float StepTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
 }
 
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance) {
+Vec3 StepTowards(const Vec3& current, const Vec3& target, float maxDistance) {
   Vec3 d = target - current;
   float len = glm::length(d);
   if (len <= maxDistance || len == 0) return target;
   return current + d / len * maxDistance;
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed) {
+float DampTowards(float current, float target, float& velocity, float smoothTime, float frameTime,
+                  float maxSpeed) {
   smoothTime = std::max(0.0001f, smoothTime);
   float omega = 2.0f / smoothTime;
-  float x = omega * deltaTime;
+  float x = omega * frameTime;
   float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
   float change = current - target;
   float original = target;
   float maxChange = maxSpeed * smoothTime;
   change = std::clamp(change, -maxChange, maxChange);
   target = current - change;
-  float temp = (velocity + omega * change) * deltaTime;
+  float temp = (velocity + omega * change) * frameTime;
   velocity = (velocity - omega * temp) * exp;
   float out = target + (change + temp) * exp;
   // Never overshoot the target.
   if ((original - current > 0.0f) == (out > original)) {
     out = original;
-    velocity = deltaTime > 0 ? (out - original) / deltaTime : 0;
+    velocity = frameTime > 0 ? (out - original) / frameTime : 0;
   }
   return out;
 }
 
-Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
-                float deltaTime, float maxSpeed) {
+Vec3 DampTowards(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
+                 float frameTime, float maxSpeed) {
   Vec3 out;
   for (int i = 0; i < 3; ++i)
-    out[i] = SmoothDamp(current[i], target[i], velocity[i], smoothTime, deltaTime, maxSpeed);
+    out[i] = DampTowards(current[i], target[i], velocity[i], smoothTime, frameTime, maxSpeed);
   return out;
 }
 
-bool Approximately(float a, float b) {
+bool NearlyEqual(float a, float b) {
   return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
 }
 

@@ -39,19 +39,19 @@ Quat Nlerp(const Quat& a, const Quat& b, float t);
 Quat Slerp(const Quat& a, const Quat& b, float t);
 
 float Lerp(float a, float b, float t);          // t clamped to [0, 1]
-float LerpUnclamped(float a, float b, float t);
+float Mix(float a, float b, float t);           // t not clamped
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);  // t clamped to [0, 1]
 Color Lerp(const Color& a, const Color& b, float t);
-float Clamp01(float v);
-float MoveTowards(float current, float target, float maxDelta);
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance);
+float ClampToUnit(float v);
+float StepTowards(float current, float target, float maxDelta);
+Vec3 StepTowards(const Vec3& current, const Vec3& target, float maxDistance);
 // Critically damped spring towards `target`; `velocity` carries state between calls.
-// smoothTime and deltaTime in seconds; maxSpeed in units per second.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed = 1e30f);
-Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
-                float deltaTime, float maxSpeed = 1e30f);
-bool Approximately(float a, float b);
+// smoothTime and frameTime in seconds; maxSpeed in units per second.
+float DampTowards(float current, float target, float& velocity, float smoothTime, float frameTime,
+                  float maxSpeed = 1e30f);
+Vec3 DampTowards(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
+                 float frameTime, float maxSpeed = 1e30f);
+bool NearlyEqual(float a, float b);
 // Angle in [0, 360).
 float Repeat360(float degrees);
 

@@ -6,7 +6,7 @@
 namespace grel {
 namespace {
 std::mt19937_64& Generator() {
-  static std::mt19937_64 generator(20261223);
+  static std::mt19937_64 generator(Random::kDefaultSeed);
   return generator;
 }
 // 24 random bits as a float in [0, 1], so 1 itself can come up.

@@ -7,6 +7,8 @@
 namespace grel {
 
 struct Random {
+  // The seed the generator starts with when nobody seeds it.
+  static constexpr std::uint64_t kDefaultSeed = 20261223;
   static void Seed(std::uint64_t seed);
   // Uniform in [min, maxExclusive); min when the range is empty.
   static int Between(int min, int maxExclusive);

@@ -53,8 +53,8 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  activeSelf_ = active;
+  if (activeFlag_ == active) return;
+  activeFlag_ = active;
   RefreshActive();
 }
 
@@ -63,7 +63,7 @@ void SceneObject::ParentChanged() { RefreshActive(); }
 void SceneObject::RefreshActive() {
   if (!world_ || world_->IsBuilding()) return;
   Transform* parent = transform_->Parent();
-  bool shouldBe = activeSelf_ && (!parent || parent->GetSceneObject().activeInTree_);
+  bool shouldBe = activeFlag_ && (!parent || parent->GetSceneObject().activeInTree_);
   if (shouldBe == activeInTree_) return;
   if (shouldBe) Activate();
   else Deactivate();

@@ -25,7 +25,7 @@ class SceneObject final : public Object {
   int Layer() const { return layer_; }
   void SetLayer(int layer);
 
-  bool ActiveFlag() const { return activeSelf_; }
+  bool ActiveFlag() const { return activeFlag_; }
   bool ActiveInTree() const { return activeInTree_; }
   // Activation runs creation and enable hooks of the subtree at once; deactivation runs disable
   // hooks and stops the subtree's timed routines.
@@ -73,9 +73,10 @@ class SceneObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
-  bool activeSelf_ = true;
+  bool activeFlag_ = true;
   bool activeInTree_ = false;
   bool keepAcrossScenes_ = false;
+  bool tearingDown_ = false;  // in the subtree the world is letting go of right now
   std::size_t worldSlot_ = 0;  // index in the world's object list
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
@@ -112,7 +113,7 @@ T* SceneObject::FindInChildren(bool includeInactive) const {
   struct Finder {
     static void Run(const SceneObject& go, bool inc, T*& out) {
       if (out) return;
-      bool active = go.IsTemplate() ? go.activeSelf_ : go.activeInTree_;
+      bool active = go.IsTemplate() ? go.activeFlag_ : go.activeInTree_;
       if (!inc && !active) return;
       for (const auto& c : go.components_)
         if (auto* t = dynamic_cast<T*>(c.get())) {
@@ -134,7 +135,7 @@ std::vector<T*> SceneObject::FindAllInChildren(bool includeInactive) const {
   std::vector<T*> out;
   struct Collector {
     static void Run(const SceneObject& go, bool inc, std::vector<T*>& out) {
-      bool active = go.IsTemplate() ? go.activeSelf_ : go.activeInTree_;
+      bool active = go.IsTemplate() ? go.activeFlag_ : go.activeInTree_;
       if (!inc && !active) return;
       for (const auto& c : go.components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -149,7 +150,7 @@ template <class T>
 T* SceneObject::FindInParents(bool includeInactive) const {
   for (const Transform* t = transform_; t; t = t->Parent()) {
     const SceneObject& go = t->GetSceneObject();
-    bool active = go.IsTemplate() ? go.activeSelf_ : go.activeInTree_;
+    bool active = go.IsTemplate() ? go.activeFlag_ : go.activeInTree_;
     if (!includeInactive && !active) continue;
     for (const auto& c : go.components_)
       if (auto* found = dynamic_cast<T*>(c.get())) return found;

@@ -30,11 +30,11 @@ void Transform::RecomputeWorld() const {
   if (parent_) {
     localToWorld_ = parent_->LocalToWorld() * local;
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-    lossyScale_ = parent_->lossyScale_ * localScale_;
+    worldScale_ = parent_->worldScale_ * localScale_;
   } else {
     localToWorld_ = local;
     worldRotation_ = glm::normalize(localRotation_);
-    lossyScale_ = localScale_;
+    worldScale_ = localScale_;
   }
   dirty_ = false;
 }
@@ -86,7 +86,7 @@ void Transform::SetEuler(const Vec3& degrees) { SetRotation(math::FromEuler(degr
 
 Vec3 Transform::WorldScale() const {
   if (dirty_) RecomputeWorld();
-  return lossyScale_;
+  return worldScale_;
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -148,7 +148,12 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
   }
   MarkDirty();
-  GetSceneObject().ParentChanged();
+  // Whatever joins a destroyed tree before its end of frame goes with it: nothing may be left
+  // pointing at a parent that is freed.
+  SceneObject& self = GetSceneObject();
+  if (parent_ && parent_->GetSceneObject().IsDestroyRequested() && !self.IsDestroyRequested())
+    if (World* world = self.GetWorld()) world->Destroy(&self);
+  self.ParentChanged();
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -86,7 +86,7 @@ class Transform final : public Component {
   mutable bool dirty_ = true;
   mutable Mat4 localToWorld_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
-  mutable Vec3 lossyScale_{1, 1, 1};
+  mutable Vec3 worldScale_{1, 1, 1};
   mutable unsigned long long version_ = 1;
   int movedIndex_ = -1;  // place in the world's list of moved transforms, or -1
 };

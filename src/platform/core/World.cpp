@@ -11,6 +11,14 @@
 namespace grel {
 namespace {
 World* gCurrent = nullptr;
+// Every live world, oldest first: when the current one goes, the newest left takes over.
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
+// Rounds of "destroy every root" at shutdown, for hooks that leave debris behind; past them what
+// is left goes without its hooks.
+constexpr int kMaxShutdownRounds = 16;
 // Slack for comparing accumulated double time against due times.
 constexpr double kTimeEpsilon = 1e-7;
 constexpr int kMaxCatchUpCalls = 16;
@@ -51,16 +59,37 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
 
 bool WaitFor::await_ready() const noexcept { return !World::Current().IsRoutineRunning(other); }
 
-World::World() : previous_(gCurrent) { gCurrent = this; }
+World::World() {
+  LiveWorlds().push_back(this);
+  gCurrent = this;
+}
 
 World::~World() {
-  // Tear everything down with its hooks, so behaviours can let go of what they hold.
-  for (auto& o : objects_)
-    if (o && !o->GetTransform().Parent()) Destroy(o.get());
-  FlushDestruction();
+  gCurrent = this;  // hooks that run below reach this world through Time, Random and the finders
+  // Tear everything down with its hooks, so behaviours can let go of what they hold. Hooks may
+  // leave debris (new objects) behind: it goes the same way, in the next round.
+  for (int round = 0; round < kMaxShutdownRounds; ++round) {
+    bool any = false;
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+      if (objects_[i] && !objects_[i]->GetTransform().Parent()) {
+        Destroy(objects_[i].get());
+        any = true;
+      }
+    if (!any) break;
+    FlushDestruction();
+  }
+  bool reported = false;
+  for (std::size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i] && !objects_[i]->GetTransform().Parent()) {
+      if (!reported) Log::Error("Hooks kept making objects while the world shut down; the last go without hooks");
+      reported = true;
+      TearDown(*objects_[i], false);
+    }
   for (auto& r : routines_)
     if (r->handle) r->handle.destroy();
-  gCurrent = previous_;
+  auto& live = LiveWorlds();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  gCurrent = live.empty() ? nullptr : live.back();
 }
 
 World& World::Current() { return *gCurrent; }
@@ -144,14 +173,19 @@ void World::Destroy(SceneObject* object) {
     return;
   }
   if (object->destroyRequested_) return;
+  // Each object of the tree is queued on its own, so one moved out of the tree before the end of
+  // the frame still goes (one still inside goes with its root, and its own entry is skipped).
   std::vector<Transform*> stack{&object->GetTransform()};
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    t->GetSceneObject().destroyRequested_ = true;
-    for (Transform* c : t->Children()) stack.push_back(c);
+    SceneObject& go = t->GetSceneObject();
+    if (go.destroyRequested_) continue;  // destroyed on its own already, with its subtree
+    go.destroyRequested_ = true;
+    destroyQueue_.push_back(&go);
+    const auto& kids = t->Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
   }
-  destroyQueue_.push_back(object);
 }
 
 void World::Destroy(Component* component) {
@@ -189,43 +223,57 @@ void World::FlushDestruction() {
   }
 }
 
-void World::TearDown(SceneObject& root) {
+void World::TearDown(SceneObject& root, bool runHooks) {
   std::vector<SceneObject*> subtree;
   std::vector<Transform*> stack{&root.GetTransform()};
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
     subtree.push_back(&t->GetSceneObject());
+    t->GetSceneObject().tearingDown_ = true;
     const auto& kids = t->Children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
   }
-  std::vector<std::shared_ptr<LifeToken>> lives;
-  for (SceneObject* go : subtree) lives.push_back(go->Life());
 
   // Hooks first, for the whole subtree, while everything still exists.
-  for (SceneObject* go : subtree)
-    for (std::size_t i = 0; i < go->components_.size(); ++i)
-      if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
-        b->StopAllRoutines();
-        if (b->created_ && b->enabled_ && go->activeInTree_) b->OnDisable();
-      }
-  for (SceneObject* go : subtree)
-    for (std::size_t i = 0; i < go->components_.size(); ++i)
-      if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get()))
-        if (b->created_) b->OnDestroyed();
+  if (runHooks) {
+    for (SceneObject* go : subtree)
+      for (std::size_t i = 0; i < go->components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+          b->StopAllRoutines();
+          if (b->created_ && b->enabled_ && go->activeInTree_) b->OnDisable();
+        }
+    for (SceneObject* go : subtree)
+      for (std::size_t i = 0; i < go->components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get()))
+          if (b->created_) b->OnDestroyed();
+  }
 
-  // Then let go of everything, children before parents.
-  if (Transform* parent = root.GetTransform().Parent()) {
-    auto& siblings = parent->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.GetTransform()), siblings.end());
-    root.GetTransform().parent_ = nullptr;
+  // Then let go of everything, children before parents. The hooks may have moved members of the
+  // subtree under survivors, or survivors under members (those were destroyed by the move and go
+  // in a later round): both links are cut here, so nothing points at what is freed.
+  for (SceneObject* go : subtree) {
+    Transform& t = *go->transform_;
+    if (t.parent_ && !t.parent_->GetSceneObject().tearingDown_) {
+      auto& siblings = t.parent_->children_;
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+      t.parent_ = nullptr;
+    }
+    for (Transform* child : t.children_)
+      if (!child->GetSceneObject().tearingDown_) {
+        child->parent_ = nullptr;
+        child->MarkDirty();
+      }
   }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     SceneObject* go = *it;
     for (auto& c : go->components_) {
       c->destroyRequested_ = true;
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        EndRoutinesOf(*b);  // the hooks may have started some
+        RemoveFromLists(*b);
+      }
       for (WorldSystem* s : systems_) s->ComponentDestroyed(*c);
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) RemoveFromLists(*b);
     }
     go->activeInTree_ = false;
   }
@@ -238,12 +286,23 @@ void World::TearDown(SceneObject& root) {
   }
 }
 
+void World::EndRoutinesOf(Behaviour& b) {
+  b.StopAllRoutines();
+  if (b.routines_.empty()) return;
+  // Still on the stack (a routine that tore down its own behaviour): it ends when it suspends,
+  // with no owner left to tell.
+  for (auto& r : routines_)
+    if (r->owner == &b) r->owner = nullptr;
+  b.routines_.clear();
+}
+
 void World::TearDownComponent(Component& component) {
   SceneObject& go = component.GetSceneObject();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     b->StopAllRoutines();
     if (b->created_ && b->enabled_ && go.activeInTree_) b->OnDisable();
     if (b->created_) b->OnDestroyed();
+    EndRoutinesOf(*b);  // the hooks may have started some
     RemoveFromLists(*b);
   }
   for (WorldSystem* s : systems_) s->ComponentDestroyed(component);
@@ -361,23 +420,37 @@ int World::ActiveSceneIndex() const {
 }
 
 bool World::LoadSceneNow(std::string_view name) {
+  std::string sceneName(name);
   if (!sceneSource_) {
     Log::Error("No scene source is set");
     return false;
   }
+  if (!buildScenes_.empty() && std::find(buildScenes_.begin(), buildScenes_.end(), name) == buildScenes_.end()) {
+    Log::Error("Scene \"" + sceneName + "\" is not in the build and cannot be loaded");
+    return false;
+  }
+  std::vector<SceneObject*> before = RootObjects();
+  const std::size_t firstNew = objects_.size();
+  // The new scene sleeps until the old one is gone, so no hook sees the two side by side.
+  BeginBuild();
+  if (!sceneSource_(*this, sceneName)) {
+    for (std::size_t i = firstNew; i < objects_.size(); ++i)
+      if (objects_[i] && !objects_[i]->GetTransform().Parent()) Destroy(objects_[i].get());
+    EndBuild({});
+    FlushDestruction();
+    CompactLists();
+    Log::Error("Scene \"" + sceneName + "\" could not be loaded; \"" + activeScene_ + "\" stays");
+    return false;
+  }
   std::vector<SceneObject*> survivors;
-  for (SceneObject* root : RootObjects()) {
+  for (SceneObject* root : before) {
     if (root->keepAcrossScenes_) survivors.push_back(root);
     else Destroy(root);
   }
   FlushDestruction();
   CompactLists();
-  std::string sceneName(name);
   activeScene_ = sceneName;
-  if (!sceneSource_(*this, sceneName)) {
-    Log::Error("Scene \"" + sceneName + "\" could not be loaded");
-    return false;
-  }
+  EndBuild({});
   std::vector<std::shared_ptr<LifeToken>> lives;
   for (SceneObject* s : survivors) lives.push_back(s->Life());
   for (std::size_t i = 0; i < survivors.size(); ++i) {
@@ -508,8 +581,10 @@ void World::StopRoutine(std::uint64_t id) {
     r->finished = true;
     r->handle.destroy();
     r->handle = {};
-    auto& mine = r->owner->routines_;
-    mine.erase(std::remove(mine.begin(), mine.end(), id), mine.end());
+    if (r->owner) {
+      auto& mine = r->owner->routines_;
+      mine.erase(std::remove(mine.begin(), mine.end(), id), mine.end());
+    }
     return;
   }
 }

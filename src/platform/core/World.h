@@ -71,6 +71,9 @@ class World {
   SceneObject* Copy(const SceneObject& source, const Vec3& position, const Quat& rotation,
                    Transform* parent = nullptr);
   // Takes effect at the end of the frame; until then the object is still found and answers.
+  // The object's tree goes with it, as it stood at the call: a child moved out of it meanwhile
+  // still goes, and whatever is moved into it before the end of the frame (also by a destroy
+  // hook) goes as well. Routines a disable or destroy hook starts end with their behaviour.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
   // Marks the root of the object's tree to survive scene loads.
@@ -103,7 +106,9 @@ class World {
   // Loads at the end of the frame. Unknown names or indices are refused with an error.
   void LoadScene(std::string_view name);
   void LoadScene(int buildIndex);
-  // Loads at once (start-up and tests); false when the scene does not exist.
+  // Loads at once (start-up and tests). The new scene is built before the old one goes: a name
+  // that is not in the build list (when there is one) or a scene that fails to build is refused
+  // with an error, false, and the current scene stays as it was.
   bool LoadSceneNow(std::string_view name);
   const std::string& ActiveSceneName() const { return activeScene_; }
   int ActiveSceneIndex() const;
@@ -168,7 +173,8 @@ class World {
   void RunScheduledCalls();
   void ResumeRoutine(RoutineState& r);
   void FlushDestruction();
-  void TearDown(SceneObject& object);
+  void TearDown(SceneObject& object, bool runHooks = true);
+  void EndRoutinesOf(Behaviour& b);
   void TearDownComponent(Component& component);
   void RemoveFromLists(Behaviour& b);
   void CompactLists();
@@ -200,7 +206,6 @@ class World {
   int building_ = 0;
   std::vector<SceneObject*> pendingAwake_;
   std::vector<Transform*> moved_;
-  World* previous_ = nullptr;
 };
 
 template <class T>

@@ -49,9 +49,9 @@ SceneObject* TemplateStore::Load(std::string_view resourcePath) {
     return nullptr;
   }
   auto file = ResourceText::Locate(path);
-  auto text = ResourceText::Load(path);
-  if (!file || !text) {
-    Log::Error("Template \"" + path + "\" not found");
+  if (!file) Log::Error("Template \"" + path + "\" not found");
+  auto text = file ? ResourceText::Load(path) : std::nullopt;
+  if (!text) {
     store.byPath[path] = nullptr;
     return nullptr;
   }

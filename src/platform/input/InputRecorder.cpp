@@ -6,14 +6,16 @@
 
 namespace grel {
 
-InputRecorder::InputRecorder(InputSource& inner, const std::filesystem::path& path)
+InputRecorder::InputRecorder(InputSource& inner, const std::filesystem::path& path, std::uint64_t seed,
+                             double frameTime)
     : inner_(inner), path_(path), out_(path, std::ios::binary | std::ios::trunc) {
   if (!out_) {
     Log::Error("Input recording '" + path.string() + "': cannot be written");
     return;
   }
-  out_ << InputRecording::HeaderLine(Input::ScreenWidth(), Input::ScreenHeight()) << '\n';
+  out_ << InputRecording::HeaderLine(Input::ScreenWidth(), Input::ScreenHeight(), seed, frameTime) << '\n';
   out_.flush();
+  if (!out_) Log::Error("Input recording '" + path.string() + "': cannot be written");
 }
 
 void InputRecorder::CollectFrame(std::vector<InputEvent>& out) {

@@ -1,7 +1,8 @@
 #pragma once
 // Passes another source's input through unchanged and writes it to a file as it goes (format
 // in InputRecording.h). Each frame's lines are flushed at once, so a session that ends badly
-// still leaves its input behind. The header takes Input's screen size when recording starts.
+// still leaves its input behind. The header takes Input's screen size when recording starts,
+// and the seed and fixed frame time the session runs with.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,9 @@ namespace grel {
 class InputRecorder : public InputSource {
  public:
   // `inner` is not owned. A file that cannot be written is reported once; input still flows.
-  InputRecorder(InputSource& inner, const std::filesystem::path& path);
+  InputRecorder(InputSource& inner, const std::filesystem::path& path, std::uint64_t seed, double frameTime);
 
+  // False once the file could not be opened or a write failed.
   bool IsRecording() const { return out_.is_open() && out_.good(); }
   void CollectFrame(std::vector<InputEvent>& out) override;
 

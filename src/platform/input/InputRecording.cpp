@@ -20,6 +20,12 @@ std::string FormatFloat(float v) {
   return s;
 }
 
+std::string FormatSeconds(double v) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, result.ptr);
+}
+
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> out;
   std::size_t i = 0;
@@ -113,8 +119,12 @@ const char* TouchWord(InputEvent::Kind kind) {
 }  // namespace
 
 std::string InputRecording::HeaderLine(int width, int height) {
+  return "grel-input version 1 screen " + std::to_string(width) + " " + std::to_string(height);
+}
+
+std::string InputRecording::HeaderLine(int width, int height, std::uint64_t seed, double frameTime) {
   return "grel-input version " + std::to_string(kVersion) + " screen " + std::to_string(width) + " " +
-         std::to_string(height);
+         std::to_string(height) + " seed " + std::to_string(seed) + " frame-time " + FormatSeconds(frameTime);
 }
 
 std::string InputRecording::EventLine(std::uint64_t frame, const InputEvent& e) {
@@ -128,7 +138,9 @@ std::string InputRecording::EventLine(std::uint64_t frame, const InputEvent& e) 
 }
 
 std::string InputRecording::ToText() const {
-  std::string text = HeaderLine(screenWidth, screenHeight) + "\n";
+  std::string text = (seed && frameTime ? HeaderLine(screenWidth, screenHeight, *seed, *frameTime)
+                                        : HeaderLine(screenWidth, screenHeight)) +
+                     "\n";
   for (const auto& [frame, events] : frames)
     for (const InputEvent& e : events) text += EventLine(frame, e) + "\n";
   return text;
@@ -138,6 +150,8 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
   InputRecording recording;
   bool haveHeader = false;
   std::uint64_t lastFrame = 0;
+  std::size_t events = 0;
+  std::vector<int> fingersDown;
   int lineNumber = 0;
   auto refuse = [&](const std::string& what) {
     Log::Error("Input recording '" + std::string(sourceName) + "' line " + std::to_string(lineNumber) + ": " +
@@ -157,15 +171,27 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
     if (f.empty() || f[0].front() == '#') continue;
 
     if (!haveHeader) {
+      const std::string expected = "expected the header 'grel-input version " + std::to_string(kVersion) +
+                                   " screen <width> <height> seed <n> frame-time <seconds>'";
       int version = 0;
-      if (f.size() != 6 || f[0] != "grel-input" || f[1] != "version" || f[3] != "screen")
-        return refuse("expected the header 'grel-input version " + std::to_string(kVersion) +
-                      " screen <width> <height>'");
-      if (!ReadNumber(f[2], version) || version != kVersion)
+      if (f.size() < 3 || f[0] != "grel-input" || f[1] != "version") return refuse(expected);
+      if (!ReadNumber(f[2], version) || version < 1 || version > kVersion)
         return refuse("unsupported version '" + std::string(f[2]) + "'");
+      if (version == 1 ? f.size() != 6 || f[3] != "screen"
+                       : f.size() != 10 || f[3] != "screen" || f[6] != "seed" || f[8] != "frame-time")
+        return refuse(version == 1 ? "expected the header 'grel-input version 1 screen <width> <height>'" : expected);
       if (!ReadNumber(f[4], recording.screenWidth) || !ReadNumber(f[5], recording.screenHeight) ||
           recording.screenWidth <= 0 || recording.screenHeight <= 0)
         return refuse("bad screen size");
+      if (version >= 2) {
+        std::uint64_t seed = 0;
+        double frameTime = 0;
+        if (!ReadNumber(f[7], seed)) return refuse("bad seed '" + std::string(f[7]) + "'");
+        if (!ReadNumber(f[9], frameTime) || !(frameTime > 0 && frameTime <= 1))
+          return refuse("bad frame time '" + std::string(f[9]) + "': seconds above 0, at most 1");
+        recording.seed = seed;
+        recording.frameTime = frameTime;
+      }
       haveHeader = true;
       continue;
     }
@@ -176,8 +202,26 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
     if (!event) return refuse(failure.what);
     if (frame < lastFrame)
       return refuse("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
+    if (frame > kMaxFrame)
+      return refuse("frame " + std::to_string(frame) + " is past the last frame a recording may have (" +
+                    std::to_string(kMaxFrame) + ")");
+    if (++events > kMaxEvents) return refuse("more than " + std::to_string(kMaxEvents) + " events");
+    std::vector<InputEvent>& inFrame = recording.frames[frame];
+    if (inFrame.size() >= kMaxEventsPerFrame)
+      return refuse("more than " + std::to_string(kMaxEventsPerFrame) + " events in frame " + std::to_string(frame));
+    if (event->IsTouch()) {
+      const auto down = std::find(fingersDown.begin(), fingersDown.end(), event->fingerId);
+      if (event->kind == InputEvent::Kind::TouchDown && down == fingersDown.end()) {
+        if (fingersDown.size() >= kMaxFingersDown)
+          return refuse("more than " + std::to_string(kMaxFingersDown) + " fingers down at once");
+        fingersDown.push_back(event->fingerId);
+      } else if ((event->kind == InputEvent::Kind::TouchUp || event->kind == InputEvent::Kind::TouchCancel) &&
+                 down != fingersDown.end()) {
+        fingersDown.erase(down);
+      }
+    }
     lastFrame = frame;
-    recording.frames[frame].push_back(*event);
+    inFrame.push_back(*event);
   }
   if (!haveHeader) {
     lineNumber = std::max(lineNumber, 1);
@@ -187,6 +231,13 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
 }
 
 std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxBytes) {
+    Log::Error("Input recording '" + path.string() + "': " + std::to_string(size) + " bytes, more than the " +
+               std::to_string(kMaxBytes) + " a recording may have");
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Error("Input recording '" + path.string() + "': cannot be read");

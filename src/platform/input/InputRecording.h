@@ -1,10 +1,15 @@
 #pragma once
 // A session's input as text, written with --record FILE and replayed with --input FILE.
-// Replaying feeds the input system the same events on the same frames, so a run with the same
-// seed, frame time and recording plays out the same way.
+// Replaying feeds the input system the same events on the same frames, and the header keeps the
+// seed and the fixed frame time the session ran with, so a replay plays out the same way with
+// or without a window.
 //
 // Format (UTF-8 text, one item per line, fields separated by spaces):
-//   grel-input version 1 screen <width> <height>      first line: format version, screen pixels
+//   grel-input version 2 screen <width> <height> seed <n> frame-time <seconds>
+//                                                     first line: format version, screen pixels,
+//                                                     the random seed (a whole number >= 0) and
+//                                                     the frame time (above 0, at most 1); a
+//                                                     version 1 header ends after the screen
 //   frame <n> touch <finger> began <x> <y>            a finger (or the mouse, finger 0) put down
 //   frame <n> touch <finger> moved <x> <y>
 //   frame <n> touch <finger> ended <x> <y>
@@ -18,13 +23,15 @@
 // Positions are pixels from the bottom-left corner of the header's screen (a replay on a
 // different screen size scales them). Fingers are whole numbers >= 0. Blank lines and lines
 // starting with '#' are ignored. Example:
-//   grel-input version 1 screen 1280 720
+//   grel-input version 2 screen 1280 720 seed 7 frame-time 0.016666666666666666
 //   frame 12 touch 0 began 640.0 360.0
 //   frame 13 touch 0 moved 700.5 360.0
 //   frame 14 touch 0 ended 700.5 360.0
 //   frame 30 key escape down
 //   frame 31 key escape up
-// A file that breaks any of these rules is refused as a whole, with an error naming its line.
+// A file that breaks any of these rules is refused as a whole, with an error naming its line; so is
+// one past the limits below, which a recording of real play never reaches and which keep a replay
+// from running for days or slowing to a crawl (every finger down is looked at each frame).
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -39,18 +46,29 @@ namespace grel {
 
 class InputRecording {
  public:
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
 
   int screenWidth = 1280, screenHeight = 720;
+  // What the session ran with (version 2 on); a version 1 recording has neither.
+  std::optional<std::uint64_t> seed;
+  std::optional<double> frameTime;
   std::map<std::uint64_t, std::vector<InputEvent>> frames;  // frame number -> its events
 
   // Null, with one logged error naming `sourceName` and the line, when the text is malformed.
   static std::optional<InputRecording> Parse(std::string_view text, std::string_view sourceName);
   static std::optional<InputRecording> Load(const std::filesystem::path& path);
 
-  static std::string HeaderLine(int width, int height);
+  static std::string HeaderLine(int width, int height, std::uint64_t seed, double frameTime);
+  static std::string HeaderLine(int width, int height);  // version 1
   static std::string EventLine(std::uint64_t frame, const InputEvent& event);
   std::string ToText() const;
+
+  // What a recording may hold (see the header comment).
+  static constexpr std::uintmax_t kMaxBytes = 64u << 20;  // the file
+  static constexpr std::size_t kMaxEvents = 1000000;      // in the whole recording
+  static constexpr std::size_t kMaxEventsPerFrame = 1000;
+  static constexpr std::uint64_t kMaxFrame = 100000000;   // 19 days at 60 frames a second
+  static constexpr std::size_t kMaxFingersDown = 32;      // at once
 };
 
 }  // namespace grel

@@ -18,6 +18,7 @@ class InputReplay : public InputSource {
   void CollectFrame(std::vector<InputEvent>& out) override;
   // True once every recorded frame has been fed.
   bool Finished() const;
+  const InputRecording& Recording() const { return recording_; }
 
  private:
   InputRecording recording_;

@@ -9,7 +9,7 @@ namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kInOutBackWidening = 1.525f;
 
-float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+float ClampToUnit(float t) { return std::clamp(t, 0.0f, 1.0f); }
 
 // Settles the elastic parameters: amplitude at least 1, a usable period, and the phase
 // shift that makes the swing start from the curve's end value.
@@ -32,28 +32,28 @@ constexpr Named kNames[] = {
 };
 }  // namespace
 
-float Easing::Linear(float t) { return Clamp01(t); }
+float Easing::Linear(float t) { return ClampToUnit(t); }
 
 float Easing::BackIn(float t, float s) {
-  t = Clamp01(t);
+  t = ClampToUnit(t);
   return t * t * ((s + 1.0f) * t - s);
 }
 
 float Easing::BackOut(float t, float s) {
-  t = Clamp01(t) - 1.0f;
+  t = ClampToUnit(t) - 1.0f;
   return t * t * ((s + 1.0f) * t + s) + 1.0f;
 }
 
 float Easing::BackInOut(float t, float s) {
   s *= kInOutBackWidening;
-  t = Clamp01(t) * 2.0f;
+  t = ClampToUnit(t) * 2.0f;
   if (t < 1.0f) return 0.5f * (t * t * ((s + 1.0f) * t - s));
   t -= 2.0f;
   return 0.5f * (t * t * ((s + 1.0f) * t + s) + 2.0f);
 }
 
 float Easing::ElasticIn(float t, float a, float p) {
-  t = Clamp01(t);
+  t = ClampToUnit(t);
   if (t == 0.0f || t == 1.0f) return t;
   const float s = ElasticShift(a, p);
   t -= 1.0f;
@@ -61,14 +61,14 @@ float Easing::ElasticIn(float t, float a, float p) {
 }
 
 float Easing::ElasticOut(float t, float a, float p) {
-  t = Clamp01(t);
+  t = ClampToUnit(t);
   if (t == 0.0f || t == 1.0f) return t;
   const float s = ElasticShift(a, p);
   return a * std::exp2(-10.0f * t) * std::sin((t - s) * kTwoPi / p) + 1.0f;
 }
 
 float Easing::ElasticInOut(float t, float a, float p) {
-  t = Clamp01(t);
+  t = ClampToUnit(t);
   if (t == 0.0f || t == 1.0f) return t;
   const float s = ElasticShift(a, p);
   t = t * 2.0f - 1.0f;
@@ -77,17 +77,17 @@ float Easing::ElasticInOut(float t, float a, float p) {
 }
 
 float Easing::ExpoIn(float t) {
-  t = Clamp01(t);
+  t = ClampToUnit(t);
   return t == 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
 }
 
 float Easing::ExpoOut(float t) {
-  t = Clamp01(t);
+  t = ClampToUnit(t);
   return t == 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
 }
 
 float Easing::ExpoInOut(float t) {
-  t = Clamp01(t);
+  t = ClampToUnit(t);
   if (t == 0.0f || t == 1.0f) return t;
   t *= 2.0f;
   if (t < 1.0f) return 0.5f * std::exp2(10.0f * (t - 1.0f));

@@ -23,8 +23,8 @@ float Canvas::ScaleFor(Vec2 screen) const {
   const float heightRatio = screen.y / std::max(referenceHeight, 1.0f);
   if (scaleMode == CanvasScaleMode::Fit) return std::min(widthRatio, heightRatio);
   // Blended in log space, so halfway between a ratio of 2 and one of 0.5 is 1, not 1.25.
-  const float m = math::Clamp01(matchWidthOrHeight);
-  return std::exp2(math::LerpUnclamped(std::log2(widthRatio), std::log2(heightRatio), m));
+  const float m = math::ClampToUnit(matchWidthOrHeight);
+  return std::exp2(math::Mix(std::log2(widthRatio), std::log2(heightRatio), m));
 }
 
 float Canvas::Scale() const { return ScaleFor(UiScreenSize()); }

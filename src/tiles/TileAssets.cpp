@@ -1,0 +1,25 @@
+#include "tiles/TileAssets.h"
+
+#include <memory>
+
+#include "platform/data/AssetLibrary.h"
+#include "platform/render/Material.h"
+#include "platform/render/Palette.h"
+
+namespace grel {
+namespace {
+void AddMaterial(const char* name, const char* color, const char* glow = "#000000") {
+  if (AssetLibrary<Material>::Find(name)) return;
+  AssetLibrary<Material>::Add(name, std::make_shared<Material>(Palette::Hex(color), Palette::Hex(glow)));
+}
+}  // namespace
+
+void RegisterTileAssets() {
+  AddMaterial("WarnRed", "#FF5A3C", "#C0260E");
+  AddMaterial("FireYellow", "#FFD84A", "#F0A000");
+  AddMaterial("Ice", "#A8D8E8");
+  AddMaterial("SlideArrow", "#F2FBFF", "#5AA8CC");
+  AddMaterial("Pit", "#1E1A22");
+}
+
+}  // namespace grel

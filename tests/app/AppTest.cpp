@@ -1,0 +1,141 @@
+// The game as run from the command line, in process: exit codes, recordings and replays.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/SessionTiming.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+namespace grel {
+namespace {
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("grel-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir);
+    Log::SetEcho(false);
+    Log::ClearCapture();
+  }
+  void TearDown() override {
+    Log::SetEcho(true);
+    std::filesystem::remove_all(dir);
+  }
+
+  int Run(std::vector<std::string> args) {
+    args.insert(args.end(), {"--data-dir", dir.string()});
+    CommandLine options;
+    std::string error;
+    EXPECT_TRUE(CommandLine::Parse(args, options, error)) << error;
+    return App(options).Run();
+  }
+  static std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The game's own reports (smashes, pickups) in the order they came.
+  static std::vector<std::string> GameEvents() {
+    std::vector<std::string> out;
+    for (const LogEntry& e : Log::Captured())
+      if (e.text == "Pot smashed" || e.text == "Coin picked up") out.push_back(e.text);
+    return out;
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(AppTest, AnUnknownSceneIsRefusedListingTheScenesThereAre) {
+  EXPECT_EQ(Run({"--headless", "--scene", "Nowhere", "--frames", "1"}), 2);
+  EXPECT_TRUE(Log::Contains("Scene \"Nowhere\" is not in the build; the scenes are: Sandbox, Demo", LogLevel::Error));
+}
+
+TEST_F(AppTest, ARecordingThatCannotBeWrittenFailsTheRun) {
+  EXPECT_EQ(Run({"--headless", "--frames", "2", "--record", (dir / "missing" / "r.txt").string()}), 1);
+  EXPECT_TRUE(Log::Contains("cannot be written", LogLevel::Error));
+}
+
+TEST_F(AppTest, AHeadlessRunRecordsItsSeedAndFrameTime) {
+  const auto path = dir / "r.txt";
+  ASSERT_EQ(Run({"--headless", "--frames", "5", "--seed", "9", "--frame-time", "0.02", "--record", path.string()}), 0);
+  EXPECT_EQ(Read(path), "grel-input version 2 screen 1280 720 seed 9 frame-time 0.02\n");
+}
+
+// Opens a GL window (the offscreen driver's): CI checks it for leaks with the picture tests.
+class WindowedAppTest : public AppTest {};
+
+TEST_F(WindowedAppTest, AReplayPlaysTheSameWithOrWithoutAWindow) {
+  // Two taps along the board, a swipe down, then taps through the pot to the coin, 0.4 s apart
+  // at the recording's 0.05 s frames. At any other frame time the run ends before the coin.
+  std::string text = "grel-input version 2 screen 1280 720 seed 3 frame-time 0.05\n";
+  int frame = 5;
+  for (const char* m = "TTDTTTTT"; *m; ++m, frame += 8) {
+    const std::string at = "frame " + std::to_string(frame) + " touch 0 ";
+    if (*m == 'T') {
+      text += at + "began 640 360\n";
+      text += "frame " + std::to_string(frame + 1) + " touch 0 ended 640 360\n";
+    } else {
+      text += at + "began 640 440\n";
+      text += "frame " + std::to_string(frame + 1) + " touch 0 moved 640 360\n";
+      text += "frame " + std::to_string(frame + 2) + " touch 0 ended 640 280\n";
+    }
+  }
+  const auto path = dir / "opening.txt";
+  std::ofstream(path, std::ios::binary) << text;
+
+  ASSERT_EQ(Run({"--headless", "--screen", "320x180", "--frames", "80", "--input", path.string()}), 0);
+  const std::vector<std::string> headless = GameEvents();
+  EXPECT_EQ(headless, (std::vector<std::string>{"Pot smashed", "Coin picked up"}));
+  Log::ClearCapture();
+  ASSERT_EQ(Run({"--screen", "320x180", "--frames", "80", "--input", path.string()}), 0);  // offscreen window
+  if (Log::Contains("No window could be opened", LogLevel::Error)) GTEST_SKIP() << "no window here";
+  EXPECT_EQ(GameEvents(), headless);
+}
+
+TEST(SessionTimingTest, AReplayKeepsItsRecordingsSeedAndFrameTimeUnlessToldOtherwise) {
+  InputRecording v2;
+  v2.seed = 11;
+  v2.frameTime = 0.05;
+  const InputRecording v1;  // no seed, no frame time
+  CommandLine plain, overridden, recording;
+  overridden.seed = 4;
+  overridden.frameTime = 0.01;
+  recording.recordFile = "r.txt";
+  struct Case {
+    const char* what;
+    const CommandLine& options;
+    const InputRecording* replayed;
+    bool window;
+    std::uint64_t seed;
+    double frame;
+    bool realTime;
+  };
+  const double sixtieth = SessionTiming::kDefaultFrameSeconds;
+  const Case cases[] = {
+      {"a window, nothing fixed", plain, nullptr, true, Random::kDefaultSeed, sixtieth, true},
+      {"headless", plain, nullptr, false, Random::kDefaultSeed, sixtieth, false},
+      {"a replay in a window", plain, &v2, true, 11, 0.05, false},
+      {"a replay headless", plain, &v2, false, 11, 0.05, false},
+      {"a replay told otherwise", overridden, &v2, true, 4, 0.01, false},
+      {"an old replay in a window", plain, &v1, true, Random::kDefaultSeed, sixtieth, false},
+      {"a recording in a window", recording, nullptr, true, Random::kDefaultSeed, sixtieth, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SessionTiming t = SessionTiming::Choose(c.options, c.replayed, c.window);
+    EXPECT_EQ(t.seed, c.seed);
+    EXPECT_DOUBLE_EQ(t.frameSeconds, c.frame);
+    EXPECT_EQ(t.realTime, c.realTime);
+  }
+}
+
+}  // namespace
+}  // namespace grel
