@@ -9,6 +9,7 @@
 
 #include "android/AndroidBridge.h"
 #include "android/AndroidSettings.h"
+#include "app/PatternPreview.h"
 #include "app/Registration.h"
 #include "app/ResourceFolder.h"
 #include "app/SessionTiming.h"
@@ -172,6 +173,10 @@ int App::Run() {
     world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
     world.SetBuildScenes(buildScenes);
     std::string first = options_.scene;
+    if (options_.pattern) {
+      PatternPreview::file = *options_.pattern;
+      if (first.empty()) first = "PatternPreview";
+    }
     if (first.empty() && !buildScenes.empty()) first = buildScenes.front();
     if (first.empty() || !world.LoadSceneNow(first)) {
       Log::Error("No first scene to start with");

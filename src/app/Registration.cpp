@@ -2,6 +2,7 @@
 
 #include "android/AndroidTypes.h"
 #include "app/DemoBehaviours.h"
+#include "app/PatternPreview.h"
 #include "app/SandboxGame.h"
 #include "platform/anim/AnimationAssets.h"
 #include "platform/anim/AnimationTypes.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/FieldCodec.h"
+#include "modes/ModeTypes.h"
+#include "patterns/PatternTypes.h"
 #include "shell/ShellTypes.h"
 #include "tiles/TileTypes.h"
 #include "tileworld/TileWorldTypes.h"
@@ -31,11 +34,14 @@ void RegisterAllTypes() {
   RegisterUiTypes();
   RegisterTileWorldTypes();
   RegisterTileTypes();
+  RegisterPatternTypes();
   RegisterShellTypes();
+  RegisterModeTypes();
   RegisterAndroidTypes();
   RegisterTrainGameTypes();
   RegisterDemoTypes();
   RegisterSandboxTypes();
+  RegisterPatternPreviewTypes();
 }
 
 }  // namespace grel

@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
+#include <yaml-cpp/yaml.h>
+
+#include "patterns/PatternFile.h"
 #include "support/GameWorld.h"
+#include "tileworld/LevelTiles.h"
 #include "tiles/AudioClipRepo.h"
 #include "tiles/ButtonTile.h"
 #include "tiles/ChoppingBlock.h"
@@ -30,10 +36,49 @@ struct Placed {
   std::string settings;  // component overrides, as a flow list; empty for none
 };
 
-// A board of real ground tiles ('#', '.' left open) with the real tiles placed on it, and the
-// real player with three lives standing on (row, column), switched on.
-std::string TileScene(const std::vector<std::string>& rows, const std::vector<Placed>& tiles, int row, int column) {
-  std::string text = R"(objects:
+// A pattern of real ground tiles ('#', '.' left open) with the real tiles placed on it (each a
+// legend entry of its own, named, with the settings of its cell), laid as a mode lays a pattern
+// so that cell (row, column) stands at world (2 row, 0, 2 column).
+std::string BoardPattern(std::vector<std::string> rows, const std::vector<Placed>& tiles) {
+  while (rows.size() < 7) rows.push_back(std::string(rows[0].size(), '.'));
+  std::string legend = "legend:\n";
+  char symbol = 'a';
+  std::map<std::string, char> symbols;
+  for (const Placed& p : tiles) symbols[p.name] = symbol++;
+  for (const Placed& p : tiles) {
+    char c = symbols[p.name];
+    rows[std::size_t(p.row)][std::size_t(p.column)] = c;
+    YAML::Node entry;
+    entry["tile"] = p.tile;
+    entry["name"] = p.name;
+    // The cell's component overrides become Component.field settings; a reference to another
+    // placed tile becomes a reference to its cell.
+    if (!p.settings.empty())
+      for (const auto& component : YAML::Load(p.settings))
+        for (const auto& kv : component) {
+          std::string key = kv.first.as<std::string>();
+          if (key == "type") continue;
+          YAML::Node value = YAML::Clone(kv.second);
+          if (value.IsSequence())
+            for (std::size_t i = 0; i < value.size(); ++i)
+              if (value[i].IsMap() && value[i]["object"]) {
+                std::string path = value[i]["object"].as<std::string>();
+                YAML::Node cell;
+                cell["cell"] = std::string(1, symbols[path.substr(path.rfind('/') + 1)]);
+                value[i] = cell;
+              }
+          entry[component["type"].as<std::string>() + "." + key] = value;
+        }
+    YAML::Emitter out;
+    out << YAML::Flow << entry;
+    legend += "  " + std::string(1, c) + ": " + out.c_str() + "\n";
+  }
+  std::string text = "pattern: {type: Easy, gridZ: " + std::to_string(rows[0].size()) + "}\n" + legend + "grid: |\n";
+  for (const auto& r : rows) text += "  " + r + "\n";
+  return text;
+}
+
+const char* kTileScene = R"(objects:
   - name: Main Camera
     tag: MainCamera
     position: [19.3, 19, 4]
@@ -43,34 +88,26 @@ std::string TileScene(const std::vector<std::string>& rows, const std::vector<Pl
     components: [{type: GrelManager, isPersistant: false}]
   - name: GrelObjectPool
     components: [{type: GrelObjectPool, isPersistant: false}]
-  - name: Board
-    components:
-      - type: TextBoardFrame
-        ground: {template: Templates/Tiles/Ground}
-        rows: [)";
-  for (std::size_t i = 0; i < rows.size(); ++i) text += (i ? ", \"" : "\"") + rows[i] + "\"";
-  text += "]\n    children:\n";
-  for (const Placed& p : tiles) {
-    text += "      - {name: " + p.name + ", template: Templates/Tiles/" + p.tile + ", position: [" +
-            std::to_string(2 * p.row) + ", 0, " + std::to_string(2 * p.column) + "]";
-    if (!p.settings.empty()) text += ", components: " + p.settings;
-    text += "}\n";
-  }
-  // After the board, so that its cells are there when the player looks for ground.
-  text += R"(  - name: Player
-    template: Templates/Characters/Player
-    position: [)" + std::to_string(2 * row) + ", 1, " + std::to_string(2 * column) + R"(]
-    components:
-      - {type: GrelPlayerController, lives: 3, activate: true}
 )";
-  return text;
-}
 
 class TileScenesTest : public ::testing::Test {
  protected:
   void Load(const std::vector<std::string>& rows, const std::vector<Placed>& tiles, int row, int column) {
-    ASSERT_TRUE(SceneFile::BuildScene(game->world, TileScene(rows, tiles, row, column), "tiles.yaml"))
-        << Log::Captured().back().text;
+    World& world = game->world;
+    ASSERT_TRUE(SceneFile::BuildScene(world, kTileScene, "tiles.yaml"));
+    PatternLayout layout;
+    PatternError error;
+    ASSERT_TRUE(PatternFile::Read(BoardPattern(rows, tiles), "board.yaml", layout, error)) << error.Text();
+    SceneObject* board = world.Copy(*layout.root, -PatternFile::CellPosition(0, 0, layout.width, layout.length),
+                                    math::Identity());
+    // As a mode does with a pattern it lays: the cells are there before the player looks for ground.
+    for (LevelTiles* tile : board->FindAllInChildren<LevelTiles>()) tile->Initialize();
+    SceneObject* hero = world.Copy(*TemplateStore::Load("Templates/Characters/Player"),
+                                   Vec3(2.0f * row, 1, 2.0f * column), math::Identity());
+    auto* controller = hero->GetComponent<GrelPlayerController>();
+    ASSERT_NE(controller, nullptr);
+    controller->lives = 3;
+    controller->activate = true;
     game->Run(1);
     player = game->world.FindComponent<GrelPlayerController>();
     ASSERT_NE(player, nullptr);

@@ -29,7 +29,7 @@ class Guard final : public YAML::EventHandler {
   void OnDocumentEnd() override {}
 
   void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
-    if (ExpectingKey()) FailAtMark(mark, "a key must not be empty");
+    if (ExpectingKey()) FailAtMark(mark, "a key must not be empty (write ~ in quotes to use it as a key)");
     Leaf(mark, anchor, {});
   }
   void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, const std::string& value) override {
