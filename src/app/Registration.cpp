@@ -19,6 +19,7 @@
 #include "shell/ShellTypes.h"
 #include "tiles/TileTypes.h"
 #include "tileworld/TileWorldTypes.h"
+#include "traingame/TrainGameTypes.h"
 
 namespace grel {
 
@@ -39,6 +40,7 @@ void RegisterAllTypes() {
   RegisterShellTypes();
   RegisterModeTypes();
   RegisterAndroidTypes();
+  RegisterTrainGameTypes();
   RegisterDemoTypes();
   RegisterSandboxTypes();
   RegisterPatternPreviewTypes();

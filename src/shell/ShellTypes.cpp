@@ -5,6 +5,7 @@
 #include "shell/SmoothFollow.h"
 #include "shell/ScreenFader.h"
 #include "shell/SmoothFollowCamera2D.h"
+#include "shell/Splash.h"
 #include "shell/SplashScreen.h"
 
 namespace grel {
@@ -44,6 +45,7 @@ void RegisterShellTypes() {
       .Field("smoothSpeed", &SmoothFollow::smoothSpeed)
       .Field("offset", &SmoothFollow::offset);
   RegisterFades();
+  TypeRegistry::Register<Splash>("Splash").Method("OpenVantora", &Splash::OpenVantora);
 }
 
 }  // namespace grel
