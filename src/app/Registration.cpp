@@ -4,6 +4,7 @@
 #include "app/DemoBehaviours.h"
 #include "app/PatternPreview.h"
 #include "app/SandboxGame.h"
+#include "modes/ModeTypes.h"
 #include "platform/anim/AnimationAssets.h"
 #include "platform/anim/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -18,6 +19,7 @@
 #include "shell/ShellTypes.h"
 #include "tiles/TileTypes.h"
 #include "tileworld/TileWorldTypes.h"
+#include "traingame/TrainGameTypes.h"
 
 namespace grel {
 
@@ -34,9 +36,11 @@ void RegisterAllTypes() {
   RegisterTileWorldTypes();
   RegisterTileTypes();
   RegisterPatternTypes();
+  RegisterModeTypes();
   RegisterShellTypes();
   RegisterModeTypes();
   RegisterAndroidTypes();
+  RegisterTrainGameTypes();
   RegisterDemoTypes();
   RegisterSandboxTypes();
   RegisterPatternPreviewTypes();

@@ -12,13 +12,33 @@
 #include "shell/MusicPlayer.h"
 #include "shell/PauseMenu.h"
 #include "shell/SceneMusic.h"
+#include "shell/ScreenFader.h"
 #include "shell/SettingsPanel.h"
 #include "shell/SmoothFollow.h"
-#include "shell/SplashSkip.h"
 #include "shell/SmoothFollowCamera2D.h"
+#include "shell/Splash.h"
+#include "shell/SplashScreen.h"
+#include "shell/SplashSkip.h"
 #include "shell/TutorialHint.h"
 
 namespace grel {
+namespace {
+
+// The screen fader and the splash that leads through it.
+void RegisterFades() {
+  TypeRegistry::Register<ScreenFader>("ScreenFader")
+      .Field("FadeImage", &ScreenFader::FadeImage)
+      .Field("fadeSpeed", &ScreenFader::fadeSpeed)
+      .Field("sceneStarted", &ScreenFader::sceneStarted)
+      .Method("EndScene", &ScreenFader::EndScene);
+  TypeRegistry::Register<SplashScreen>("SplashScreen")
+      .Field("screenFader", &SplashScreen::screenFader)
+      .Field("levelToLoad", &SplashScreen::levelToLoad)
+      .Field("splashScreenTime", &SplashScreen::splashScreenTime)
+      .Method("SplashScreenDone", &SplashScreen::SplashScreenDone);
+}
+
+}  // namespace
 
 namespace {
 // The application around the games: home screen, settings, pause, music, first-run lessons.
@@ -103,6 +123,8 @@ void RegisterShellTypes() {
       .Field("target", &SmoothFollow::target)
       .Field("smoothSpeed", &SmoothFollow::smoothSpeed)
       .Field("offset", &SmoothFollow::offset);
+  RegisterFades();
+  TypeRegistry::Register<Splash>("Splash").Method("OpenVantora", &Splash::OpenVantora);
   RegisterAppShellTypes();
 }
 
