@@ -33,8 +33,9 @@ bool GameSettings::ReducedMotion() {
 }
 
 void GameSettings::SetMasterVolume(float volume) {
+  // Stored in whole percent, applied as given: the slider that set it shows it exactly.
   StorePercent(kMasterVolumeKey, volume);
-  grel::MasterVolume::Set(MasterVolume());
+  grel::MasterVolume::Set(volume);
 }
 
 void GameSettings::SetMusicVolume(float volume) {
