@@ -7,9 +7,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/tween/Tween.h"
-#include "platform/ui/UiImage.h"
 #include "shell/GameSettings.h"
+#include "shell/ScreenFader.h"
 #include "shell/ModeSurvivors.h"
 #include "shell/MusicPlayer.h"
 #include "shell/SettingsPanel.h"
@@ -29,13 +28,6 @@ void HomeScreen::EndLeftovers() { ModeSurvivors::End(*GetWorld(), modeSurvivors)
 
 void HomeScreen::OnStart() {
   if (settingsPanel) settingsPanel->SetActive(false);
-  if (!fadeImage) return;
-  fadeImage->GetSceneObject().SetActive(true);
-  fadeImage->SetAlpha(1.0f);
-  Ref<UiImage> image = fadeImage;
-  Tween::Alpha(fadeImage.Get(), 0.0f, fadeSeconds).SetOnComplete([image] {
-    if (image) image->GetSceneObject().SetActive(false);
-  });
 }
 
 void HomeScreen::OnFrame() {
@@ -48,17 +40,12 @@ void HomeScreen::OpenScene(std::string sceneName) {
   if (IsLeaving()) return;
   World& world = *GetWorld();
   const auto& build = world.BuildScenes();
-  if (!fadeImage || std::find(build.begin(), build.end(), sceneName) == build.end()) {
+  if (!screenFader || std::find(build.begin(), build.end(), sceneName) == build.end()) {
     world.LoadScene(sceneName);  // refused by the engine when it is not in the build
     return;
   }
-  leavingTo_ = std::move(sceneName);
-  fadeImage->GetSceneObject().SetActive(true);
-  Tween::Cancel(&fadeImage->GetSceneObject());
-  Ref<HomeScreen> self(this);
-  Tween::Alpha(fadeImage.Get(), 1.0f, fadeSeconds).SetOnComplete([self] {
-    if (self) self->GetWorld()->LoadScene(self->leavingTo_);
-  });
+  leavingTo_ = sceneName;
+  screenFader->EndScene(std::move(sceneName));
 }
 
 void HomeScreen::ShowSettings() {

@@ -1,7 +1,7 @@
 #pragma once
-// The home screen: every game one tap away (ModeButton), the settings page, and a fade in when
-// it opens and out towards the chosen scene. A scene that is not in the build is refused by the
-// engine and the home screen stays as it was.
+// The home screen: every game one tap away (ModeButton), the settings page, and its screen
+// fader's fade in when it opens and out towards the chosen scene. A scene that is not in the
+// build is refused by the engine and the home screen stays as it was, with no fade.
 //
 // Coming home also ends what a mode left running across scenes (the level mode keeps its game
 // alive from level to level): the kept objects that carry a component of a type named in
@@ -16,12 +16,11 @@
 namespace grel {
 
 class SceneObject;
-class UiImage;
+class ScreenFader;
 
 class HomeScreen : public Behaviour {
  public:
-  Ref<UiImage> fadeImage;         // full-screen, black
-  float fadeSeconds = 0.6f;
+  Ref<ScreenFader> screenFader;   // none: scenes load at once
   Ref<SceneObject> settingsPanel;
   std::vector<std::string> modeSurvivors = ModeSurvivors::Kinds();
 
@@ -38,7 +37,6 @@ class HomeScreen : public Behaviour {
 
  private:
   void EndLeftovers();
-  void Fade(float to);
 
   std::string leavingTo_;
 };

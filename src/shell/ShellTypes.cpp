@@ -83,8 +83,7 @@ void RegisterAppShellTypes() {
       .Field("movedDistance", &TutorialHint::movedDistance);
   TypeRegistry::Register<BestResult>("BestResult").Field("key", &BestResult::key).Field("source", &BestResult::source);
   TypeRegistry::Register<HomeScreen>("HomeScreen")
-      .Field("fadeImage", &HomeScreen::fadeImage)
-      .Field("fadeSeconds", &HomeScreen::fadeSeconds)
+      .Field("screenFader", &HomeScreen::screenFader)
       .Field("settingsPanel", &HomeScreen::settingsPanel)
       .Field("modeSurvivors", &HomeScreen::modeSurvivors)
       .Method("OpenScene", &HomeScreen::OpenScene)

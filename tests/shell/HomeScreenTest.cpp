@@ -54,6 +54,22 @@ INSTANTIATE_TEST_SUITE_P(EveryGame, HomeButtonTest,
                                            ModeCase{"FloorsButton", "Game3"}, ModeCase{"RaceButton", "Menu"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
+TEST(HomeScreenTest, TheGameOpensOnTheSplashWhichFadesIntoTheHomeScreen) {
+  test::ShellWorld shell;
+  World& world = shell.game.world;
+  ASSERT_FALSE(world.BuildScenes().empty());
+  ASSERT_EQ(world.BuildScenes().front(), "Splash") << "the first scene of the build";
+  ASSERT_TRUE(world.LoadSceneNow("Splash"));
+  shell.game.Run(150);
+  EXPECT_EQ(world.ActiveSceneName(), "Splash") << "it stands for its time, then fades out";
+  shell.game.Run(60);
+  EXPECT_EQ(world.ActiveSceneName(), "Home");
+  for (const char* demo : {"Sandbox", "Demo", "Showroom", "InterfaceShowroom", "PatternPreview"}) {
+    SCOPED_TRACE(demo);
+    EXPECT_TRUE(InBuild(world, demo)) << "the engine's demos stay reachable with --scene";
+  }
+}
+
 TEST(HomeScreenTest, CaptionsShowTheBestResultsKeptOrSayNothingWasPlayedYet) {
   test::ShellWorld shell;
   PersistentStore::SetInt("BestDistance", 42);
