@@ -9,10 +9,11 @@
 
 namespace grel {
 namespace {
-// Every source that exists, so a change of a group's volume reaches the sounds playing.
+// Every source that exists, so a change of a group's volume reaches the sounds playing. Never
+// freed: templates held in statics free their sources at exit, after any static list would be.
 std::vector<AudioSource*>& LiveSources() {
-  static std::vector<AudioSource*> sources;
-  return sources;
+  static auto* sources = new std::vector<AudioSource*>();
+  return *sources;
 }
 }  // namespace
 
