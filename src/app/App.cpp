@@ -215,6 +215,7 @@ int App::Run() {
         last = now;
       }
       world.Frame(dt);
+      Audio::Backend().Advance(dt);
       ++frame;
       if (display) {
         bool lastFrame = options_.frames >= 0 && frame == options_.frames;
