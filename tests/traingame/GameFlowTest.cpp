@@ -110,6 +110,36 @@ TEST(RaceScenesTest, TheGameOverPageSaysWhatLostTheRaceAndWhichLevelToTryAgain) 
 
 using GameManagerTest = test::RaceFixture;
 
+struct LayoutCase {
+  const char* name;
+  int stored;  // 1000: nothing stored
+  const char* layout;
+};
+const LayoutCase kLayouts[] = {
+    {"NothingStored", 1000, "One"},  {"LevelOne", 1, "One"},     {"LevelTwo", 2, "Two"},
+    {"LevelZeroHasItsOwnEntry", 0, "Zero"}, {"OnePastTheLast", 3, "Two"}, {"NegativeLevel", -3, "One"},
+};
+
+TEST_F(GameManagerTest, TheLevelNumberIndexesTheLayoutsDirectlyWhereThereIsAnEntry) {
+  for (const LayoutCase& c : kLayouts) {
+    SCOPED_TRACE(c.name);
+    if (c.stored != 1000) PersistentStore::SetInt("Level", c.stored);
+    SceneObject* go = world.CreateObject("GameManager");
+    auto* manager = go->AddComponent<GameManager>();
+    for (const char* name : {"Zero", "One", "Two"}) manager->Levels.emplace_back(TemplateStore::NewObject(name));
+    auto* shown = world.CreateObject("Shown")->AddComponent<UiText>();
+    manager->CurrentLevelText = Ref<UiText>(shown);
+    world.Frame(0);
+    ASSERT_NE(manager->Layout(), nullptr);
+    EXPECT_EQ(manager->Layout()->Name(), c.layout);
+    EXPECT_EQ(shown->text, std::to_string(c.stored == 1000 ? 1 : c.stored)) << "the number as stored";
+    for (SceneObject* root : world.RootObjects()) world.Destroy(root);
+    world.Frame(0);
+    GameManager::instance.Reset();
+    PersistentStore::DeleteKey("Level");
+  }
+}
+
 TEST_F(GameManagerTest, AWinStoresTheNextLevelOneSecondLaterAndShowsThePanel) {
   GameManager* manager = Manager();
   SceneObject* panel = world.CreateObject("GameWinUI");
