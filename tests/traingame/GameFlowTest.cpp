@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/java/HostMessages.h"
 #include "platform/ui/UiText.h"
 #include "android/AndroidSettings.h"
+#include "android/showAds.h"
 #include "shell/WebLink.h"
 #include "traingame/GameOverMenu.h"
 #include "traingame/MenuManager.h"
 #include "traingame/RaceFixture.h"
 #include "traingame/RaceWorld.h"
+#include "support/RecordingAndroidBridge.h"
 
 namespace grel {
 namespace {
@@ -84,6 +87,53 @@ TEST(RaceScenesTest, EachLoadsFromItsFileWithNothingRefused) {
     race.Run(3);
     for (const auto& entry : Log::Captured())
       EXPECT_NE(entry.level, LogLevel::Error) << entry.text;
+  }
+}
+
+TEST(RaceScenesTest, TheMenusAdTimerInitialisesOnceAndLivesOnThroughTheRace) {
+  test::ScopedRecordingAndroidBridge bridge;
+  test::RaceWorld race;
+  ASSERT_TRUE(race.world.LoadSceneNow("Menu"));
+  race.Run(2);
+  showAds* timer = showAds::showads.Get();
+  ASSERT_NE(timer, nullptr);
+  for (const char* scene : {"Game", "GameOver", "Menu"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(race.world.LoadSceneNow(scene));
+    race.Run(2);
+    EXPECT_EQ(showAds::showads.Get(), timer);
+    EXPECT_EQ(race.world.FindComponents<showAds>().size(), 1u);
+  }
+  int inits = 0;
+  for (const std::string& call : bridge.calls()) inits += call.starts_with("initToutiao(");
+  EXPECT_EQ(inits, 1);
+  showAds::showads.Reset();
+}
+
+std::string NameOf(const Component* c) { return c ? c->GetSceneObject().Name() : std::string(); }
+
+// Ad events come back by object name to each object that asks for ads or gets their events.
+TEST(RaceScenesTest, AdEventsReachTheObjectsThatHandleThemInEachScene) {
+  struct Case {
+    const char* scene;
+    std::function<std::string(World&)> object;
+  } const cases[] = {
+      {"Menu", [](World&) { return NameOf(showAds::showads.Get()); }},
+      {"Menu", [](World& w) { return NameOf(w.FindComponent<MenuManager>()); }},
+      {"Game", [](World& w) { return NameOf(w.FindComponent<GameManager>()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    test::RaceWorld race;
+    ASSERT_TRUE(race.world.LoadSceneNow("Menu"));
+    race.Run(1);
+    ASSERT_TRUE(race.world.LoadSceneNow(c.scene));
+    race.Run(1);
+    Log::ClearCapture();
+    HostMessages::Post(c.object(race.world), "vemmessage", "code 20004");
+    race.Run(1);
+    EXPECT_TRUE(Log::Contains("interstitial shown: code 20004", LogLevel::Error));
+    showAds::showads.Reset();
   }
 }
 
