@@ -225,6 +225,7 @@ int App::Run() {
       }
       world.Frame(dt);
       focusLossUnread = false;
+      Audio::Backend().Advance(dt);
       ++frame;
       if (display) {
         bool lastFrame = options_.frames >= 0 && frame == options_.frames;

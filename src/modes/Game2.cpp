@@ -34,7 +34,11 @@ void MovePanel(const Ref<Transform>& panel, float y) {
 
 void Game2::OnCreate() {
   // No persistence switch: the survivor always outlives reloads.
-  if (!RegisterFirstInstance(*this, instance, true)) return;
+  if (!RegisterFirstInstance(*this, instance, true)) {
+    // Gone at the end of the frame; until then it must not answer keys as well.
+    SetEnabled(false);
+    return;
+  }
   initialCameraPosition = GetTransform().Position();
 }
 

@@ -12,8 +12,8 @@
 // "Text_Score" (the level number) and "Text_Gold". A panel is shown at local position (0, 0, 0)
 // and hidden at (0, -800, 0).
 //
-// Leaving the mode (a scene other than "Game2" loaded) ends it: the survivor and its camera are
-// destroyed rather than carried into a scene that has a camera of its own.
+// A load of another scene does not end it: the survivor and its camera go along, and whoever
+// leaves the mode must remove them.
 #include <memory>
 #include <string>
 

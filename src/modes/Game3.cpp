@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "patterns/Pattern.h"
@@ -143,7 +144,8 @@ void Game3::CreateCharacter() {
 SceneObject* Game3::ChooseEnemyPattern(int entrance) const {
   PatternLoader& library = *PatternLoader::instance;
   const int f = floor, e = easyDifficultyIndex, m = mediumDifficultyIndex;
-  const bool boss = floorIntervalTillBoss > 0 && f % floorIntervalTillBoss == 0;
+  // An interval of 0 has no multiples to divide by: no boss floors. (64 bits: INT_MIN % -1.)
+  const bool boss = floorIntervalTillBoss != 0 && std::int64_t(f) % floorIntervalTillBoss == 0;
   if (f <= e) return boss ? library.GetEnemyEasyBossPattern(entrance) : library.GetEnemyEasyPattern(entrance);
   if (f <= e + m) return boss ? library.GetEnemyMediumBossPattern(entrance) : library.GetEnemyMediumPattern(entrance);
   return boss ? library.GetEnemyHardBossPattern(entrance) : library.GetEnemyHardPattern(entrance);
@@ -169,8 +171,10 @@ void Game3::CreateFloor() {
   int budget = floor >= 1 ? int(std::log2(float(floor))) : 0;
   int length = 0;
   bool endLaid = false;
-  for (int laid = 0; length < minBoardLength || !endLaid; ++laid) {
-    if (laid == kMaxPatternsPerFloor) {
+  // Patterns a row long or more finish any floor within minBoardLength + 1 patterns.
+  const std::int64_t most = std::max<std::int64_t>(kMaxPatternsPerFloor, std::int64_t(minBoardLength) + 1);
+  for (std::int64_t laid = 0; length < minBoardLength || !endLaid; ++laid) {
+    if (laid == most) {
       Log::Error("Game3: floor " + std::to_string(floor) + " is still short after " + std::to_string(laid) +
                  " patterns; it ends there");
       break;

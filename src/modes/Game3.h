@@ -154,7 +154,8 @@ class Game3 : public Behaviour {
   Transform* CurrentContainer() const;
   Transform* PreviousContainer() const;
 
-  // The most patterns one floor may take: a library whose patterns add no length ends there.
+  // The most patterns one floor may take (or minBoardLength + 1 when more): a library whose
+  // patterns add no length ends there.
   static constexpr int kMaxPatternsPerFloor = 64;
 
  private:

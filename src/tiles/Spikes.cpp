@@ -67,9 +67,10 @@ void Spikes::SetSpikeState() {
     else spike->SetLocalPosition(target);
   }
   AudioClipRepo* repo = AudioClipRepo::instance.Get();
-  if (myAudio && repo && (repo->*clip) && myAudio->IsActiveAndEnabled()) {
+  if (myAudio && repo && (repo->*clip)) {
     myAudio->clip = repo->*clip;
-    myAudio->Play();
+    // A source that is switched off (or on an inactive tile) cannot play.
+    if (myAudio->IsActiveAndEnabled()) myAudio->Play();
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Passes a level's end on to whatever the designer chose: calls the named method (no argument)
-// on the target object's components that have it.
+// on the first of the target object's components that has it.
 #include <string>
 
 #include "platform/core/Behaviour.h"

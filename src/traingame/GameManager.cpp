@@ -25,8 +25,11 @@ void GameManager::OnCreate() { RegisterFirstInstance(*this, instance, false); }
 
 int GameManager::LayoutIndexFor(int level) const {
   const int last = int(Levels.size()) - 1;
-  if (last < 1) return -1;
-  return std::clamp(level, 1, last);
+  if (last < 0) return -1;
+  if (level > last) return last;
+  // Never stored by the game: the first level's layout where there is one.
+  if (level < 0) return std::min(1, last);
+  return level;
 }
 
 void GameManager::OnStart() {

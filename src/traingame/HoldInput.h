@@ -6,8 +6,8 @@ namespace grel {
 struct HoldInput {
   // Something is holding now.
   static bool Held();
-  // A hold ended since the last step (or frame) and nothing else is holding: the space bar's
-  // own short tap, or one of two fingers lifted, does not count as letting go.
+  // A hold ended since the last step (or frame) and no other control is holding: the space
+  // bar's own short tap does not count as letting go.
   static bool Released();
 };
 

@@ -361,6 +361,18 @@ TEST_F(Game1Test, TheFirstStepLaysTheStartPatternAndPutsTheCharacterOnItsMark) {
   EXPECT_EQ(audio->clip, game->buttonClip);
 }
 
+TEST_F(Game1Test, AnEmptyLibraryLaysNothingCreatesNoCharacterAndSaysSoAsAnError) {
+  Run(5);
+  game->LoadGame();  // one more routine, no better off
+  game->StartGame();
+  Run(5);
+  EXPECT_TRUE(game->OnScreenPatterns().empty());
+  EXPECT_EQ(game->ActiveCharacter(), nullptr);
+  EXPECT_EQ(game->PatternIndex(), 0) << "nothing was placed";
+  EXPECT_EQ(game->NumberOfPatternsAdded(), 0);
+  EXPECT_TRUE(Log::Contains("the pattern library gave no pattern to lay", LogLevel::Error));
+}
+
 TEST_F(Game1Test, PatternsOutOfViewGoOnePerPhysicsStepOldestFirstWithTheirModelsAndBulletsBackInThePoolAndTheirCellsFree) {
   UsePlainPatterns();
   FillAndStart();

@@ -189,6 +189,19 @@ TEST_F(Game2Test, ThePauseButtonAndEscapeStopTimeAndStartItAgain) {
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
 }
 
+TEST_F(Game2Test, EscapeInTheFirstFrameOfAReloadedScenePausesOnceTheCopyGivingWayTakingNoPart) {
+  StartLevelOne();
+  GrelManager::instance->EndLevel();
+  // Up to the frame whose end brought the new scene, with its copy of the mode still there.
+  for (int i = 0; i < 60 && game.world.FindComponents<Game2>(true).size() < 2; ++i) game.Run(1);
+  ASSERT_EQ(game.world.FindComponents<Game2>(true).size(), 2u);
+  game.script.KeyStroke(Key::Escape);
+  game.Run(1);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+  EXPECT_EQ(game.world.FindComponents<Game2>(true).size(), 1u);
+  EXPECT_EQ(Game2::instance.Get(), mode);
+}
+
 TEST_F(Game2Test, WhilePausedTheBoardWaitsToBeBuilt) {
   Press("StartButton");
   Press("PauseButton");

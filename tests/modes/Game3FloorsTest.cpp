@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modes/FloorModeFixture.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/data/TemplateStore.h"
 #include "platform/render/Camera.h"
@@ -149,6 +150,7 @@ struct FloorRule {
   int floor;
   const char* plain;
   const char* enemy;  // null: no enemy pattern may come (no budget)
+  int bossInterval = 5;
 };
 void PrintTo(const FloorRule& c, std::ostream* os) { *os << c.name; }
 
@@ -160,6 +162,7 @@ TEST_P(Game3FloorRulesTest, FloorsAreBuiltFromTheListsTheirNumberAsks) {
   FillLibrary();
   AddEnemyPatterns(0);  // costs nothing: every choice with a budget may take one
   mode->minBoardLength = 60;
+  mode->floorIntervalTillBoss = rule.bossInterval;
   RunUntilMenu();
   const std::vector<std::string> laid = BuildFloor(rule.floor);
   ASSERT_GE(laid.size(), 3u);
@@ -181,7 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FloorRule{"FloorTenHasAMediumBoss", 10, "Medium", "EnemyMedium_Boss"},
                       FloorRule{"FloorFifteenHasHardGroundAndAMediumBoss", 15, "Hard", "EnemyMedium_Boss"},
                       FloorRule{"FloorSixteenIsHard", 16, "Hard", "EnemyHard"},
-                      FloorRule{"FloorTwentyHasAHardBoss", 20, "Hard", "EnemyHard_Boss"}),
+                      FloorRule{"FloorTwentyHasAHardBoss", 20, "Hard", "EnemyHard_Boss"},
+                      FloorRule{"ABossIntervalOfZeroMakesNoBossFloors", 10, "Medium", "EnemyMedium", 0},
+                      FloorRule{"ANegativeBossIntervalStillMakesItsMultiplesBossFloors", 10, "Medium",
+                                "EnemyMedium_Boss", -5},
+                      FloorRule{"ANegativeBossIntervalLeavesOtherFloorsPlain", 9, "Medium", "EnemyMedium", -5}),
     [](const ::testing::TestParamInfo<FloorRule>& info) { return std::string(info.param.name); });
 
 TEST_F(Game3FloorsTest, TheEnemyBudgetIsTheFloorsBaseTwoLogarithmAndEachEnemyPatternSpendsItsCount) {
@@ -263,6 +270,55 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Easy"}},
                       ShortLibrary{"NoGround", true, true, false, {"Start"}}),
     [](const ::testing::TestParamInfo<ShortLibrary>& info) { return std::string(info.param.name); });
+
+TEST_F(Game3FloorsTest, AFloorOfMoreOneRowPatternsThanTheCapIsStillLaidToItsEnd) {
+  LoadScene();
+  FillLibrary();
+  mode->minBoardLength = 2 * Game3::kMaxPatternsPerFloor;
+  RunUntilMenu();
+  const std::vector<std::string> laid = BuildFloor(1);
+  ASSERT_FALSE(laid.empty());
+  EXPECT_GT(laid.size(), std::size_t(Game3::kMaxPatternsPerFloor));
+  EXPECT_EQ(laid.back(), "End");
+  EXPECT_EQ(mode->NewPatternStartZ(), float(mode->minBoardLength + 3)) << "the rows asked for, then the end's";
+  EXPECT_FALSE(Log::Contains("Game3", LogLevel::Error));
+}
+
+TEST_F(Game3FloorsTest, AFloorWhosePatternsAddNoLengthEndsAtTheCapWithAnError) {
+  LoadScene();
+  FillLibrary();
+  for (const auto& t : loader->easyPatterns) t->GetComponent<Pattern>()->gridZ = 0;
+  RunUntilMenu();
+  const std::vector<std::string> laid = BuildFloor(1);
+  ASSERT_EQ(laid.size(), std::size_t(Game3::kMaxPatternsPerFloor));
+  EXPECT_EQ(laid.front(), "Start");
+  EXPECT_EQ(laid.back(), "Easy") << "the floor never got its length, so no end";
+  EXPECT_TRUE(Log::Contains("is still short", LogLevel::Error));
+}
+
+TEST_F(Game3FloorsTest, ReachingTheGoalSilencesTheSoundsOfTheOldFloorOnly) {
+  LoadScene();
+  FillLibrary();
+  RunUntilMenu();
+  mode->StartGame();
+  ASSERT_NE(mode->coinPickupAudioClip, nullptr);
+  auto hum = [&](const char* name, Transform* parent) {
+    AudioSource* source = game->world.CreateObject(name, parent)->AddComponent<AudioSource>();
+    source->clip = mode->coinPickupAudioClip;
+    source->loop = true;
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying()) << name;
+    return source;
+  };
+  ASSERT_FALSE(mode->SpawnedPatterns().empty());
+  AudioSource* onOldFloor = hum("OldFloorHum", mode->SpawnedPatterns()[0].Get());
+  AudioSource* onNewContainer = hum("NewContainerHum", FloorB());
+  AudioSource* elsewhere = hum("Elsewhere", nullptr);
+  mode->NextLevel();
+  EXPECT_FALSE(onOldFloor->IsPlaying());
+  EXPECT_TRUE(onNewContainer->IsPlaying());
+  EXPECT_TRUE(elsewhere->IsPlaying());
+}
 
 TEST_F(Game3FloorsTest, ReachingTheGoalSlidesTheNextFloorInMovesTheCharacterAtHalfTimeAndClearsTheOldFloorAtTheEnd) {
   LoadScene();
@@ -439,6 +495,27 @@ TEST_F(Game3FloorsTest, AFloorThatFitsKeepsTheCameraAboveItsMiddle) {
   game->Run(60);
   ASSERT_NE(mode->activeCharacter->Position(), start) << "the character stepped";
   EXPECT_EQ(Camera::Primary()->GetTransform().Position(), middle) << "no follow on a floor that fits";
+}
+
+TEST_F(Game3FloorsTest, ANextFloorThatFitsGetsTheCameraAboveItsMiddleWhenTheCharacterIsMovedToIt) {
+  LoadScene();
+  FillLibrary();
+  mode->minBoardLength = 1;  // a start and an end
+  RunUntilMenu();
+  mode->StartGame();
+  Transform& view = Camera::Primary()->GetTransform();
+  const Vec3 before = view.Position();
+  mode->NextLevel();
+  ASSERT_FALSE(mode->FloorOverflowsCameraBounds());
+  const Vec3 middle =
+      mode->InitialCameraPosition() + Vec3(0, 0, mode->NewPatternStartZ() * 0.5f * PatternSettings::tiledSize);
+  ASSERT_NE(middle, before) << "the two floors' middles differ";
+  EXPECT_EQ(mode->MinCameraPosition(), middle);
+  EXPECT_EQ(mode->MaxCameraPosition(), middle);
+  FinishChangeOfFloor();
+  EXPECT_EQ(view.Position(), middle);
+  game->Run(30);
+  EXPECT_EQ(view.Position(), middle) << "no follow on a floor that fits";
 }
 
 TEST_F(Game3FloorsTest, AFloorLongerThanTheMarginsIsFittedToThemAtBothEndsAndFollowedBetween) {

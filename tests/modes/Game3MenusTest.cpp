@@ -232,6 +232,18 @@ TEST_F(Game3MenusTest, TheBestFloorIsKeptAcrossARestartAndResetFromTheSettings) 
   EXPECT_EQ(StoredBest(), 2);
 }
 
+TEST_F(Game3MenusTest, ResettingTheBestFloorChangesTheStoreButDoesNotWriteItsFile) {
+  WriteStore("grel-store 1\nHighscore=5\n");
+  OpenMenu();
+  EXPECT_EQ(Text("Canvas/MainMenu/Best"), "BEST 5");
+  TapOn("Canvas/MainMenu/SettingsButton");
+  RunSeconds(0.6);
+  TapOn("Canvas/SettingsMenu/ResetButton");
+  EXPECT_EQ(Text("Canvas/MainMenu/Best"), "BEST 0");
+  EXPECT_EQ(PersistentStore::GetInt("Highscore", -1), 0);
+  EXPECT_EQ(StoredBest(), 5) << "the file keeps the old best until the next write";
+}
+
 TEST_F(Game3MenusTest, TheSettingsSlideInOverTheDimmedFloorAndBackOut) {
   OpenMenu();
   EXPECT_EQ(LocalX("Canvas/SettingsMenu"), -2000);

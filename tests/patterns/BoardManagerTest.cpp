@@ -86,6 +86,25 @@ TEST(BoardManagerTest, TheBudgetIsTheWholeLogarithmOfTheLevelAndNoneBelowLevelOn
   }
 }
 
+TEST(BoardManagerTest, ABossIntervalOfZeroMakesNoLevelABossLevelAndTheBoardIsStillBuilt) {
+  LevelBoard b;
+  b.AddOneOfEach();
+  b.board->levelIntervalTillBoss = 0;
+  const std::pair<int, const char*> cases[] = {{0, "EnemyEasy"}, {5, "EnemyEasy"}, {10, "EnemyMedium"}, {20, "EnemyHard"}};
+  for (const auto& [level, query] : cases) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    EXPECT_FALSE(b.board->IsBossLevel(level));
+    SceneObject* enemy = b.board->AskEnemyLadder(level, 1);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->Name(), query);
+  }
+  b.board->SetupScene(10);
+  const std::vector<std::string> laid = b.Laid();
+  ASSERT_FALSE(laid.empty());
+  EXPECT_EQ(laid.back(), "End");
+  EXPECT_EQ(Count(laid, "EnemyMediumBoss"), 0);
+}
+
 // ---- the build ----
 
 // The middle patterns of boards laid at `level` with seeds 1 to `boards`, one list per board.

@@ -138,6 +138,29 @@ TEST_F(TimedHazardsTest, ASpikeTickIsSilentWithoutASourceARepoOrAClip) {
   }
 }
 
+TEST_F(TimedHazardsTest, ATickThatCannotPlayStillTurnsTheSpikesAndTakesItsClip) {
+  enum Why { kTileInactive, kSourceSwitchedOff };
+  for (Why why : {kTileInactive, kSourceSwitchedOff}) {
+    SCOPED_TRACE(why == kTileInactive ? "the tile is inactive" : "its source is switched off");
+    Spikes* tile = AddSpikes(false);
+    Run(1);
+    if (why == kTileInactive) tile->GetSceneObject().SetActive(false);
+    else audio->SetEnabled(false);
+    Log::ClearCapture();
+    const int before = bench.sounds->PlayCount();
+    Run(kFirstTick - 1);
+    EXPECT_TRUE(tile->spikeUp);
+    EXPECT_EQ(audio->clip, repo->spikeUp) << "the tick gives the source its clip";
+    EXPECT_EQ(bench.sounds->PlayCount(), before) << "but it cannot play it";
+    // The inactive tile can run no movement: its spikes take their new state at once.
+    const float risen = why == kTileInactive ? 2.0f : 0.25f;
+    EXPECT_EQ(part->GetTransform().LocalPosition(), Vec3(0, risen, 0));
+    EXPECT_FALSE(Log::Contains("Cannot start a routine", LogLevel::Error));
+    bench.board.world.Destroy(&tile->GetSceneObject());
+    Run(1);
+  }
+}
+
 TEST_F(TimedHazardsTest, ASecondClipRepoRemovesItselfAndTheFirstStaysRegistered) {
   Ref<SceneObject> second(bench.board.world.CreateObject("More sounds"));
   second->AddComponent<AudioClipRepo>();
@@ -155,6 +178,23 @@ TEST_F(TimedHazardsTest, InitializingTwiceKeepsOneModelAndTheStartState) {
   EXPECT_EQ(tile->myPrefab.Get(), model);
   EXPECT_EQ(part->GetTransform().LocalPosition(), Vec3(0, 2, 0));
   EXPECT_TRUE(tile->IsScheduled("SetSpikeState"));
+  bench.board.world.Destroy(&tile->GetSceneObject());
+  Run(1);
+
+  // The same for a fire tile, whose flame the template left lit while its flag says out.
+  for (bool startOn : {false, true}) {
+    SCOPED_TRACE(startOn ? "lit" : "out");
+    FireTile* fire = AddFire(startOn);
+    Transform* fireModel = fire->myPrefab.Get();
+    fire->Initialize();
+    Run(1);
+    EXPECT_EQ(fire->GetTransform().ChildCount(), 1);
+    EXPECT_EQ(fire->myPrefab.Get(), fireModel);
+    EXPECT_EQ(part->ActiveFlag(), startOn);
+    EXPECT_TRUE(fire->IsScheduled("SetFireState"));
+    bench.board.world.Destroy(&fire->GetSceneObject());
+    Run(1);
+  }
 }
 
 TEST_F(TimedHazardsTest, FireBurnsAndGoesOutOnItsPhase) {

@@ -130,6 +130,18 @@ TEST_F(WeaponStandsTest, AFourDirectionCycleRestsAPhaseInEachAndWrapsWithAQuarte
   }
 }
 
+TEST_F(WeaponStandsTest, AFrontAndBackCycleTurnsHalfRoundClockwiseEveryTime) {
+  AddBlock({Dir::FRONT, Dir::BACK});
+  Run(1);
+  for (Dir d : {Dir::BACK, Dir::FRONT, Dir::BACK, Dir::FRONT}) {
+    SCOPED_TRACE(int(d));
+    const int turning = RunUntilRest();
+    EXPECT_FLOAT_EQ(stand->RotateByYAngle(), 180.0f);
+    EXPECT_NEAR(turning, 2 * 18, 1) << "two rotation times";
+    ExpectFacing(Facing(), FacingOf(d));
+  }
+}
+
 TEST_F(WeaponStandsTest, BackAndForthRunsThroughTheCycleAndTurnsRoundAtItsEnds) {
   AddBlock({Dir::FRONT, Dir::RIGHT, Dir::BACK});
   stand->rotateInSingleDirection = false;

@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/java/HostMessages.h"
 #include "platform/ui/UiText.h"
 #include "android/AndroidSettings.h"
+#include "android/showAds.h"
 #include "shell/WebLink.h"
 #include "traingame/GameOverMenu.h"
 #include "traingame/MenuManager.h"
 #include "traingame/RaceFixture.h"
 #include "traingame/RaceWorld.h"
+#include "support/RecordingAndroidBridge.h"
 
 namespace grel {
 namespace {
@@ -87,6 +90,53 @@ TEST(RaceScenesTest, EachLoadsFromItsFileWithNothingRefused) {
   }
 }
 
+TEST(RaceScenesTest, TheMenusAdTimerInitialisesOnceAndLivesOnThroughTheRace) {
+  test::ScopedRecordingAndroidBridge bridge;
+  test::RaceWorld race;
+  ASSERT_TRUE(race.world.LoadSceneNow("Menu"));
+  race.Run(2);
+  showAds* timer = showAds::showads.Get();
+  ASSERT_NE(timer, nullptr);
+  for (const char* scene : {"Game", "GameOver", "Menu"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(race.world.LoadSceneNow(scene));
+    race.Run(2);
+    EXPECT_EQ(showAds::showads.Get(), timer);
+    EXPECT_EQ(race.world.FindComponents<showAds>().size(), 1u);
+  }
+  int inits = 0;
+  for (const std::string& call : bridge.calls()) inits += call.starts_with("initToutiao(");
+  EXPECT_EQ(inits, 1);
+  showAds::showads.Reset();
+}
+
+std::string NameOf(const Component* c) { return c ? c->GetSceneObject().Name() : std::string(); }
+
+// Ad events come back by object name to each object that asks for ads or gets their events.
+TEST(RaceScenesTest, AdEventsReachTheObjectsThatHandleThemInEachScene) {
+  struct Case {
+    const char* scene;
+    std::function<std::string(World&)> object;
+  } const cases[] = {
+      {"Menu", [](World&) { return NameOf(showAds::showads.Get()); }},
+      {"Menu", [](World& w) { return NameOf(w.FindComponent<MenuManager>()); }},
+      {"Game", [](World& w) { return NameOf(w.FindComponent<GameManager>()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    test::RaceWorld race;
+    ASSERT_TRUE(race.world.LoadSceneNow("Menu"));
+    race.Run(1);
+    ASSERT_TRUE(race.world.LoadSceneNow(c.scene));
+    race.Run(1);
+    Log::ClearCapture();
+    HostMessages::Post(c.object(race.world), "vemmessage", "code 20004");
+    race.Run(1);
+    EXPECT_TRUE(Log::Contains("interstitial shown:code 20004", LogLevel::Error));
+    showAds::showads.Reset();
+  }
+}
+
 TEST(RaceScenesTest, TheGameOverPageSaysWhatLostTheRaceAndWhichLevelToTryAgain) {
   struct Case {
     RaceLoss loss;
@@ -109,6 +159,36 @@ TEST(RaceScenesTest, TheGameOverPageSaysWhatLostTheRaceAndWhichLevelToTryAgain) 
 // ---------------------------------------------------------------- winning and losing
 
 using GameManagerTest = test::RaceFixture;
+
+struct LayoutCase {
+  const char* name;
+  int stored;  // 1000: nothing stored
+  const char* layout;
+};
+const LayoutCase kLayouts[] = {
+    {"NothingStored", 1000, "One"},  {"LevelOne", 1, "One"},     {"LevelTwo", 2, "Two"},
+    {"LevelZeroHasItsOwnEntry", 0, "Zero"}, {"OnePastTheLast", 3, "Two"}, {"NegativeLevel", -3, "One"},
+};
+
+TEST_F(GameManagerTest, TheLevelNumberIndexesTheLayoutsDirectlyWhereThereIsAnEntry) {
+  for (const LayoutCase& c : kLayouts) {
+    SCOPED_TRACE(c.name);
+    if (c.stored != 1000) PersistentStore::SetInt("Level", c.stored);
+    SceneObject* go = world.CreateObject("GameManager");
+    auto* manager = go->AddComponent<GameManager>();
+    for (const char* name : {"Zero", "One", "Two"}) manager->Levels.emplace_back(TemplateStore::NewObject(name));
+    auto* shown = world.CreateObject("Shown")->AddComponent<UiText>();
+    manager->CurrentLevelText = Ref<UiText>(shown);
+    world.Frame(0);
+    ASSERT_NE(manager->Layout(), nullptr);
+    EXPECT_EQ(manager->Layout()->Name(), c.layout);
+    EXPECT_EQ(shown->text, std::to_string(c.stored == 1000 ? 1 : c.stored)) << "the number as stored";
+    for (SceneObject* root : world.RootObjects()) world.Destroy(root);
+    world.Frame(0);
+    GameManager::instance.Reset();
+    PersistentStore::DeleteKey("Level");
+  }
+}
 
 TEST_F(GameManagerTest, AWinStoresTheNextLevelOneSecondLaterAndShowsThePanel) {
   GameManager* manager = Manager();

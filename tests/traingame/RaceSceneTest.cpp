@@ -71,5 +71,40 @@ TEST(RaceSceneTest, AScriptedRaceFromTheMenuWinsLevelOneAndTheMenuThenShowsLevel
   EXPECT_EQ(race.world.FindByName("Number")->GetComponent<UiText>()->text, "2");
 }
 
+// NEXT on the win panel reloads the race, now at the grown level; TRY AGAIN on the game-over
+// page replays the level that was lost.
+TEST(RaceSceneTest, NextAfterAWinPlaysTheNextLevelAndTryAgainAfterALossTheSameOne) {
+  struct Case {
+    const char* name;
+    bool win;
+    const char* button;
+    const char* layout;
+    const char* shown;
+  } const cases[] = {{"NextAfterAWin", true, "NextButton", "Level04", "4"},
+                     {"TryAgainAfterALoss", false, "RetryButton", "Level03", "3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RaceWorld race;
+    race.SetStoredLevel(3);
+    ASSERT_TRUE(race.world.LoadSceneNow("Game"));
+    race.Run(1);
+    Ref<GameManager> first(race.Manager());
+    ASSERT_TRUE(first);
+    if (c.win) {
+      first->GameWin();
+      ASSERT_TRUE(race.RunUntil([&] { return first->GameWinUI->ActiveInTree(); }, 120));
+    } else {
+      first->GameOver();
+      ASSERT_TRUE(race.RunUntil([&] { return race.Scene() == "GameOver"; }, 10));
+    }
+    race.Run(60);  // the panel slides in
+    Press(race, c.button);
+    ASSERT_TRUE(race.RunUntil([&] { return !first && race.Manager() && race.Manager()->Layout(); }, 20));
+    EXPECT_EQ(race.Scene(), "Game");
+    EXPECT_EQ(race.Manager()->Layout()->Name(), c.layout);
+    EXPECT_EQ(race.Manager()->CurrentLevelText->text, c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace grel

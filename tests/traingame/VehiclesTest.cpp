@@ -59,6 +59,33 @@ TEST_F(CarControlTest, HoldingDrivesAtFullSpeedOnTheFirstStepOnceReadyAndLetting
   }
 }
 
+TEST_F(CarControlTest, LettingGoAndHoldingAgainBetweenTwoStepsStillBrakesInTheSecond) {
+  for (const Holder& holder : kHolders) {
+    SCOPED_TRACE(holder.name);
+    Manager();
+    CarControl* car = PlayerCar();
+    Body& body = BodyOf(car);
+    Steps(1);
+    holder.press(script);
+    Steps(2);
+    ASSERT_EQ(body.drag, 0);
+    // Two frames of half a step each: let go in the first, hold again in the second.
+    holder.release(script);
+    world.Frame(World::kPhysicsStep / 2);
+    script.Wait(0);
+    holder.press(script);
+    world.Frame(World::kPhysicsStep / 2);
+    EXPECT_EQ(body.drag, 5) << "the release since the last step counts";
+    Steps(1);
+    EXPECT_EQ(body.drag, 0);
+    EXPECT_FLOAT_EQ(body.Velocity().z, 30);
+    holder.release(script);
+    Steps(1);
+    for (SceneObject* root : world.RootObjects()) world.Destroy(root);
+    Steps(1);
+  }
+}
+
 TEST_F(CarControlTest, TheSpaceBarsOwnShortTapDoesNotBrakeWhileTheBarIsHeld) {
   Manager();
   CarControl* car = PlayerCar();
