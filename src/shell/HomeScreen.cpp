@@ -8,9 +8,9 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "shell/GameSettings.h"
-#include "shell/ScreenFader.h"
 #include "shell/ModeSurvivors.h"
 #include "shell/MusicPlayer.h"
+#include "shell/ScreenFader.h"
 #include "shell/SettingsPanel.h"
 
 namespace grel {
