@@ -36,6 +36,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
+#include "shell/GameSettings.h"
 #include "tileworld/PatternSettings.h"
 
 namespace grel {
@@ -150,6 +151,8 @@ int App::Run() {
     source = recorder.get();
   }
   Audio::SetBackend(AudioBackend::Create(!display));
+  // The player's volumes and motion choice hold from the first frame (defaults when none are kept).
+  GameSettings::Apply();
   InputSystem input(source);
   UiSystem ui;
   PhysicsSystem physics;
@@ -168,7 +171,13 @@ int App::Run() {
     if (uiRenderer)
       renderer->SetOverlay([&world, &uiRenderer](int w, int h) { uiRenderer->Draw(world, w, h); });
     bool focused = true;
-    if (display) display->SetFocusLostHandler([&focused] { focused = false; });
+    // The frame after the focus goes still runs, so the game reads the loss and pauses itself.
+    bool focusLossUnread = false;
+    if (display)
+      display->SetFocusLostHandler([&focused, &focusLossUnread] {
+        if (focused) focusLossUnread = true;
+        focused = false;
+      });
 
     world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
     world.SetBuildScenes(buildScenes);
@@ -199,9 +208,9 @@ int App::Run() {
           last = due = SDL_GetPerformanceCounter();
         }
         Input::SetScreenSize(Screen::Width(), Screen::Height());
-        if (!focused) {
-          // Losing focus pauses the game: the picture stays and no frame runs, so a recording
-          // made meanwhile still matches its replay frame for frame.
+        if (!focused && !focusLossUnread) {
+          // Unfocused, after the frame that read the loss: the picture stays and no frame runs,
+          // so a recording made meanwhile still matches its replay frame for frame.
           if (renderer) renderer->Draw(world);
           display->Present();
           SDL_Delay(kPausedPollMilliseconds);
@@ -215,6 +224,7 @@ int App::Run() {
         last = now;
       }
       world.Frame(dt);
+      focusLossUnread = false;
       Audio::Backend().Advance(dt);
       ++frame;
       if (display) {

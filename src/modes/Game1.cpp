@@ -30,7 +30,7 @@ void Game1::OnStart() {
 }
 
 void Game1::OnFrame() {
-  if (Input::KeyPressed(Key::Escape)) Pause();
+  if (escapePauses && Input::KeyPressed(Key::Escape)) Pause();
 }
 
 float Game1::DistanceAhead() const {

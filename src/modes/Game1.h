@@ -52,6 +52,8 @@ class Game1 : public Behaviour {
   std::shared_ptr<AudioClip> gameOverClip;
   Ref<SceneObject> pausePanel;
   Ref<SceneObject> pauseButton;
+  // Escape toggles the pause; off where the shell's pause panel answers Escape instead.
+  bool escapePauses = true;
 
   void OnStart() override;
   void OnFrame() override;  // Escape pauses, as the pause button does

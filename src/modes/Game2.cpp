@@ -86,7 +86,7 @@ void Game2::InitGame() {
 }
 
 void Game2::OnFrame() {
-  if (Input::KeyPressed(Key::Escape)) Pause();
+  if (escapePauses && Input::KeyPressed(Key::Escape)) Pause();
   // The character has died (or never was): the board is lost.
   if (!doingSetup && (!boardScript || !boardScript->activeCharacter)) GameOver();
 }

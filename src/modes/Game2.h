@@ -46,6 +46,8 @@ class Game2 : public Behaviour {
   Ref<UiText> scoreText;
   Ref<Transform> gameOverPanel;
   int level = 1;
+  // Escape toggles the pause; off where the shell's pause panel answers Escape instead.
+  bool escapePauses = true;
 
   void OnCreate() override;
   void OnStart() override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Motion.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshDrawer.h"
 #include "tiles/ITimedHazard.h"
@@ -22,7 +23,8 @@ void HazardWarning::OnFrame() {
   if (hazard) {
     const float left = hazard->SecondsToStrike();
     // Counted from the start of the warning, so it begins with a lit blink.
-    lit = left <= 0 || (left <= warnTime && int(std::floor((warnTime - left) * blinksPerSecond * 2)) % 2 == 0);
+    const float rate = Motion::FlashRate(blinksPerSecond);
+    lit = left <= 0 || (left <= warnTime && int(std::floor((warnTime - left) * rate * 2)) % 2 == 0);
   }
   if (lit == lit_ && shown_) return;
   lit_ = lit;

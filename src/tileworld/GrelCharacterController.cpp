@@ -1,10 +1,14 @@
 #include "tileworld/GrelCharacterController.h"
 
+#include "platform/core/Motion.h"
+
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Motion.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -306,11 +310,13 @@ Routine GrelCharacterController::DisplayDamage() {
     if (flashWhiteOnDamage)
       for (auto& part : meshParts)
         if (part) part->material = whiteMaterial;
-    co_await WaitSeconds(displayDamageTime);
+    // One flash is white for a third of its period; reduced motion stretches the period.
+    const float period = std::max(3 * displayDamageTime, Motion::MinFlashPeriod());
+    co_await WaitSeconds(period / 3);
     if (flashWhiteOnDamage)
       for (std::size_t i = 0; i < meshParts.size() && i < normalMaterials.size(); ++i)
         if (meshParts[i]) meshParts[i]->material = normalMaterials[i];
-    co_await WaitSeconds(2 * displayDamageTime);
+    co_await WaitSeconds(period * 2 / 3);
   }
 }
 

@@ -174,10 +174,12 @@ TEST_F(Game2Test, ALostCharacterShowsTheGameOverPanelAndRestartBeginsAgainAtLeve
   EXPECT_FLOAT_EQ(PanelY("GameOver"), Game2::kHiddenPanelY);
 }
 
+// The scene's pause is the shell's pause panel: its button and Escape stop time, Resume and
+// Escape start it again.
 TEST_F(Game2Test, ThePauseButtonAndEscapeStopTimeAndStartItAgain) {
   Press("PauseButton");
   EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
-  Press("PauseButton");
+  Press("Resume");
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
   game.script.KeyStroke(Key::Escape);
   game.Run(2);
@@ -205,7 +207,7 @@ TEST_F(Game2Test, WhilePausedTheBoardWaitsToBeBuilt) {
   Press("PauseButton");
   game.Run(120);
   EXPECT_TRUE(Board()->spawnedPatterns.empty());
-  Press("PauseButton");
+  Press("Resume");
   game.Run(60);
   EXPECT_FALSE(Board()->spawnedPatterns.empty());
 }

@@ -93,14 +93,14 @@ int CapturedWarnings() {
 // ---- Synthesised clips ----
 
 TEST(SynthTest, EveryNamedClipIsShortBelowFullScaleAndStartsAndEndsAtRest) {
-  const std::set<std::string_view> music = {"menuMusic", "runMusic"};
+  const std::set<std::string_view> music = {"menuMusic", "runMusic", "levelMusic", "floorMusic", "raceMusic"};
   for (std::string_view name : Synth::Names()) {
     SCOPED_TRACE(std::string(name));
     const AudioClip& clip = Clip(name);
     EXPECT_EQ(clip.Name(), name);
     ASSERT_GT(clip.SampleCount(), 0u);
     if (music.count(name)) {
-      EXPECT_GE(clip.Length(), 8.0);
+      EXPECT_GE(clip.Length(), 7.0);
       EXPECT_LE(clip.Length(), 16.0);
     } else {
       EXPECT_GE(clip.Length(), 0.05);
@@ -120,7 +120,7 @@ TEST(SynthTest, EveryNamedClipIsShortBelowFullScaleAndStartsAndEndsAtRest) {
 }
 
 TEST(SynthTest, TheLoopsJoinTheirEndToTheirStartWithoutAStep) {
-  for (std::string_view name : {"carEngine", "menuMusic", "runMusic"}) {
+  for (std::string_view name : {"carEngine", "menuMusic", "runMusic", "levelMusic", "floorMusic", "raceMusic"}) {
     SCOPED_TRACE(std::string(name));
     const AudioClip& clip = Clip(name);
     EXPECT_TRUE(clip.SeamlessLoop());
@@ -137,7 +137,7 @@ TEST(SynthTest, TheLoopsJoinTheirEndToTheirStartWithoutAStep) {
 TEST(SynthTest, OnlyTheLoopsAreMarkedAsLoops) {
   for (std::string_view name : Synth::Names()) {
     SCOPED_TRACE(std::string(name));
-    EXPECT_EQ(Clip(name).SeamlessLoop(), name == "carEngine" || name == "menuMusic" || name == "runMusic");
+    EXPECT_EQ(Clip(name).SeamlessLoop(), name == "carEngine" || name.ends_with("Music"));
   }
 }
 

@@ -628,6 +628,26 @@ TEST_F(RecordingTest, TheFileReadsAsDocumented) {
   EXPECT_EQ(withHeader->ToText(), v2 + "frame 0 key space down\n");
 }
 
+TEST_F(RecordingTest, FocusLossAndReturnAreKeptAndReadAsTheFrameTheyCameIn) {
+  const std::string text = "grel-input version 2 screen 1280 720 seed 1 frame-time 0.02\n"
+                           "frame 3 focus lost\nframe 9 focus gained\n";
+  const std::optional<InputRecording> r = InputRecording::Parse(text, "focus");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->frames.at(3), (std::vector<InputEvent>{InputEvent::Focus(false)}));
+  EXPECT_EQ(r->ToText(), text);
+  EXPECT_FALSE(InputRecording::Parse("grel-input version 1 screen 8 8\nframe 1 focus away\n", "bad"));
+
+  InputSystem system;
+  system.Advance({InputEvent::Focus(false)});
+  EXPECT_TRUE(system.FocusLost());
+  EXPECT_FALSE(system.FocusGained());
+  system.Advance({});
+  EXPECT_FALSE(system.FocusLost()) << "for the one frame only";
+  system.Advance({InputEvent::Focus(true), InputEvent::Pressed(Key::Escape)});
+  EXPECT_TRUE(system.FocusGained());
+  EXPECT_TRUE(system.KeyWentDown(Key::Escape)) << "keys in the same frame are read as ever";
+}
+
 TEST_F(RecordingTest, AReplayOnAnotherScreenSizeScalesPositions) {
   Input::SetScreenSize(640, 1440);
   InputReplay replay(

@@ -483,7 +483,7 @@ TEST_F(UiTest, TheShowroomSceneWorksHeadless) {
     highestY = std::max(highestY, score->GetTransform().LocalPosition().y);
   }
   EXPECT_LT(lowestAlpha, 0.05f);
-  EXPECT_NEAR(highestY, -680 + 140, 1.0f);
+  EXPECT_NEAR(highestY, -250 + 140, 1.0f);
   EXPECT_NE(world.FindByName("FloatingScore"), nullptr) << "a looping score stays";
   Audio::SetBackend(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "tiles/AudioClipRepo.h"
 #include "tiles/FireTile.h"
 #include "tiles/HazardWarning.h"
+#include "platform/core/Motion.h"
 #include "tiles/ITimedHazard.h"
 #include "tiles/Spikes.h"
 
@@ -271,6 +272,16 @@ TEST_F(TimedHazardsTest, AWarningLampBlinksBeforeTheStrikeAndStaysLitWhileDanger
     EXPECT_EQ(warning->Lit(), c.lit);
     EXPECT_EQ(drawer->material, c.lit ? warning->warnMaterial : warning->restMaterial);
   }
+
+  // Reduced motion: no more than three blinks a second, so the lamp stays lit for a sixth of one.
+  Motion::SetReduced(true);
+  for (const Case& c : {Case{0.55f, true}, Case{0.45f, true}, Case{0.40f, false}, Case{0.25f, true}}) {
+    SCOPED_TRACE(c.left);
+    hazard->left = c.left;
+    Run(1);
+    EXPECT_EQ(warning->Lit(), c.lit);
+  }
+  Motion::SetReduced(false);
 
   // A pooled model goes on to another tile: its lamp follows that tile's clock.
   SceneObject* other = bench.board.world.CreateObject("Other hazard");

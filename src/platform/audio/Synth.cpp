@@ -56,6 +56,7 @@ const Entry kClips[] = {
     {"slide", &Synth::Slide},       {"spawn", &Synth::Spawn},       {"carEngine", &Synth::CarEngine},
     {"trainHorn", &Synth::TrainHorn}, {"win", &Synth::Win},         {"lose", &Synth::Lose},
     {"click", &Synth::Click},       {"menuMusic", &Synth::MenuMusic},
+    {"levelMusic", &Synth::LevelMusic}, {"floorMusic", &Synth::FloorMusic}, {"raceMusic", &Synth::RaceMusic},
     {"stomp", &Synth::Stomp},       {"scuttle", &Synth::Scuttle},   {"swish", &Synth::Swish},
     {"squelch", &Synth::Squelch},   {"poof", &Synth::Poof},         {"splat", &Synth::Splat},
     {"runStart", &Synth::RunStart}, {"treasure", &Synth::Treasure}, {"runOver", &Synth::RunOver},

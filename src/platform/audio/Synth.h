@@ -1,7 +1,7 @@
 #pragma once
 // The game's own sounds, synthesised from fixed parameters (SoundCache keeps them between runs).
 // Every clip is mono at 44100 Hz, peaks below 0.9 and starts and ends at silence, so none
-// clicks; "carEngine", "menuMusic" and "runMusic" are also made to loop without a seam.
+// clicks; "carEngine" and the music loops are also made to loop without a seam.
 // The noise in each clip is seeded, so a clip is the same on every run.
 // To listen to one: Synth::Make("coin")->WriteWav("coin.wav").
 #include <memory>
@@ -43,6 +43,10 @@ class Synth {
   static AudioClip Lose();
   static AudioClip Click();      // interface click
   static AudioClip MenuMusic();  // 10 s loop: four bars of chords, arpeggio, bass and shaker
+  // The modes' loops (SynthMusic.cpp), each four bars that join without a seam.
+  static AudioClip LevelMusic();  // the level mode's
+  static AudioClip FloorMusic();  // the floor mode's
+  static AudioClip RaceMusic();   // the race's
   // The enemies: their steps (each with a rest after it, so a loop walks) and their ends.
   static AudioClip Stomp();      // the spiked brute's heavy footfall
   static AudioClip Scuttle();    // the snapper's quick clicking legs

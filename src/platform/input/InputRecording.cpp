@@ -54,12 +54,19 @@ struct Failure {
 std::optional<InputEvent> ParseEvent(const std::vector<std::string_view>& f, std::uint64_t& frame,
                                      Failure& failure) {
   if (f.size() < 4 || f[0] != "frame") {
-    failure.what = "expected 'frame <n> touch|gesture|key ...'";
+    failure.what = "expected 'frame <n> touch|gesture|key|focus ...'";
     return std::nullopt;
   }
   if (!ReadNumber(f[1], frame)) {
     failure.what = "bad frame number '" + std::string(f[1]) + "'";
     return std::nullopt;
+  }
+  if (f[2] == "focus") {
+    if (f.size() != 4 || (f[3] != "lost" && f[3] != "gained")) {
+      failure.what = "expected 'focus lost|gained'";
+      return std::nullopt;
+    }
+    return InputEvent::Focus(f[3] == "gained");
   }
   if (f[2] == "key") {
     Key key;
@@ -112,6 +119,10 @@ const char* TouchWord(InputEvent::Kind kind) {
       return "down";
     case InputEvent::Kind::KeyUp:
       return "up";
+    case InputEvent::Kind::FocusLost:
+      return "lost";
+    case InputEvent::Kind::FocusGained:
+      return "gained";
   }
   return "?";
 }
@@ -129,6 +140,7 @@ std::string InputRecording::HeaderLine(int width, int height, std::uint64_t seed
 
 std::string InputRecording::EventLine(std::uint64_t frame, const InputEvent& e) {
   std::string line = "frame " + std::to_string(frame) + " ";
+  if (e.IsFocus()) return line + "focus " + TouchWord(e.kind);
   if (!e.IsTouch()) return line + "key " + KeyName(e.key) + " " + TouchWord(e.kind);
   line += e.synthetic ? "gesture " : "touch ";
   line += std::to_string(e.fingerId) + " " + TouchWord(e.kind);

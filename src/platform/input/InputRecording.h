@@ -18,6 +18,7 @@
 //   frame <n> gesture <finger> canceled                    (never claimed by the interface)
 //   frame <n> key <name> down|up                      names: escape, space, enter, backspace,
 //                                                     up, down, left, right, w, a, s, d, p, f11
+//   frame <n> focus lost|gained                       the window lost or got back the focus
 // <n> counts the frames the input was read in, from 0; only frames with input have lines,
 // a frame's events are in the order they happened, and frame numbers never go down.
 // Positions are pixels from the bottom-left corner of the header's screen (a replay on a
