@@ -23,6 +23,9 @@ class Camera : public Behaviour {
   float nearClip = 0.3f;      // world units
   float farClip = 1000.0f;    // world units
   Color backgroundColor{0.53f, 0.71f, 0.80f, 1.0f};
+  // How much darker the screen's corners are drawn than its middle, 0 (none) to 1 (black);
+  // the interface is drawn over it untouched.
+  float vignette = 0.0f;
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height in world units (orthographic)
 

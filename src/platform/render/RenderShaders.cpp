@@ -92,4 +92,30 @@ const char* const kShadowFragment = R"(
 void main() {}
 )";
 
+const char* const kVignetteVertex = R"(
+out vec2 vCentred;  // -1 to 1 across the screen
+
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  vCentred = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kVignetteFragment = R"(
+in vec2 vCentred;
+
+uniform float uStrength;
+
+layout(location = 0) out vec4 oColor;
+
+void main() {
+  // An ellipse that follows the screen's shape: 0 in the middle, 1 in the corners. The middle
+  // half stays untouched, and the fall-off is smooth so no ring shows.
+  float r = length(vCentred) * 0.70710678;
+  float dark = uStrength * smoothstep(0.45, 1.0, r);
+  oColor = vec4(0.0, 0.0, 0.0, dark);
+}
+)";
+
 }  // namespace grel::shaders

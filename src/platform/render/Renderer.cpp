@@ -75,6 +75,7 @@ std::unique_ptr<Renderer> Renderer::Create() {
 
 Renderer::~Renderer() {
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
 }
 
 bool Renderer::Init() {
@@ -82,6 +83,9 @@ bool Renderer::Init() {
   }
   if (!surface_.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment)) return false;
   if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment)) return false;
+  if (!vignette_.Build("vignette", shaders::kVignetteVertex, shaders::kVignetteFragment)) return false;
+  vignetteStrength_ = vignette_.Uniform("uStrength");
+  glGenVertexArrays(1, &emptyVertexArray_);
   su_.viewProj = surface_.Uniform("uViewProj");
   su_.lightViewProj = surface_.Uniform("uLightViewProj");
   su_.normalBias = surface_.Uniform("uNormalBias");
@@ -177,7 +181,6 @@ void Renderer::Gather(const World& world, const Camera& camera, const Mat4& view
   const Transform& eye = camera.GetTransform();
   const Vec3 eyePosition = eye.Position();
   const Vec3 eyeForward = eye.Forward();
-  const Vec4 white(1, 1, 1, 1);
 
   for (MeshDrawer* r : MeshDrawer::All()) {
     if (!r->mesh || !r->material || !Shown(*r, world)) continue;
@@ -203,7 +206,7 @@ void Renderer::Gather(const World& world, const Camera& camera, const Mat4& view
     if (!visible && !casts) continue;
 
     GpuMesh* gpu = GpuFor(r->mesh);
-    const InstanceData data = InstanceData::Make(r->drawModel_, white);
+    const InstanceData data = InstanceData::Make(r->drawModel_, LinearWithAlpha(r->tint));
     if (visible) {
       if (r->material->transparent)
         blended_.push_back({gpu, r->material.get(), r->drawMirrored_, data,
@@ -405,6 +408,21 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProjection, const
   }
 }
 
+void Renderer::DrawVignette(float strength) {
+  if (!(strength > 0)) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  // Darkens the colour and leaves the back buffer's alpha as it was.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glUseProgram(vignette_.Id());
+  glUniform1f(vignetteStrength_, std::min(strength, 1.0f));
+  glBindVertexArray(emptyVertexArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+}
+
 void Renderer::DrawOverlay(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
@@ -446,6 +464,7 @@ void Renderer::Draw(World& world) {
   const GLuint shadowTexture = shadows ? UpdateShadows(lightViewProjection) : 0;
   DrawScene(*camera, viewProjection, lightViewProjection, sun, shadowTexture);
   target_.Resolve();
+  DrawVignette(camera->vignette);
   DrawOverlay(width, height);
 }
 
