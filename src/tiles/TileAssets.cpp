@@ -20,6 +20,9 @@ void RegisterTileAssets() {
   AddMaterial("Ice", "#A8D8E8");
   AddMaterial("SlideArrow", "#F2FBFF", "#5AA8CC");
   AddMaterial("Pit", "#1E1A22");
+  AddMaterial("WallStone", "#6E6058");
+  AddMaterial("WallCap", "#A29282");
+  AddMaterial("Abyss", "#17141C");
 }
 
 }  // namespace grel

@@ -19,6 +19,8 @@
 #include "tiles/MovingPlatform.h"
 #include "tiles/Pot.h"
 #include "tiles/Shooter.h"
+#include "platform/render/MeshDrawer.h"
+#include "tiles/SlabLook.h"
 #include "tiles/SlidingGround.h"
 #include "tiles/SlidingGroundCorner.h"
 #include "tiles/SlidingGroundStraight.h"
@@ -169,6 +171,16 @@ void RegisterSpawnPoints() {
       .Field("timeBetweenSpawns", &EnemySpawnPoint::timeBetweenSpawns);
 }
 
+// How the board looks, whatever its tiles do.
+void RegisterLooks() {
+  TypeRegistry::Register<SlabLook>("SlabLook")
+      .Field("shaded", &SlabLook::shaded)
+      .Field("top", &SlabLook::top)
+      .Field("shade", &SlabLook::shade)
+      .Field("warmth", &SlabLook::warmth)
+      .Field("drop", &SlabLook::drop);
+}
+
 }  // namespace
 
 void RegisterTileTypes() {
@@ -179,6 +191,7 @@ void RegisterTileTypes() {
   RegisterMovingGround();
   RegisterWeaponStands();
   RegisterSpawnPoints();
+  RegisterLooks();
 }
 
 }  // namespace grel
