@@ -50,6 +50,11 @@ class Synth {
   static AudioClip Squelch();    // a slime's hop
   static AudioClip Poof();       // an enemy bursting
   static AudioClip Splat();      // a slime bursting
+  // The player's changes of state.
+  static AudioClip Hurt();       // struck, a life lost
+  static AudioClip Shield();     // the moments of safety after a hit begin
+  static AudioClip Ready();      // and end
+  static AudioClip Fall();       // over the edge into the dark
 };
 
 }  // namespace grel
