@@ -19,6 +19,7 @@
 #include "tiles/GoalPointer.h"
 #include "tiles/HazardWarning.h"
 #include "tiles/MovingPlatform.h"
+#include "tiles/PayoutAnchor.h"
 #include "tiles/Pot.h"
 #include "tiles/Shooter.h"
 #include "platform/render/MeshDrawer.h"
@@ -193,6 +194,7 @@ void RegisterLooks() {
       .Field("degrees", &Sway::degrees)
       .Field("period", &Sway::period)
       .Field("phase", &Sway::phase);
+  TypeRegistry::Register<PayoutAnchor>("PayoutAnchor").Field("lift", &PayoutAnchor::lift);
   TypeRegistry::Register<GoalPointer>("GoalPointer")
       .Field("arrow", &GoalPointer::arrow)
       .Field("edgeMargin", &GoalPointer::edgeMargin)

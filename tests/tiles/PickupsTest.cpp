@@ -135,6 +135,10 @@ TEST_F(PickupsTest, APotRaisedByOneReportsFiveAndBurstsAtFour) {
   pot->DestroyMe();
   ASSERT_EQ(smashed.size(), 1u);
   EXPECT_EQ(smashed[0], Vec3(3, 5, 7));
+  // For the floating text: the event's point, and the pot's own top it should show over.
+  ASSERT_EQ(manager->RecentPayouts().size(), 1u);
+  EXPECT_EQ(manager->RecentPayouts()[0].reported, Vec3(3, 5, 7));
+  EXPECT_EQ(manager->RecentPayouts()[0].top, Vec3(3, 1 + Pot::kPotHeight, 7));
 }
 
 TEST_F(PickupsTest, ACoinGoesToThePlayerOnlyAndReportsItsOwnPosition) {
@@ -166,6 +170,9 @@ TEST_F(PickupsTest, ACoinGoesToThePlayerOnlyAndReportsItsOwnPosition) {
   board.RunSeconds(0.5);
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0], coinAt);
+  ASSERT_FALSE(manager->RecentPayouts().empty());
+  EXPECT_EQ(manager->RecentPayouts().back().reported, coinAt);
+  EXPECT_EQ(manager->RecentPayouts().back().top, coinAt + Vec3(0, Coin::kCoinRadius, 0));
   EXPECT_FALSE(tile->myPrefab);
   EXPECT_FALSE(coin->ActiveInTree()) << "parked with its model, so it cannot be picked twice";
 }
