@@ -26,6 +26,10 @@ class Camera : public Behaviour {
   // How much darker the screen's corners are drawn than its middle, 0 (none) to 1 (black);
   // the interface is drawn over it untouched.
   float vignette = 0.0f;
+  // Surfaces fade into the background colour from fogStart to fogEnd world units from the
+  // camera; with fogEnd no greater than fogStart there is no fog.
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height in world units (orthographic)
 

@@ -11,8 +11,8 @@ extern const char* const kSurfaceFragment;
 // Depth only, from the light.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-// A full-screen triangle from gl_VertexID alone, darkening towards the corners (blended over
-// the finished scene).
+// The screen's border, from gl_VertexID alone (24 vertices), darkening towards the corners
+// (blended over the finished scene).
 extern const char* const kVignetteVertex;
 extern const char* const kVignetteFragment;
 

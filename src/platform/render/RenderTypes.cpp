@@ -21,6 +21,8 @@ void RegisterRenderTypes() {
       .Field("farClip", &Camera::farClip)
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("vignette", &Camera::vignette)
+      .Field("fogStart", &Camera::fogStart)
+      .Field("fogEnd", &Camera::fogEnd)
       .Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize);
 

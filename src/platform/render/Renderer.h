@@ -1,6 +1,7 @@
 #pragma once
 // Draws a world through its main camera with the GL: the sun's shadow map, the opaque scene in
-// one instanced draw call per mesh-material pair, particles, the transparent scene sorted back to
+// one instanced draw call per mesh-material pair (nearest pairs on average first, so that a
+// software GL skips the hidden pixels of the rest), particles, the transparent scene sorted back to
 // front, multisampling, the camera's vignette, and then the interface through the overlay hook.
 //
 // It reads the transforms, renderers, particle systems, light and camera of the world every frame
@@ -94,6 +95,7 @@ class Renderer : public WorldSystem {
     bool mirrored = false;  // negative scale: faces wind the other way on screen
     std::vector<InstanceData> items;
     std::size_t first = 0;  // in the instance buffer
+    float depthSum = 0;     // of the copies' centres along the view, for the order of drawing
   };
   struct Blended {
     GpuMesh* gpu;
@@ -117,7 +119,7 @@ class Renderer : public WorldSystem {
   };
   struct SurfaceUniforms {
     GLint viewProj, lightViewProj, normalBias, color, emission, toLight, lightColor, sky, ground, shadowMap,
-        shadowStrength, shadowTexel;
+        shadowStrength, shadowTexel, eye, fogColor, fog;
   };
 
   Renderer() = default;
@@ -143,7 +145,7 @@ class Renderer : public WorldSystem {
   SurfaceUniforms su_{};
   GLint shadowViewProj_ = -1;
   GLint vignetteStrength_ = -1;
-  GLuint emptyVertexArray_ = 0;  // the vignette's triangle needs no vertex data, but a bound array
+  GLuint emptyVertexArray_ = 0;  // the vignette's triangles need no vertex data, but a bound array
   ShadowMap shadowMap_;
   FrameTarget target_;
   GLuint instanceBuffer_ = 0;
