@@ -1,6 +1,7 @@
 // Pattern files (resources/Patterns/, --pattern FILE): whatever text comes in is read into a
 // template or refused with its place, never a crash, a hang or a half-built template.
-// The target brings its own small resource folder (two tiles, a character, the shared legend)
+// The target brings its own small resource folder (two tiles, a character, the shared legend and
+// dressing)
 // and a component with a field of each shape a legend entry can set, so that the grid, the
 // legend and the per-cell settings are all reached without the game's resources or its tiles:
 // it needs the engine's core and data readers, src/patterns/PatternFile.cpp and Pattern.cpp.
@@ -42,12 +43,16 @@ bool SetUp() {
   const auto root = std::filesystem::temp_directory_path() / ("grel-fuzz-pattern-" + std::to_string(getpid()));
   std::filesystem::create_directories(root / "Templates" / "Tiles");
   std::filesystem::create_directories(root / "Templates" / "Characters");
+  std::filesystem::create_directories(root / "Templates" / "Dungeon");
   std::ofstream(root / "Templates" / "Tiles" / "Ground.yaml") << "object: {name: Ground}\n";
   std::ofstream(root / "Templates" / "Tiles" / "Switch.yaml") << "object: {name: Switch, components: [{type: Wiring}]}\n";
   std::ofstream(root / "Templates" / "Characters" / "Foe.yaml") << "object: {name: Foe, components: [{type: Wiring}]}\n";
   std::ofstream(root / "PatternLegend.yaml")
       << "legend:\n  \".\": none\n  \"#\": Ground\n  w: {tile: Switch, count: 2, targets: {cells: \"#\"}}\n"
          "  e: {tile: Ground, enemy: {template: Foe, rate: 0.5}}\n";
+  std::ofstream(root / "Templates" / "Dungeon" / "Ledge.yaml") << "object: {name: Ledge}\n";
+  std::ofstream(root / "Templates" / "Dungeon" / "Pit.yaml") << "object: {name: Pit}\n";
+  std::ofstream(root / "PatternDressing.yaml") << "dressing: {ledge: Ledge, pit: Pit}\n";
   ResourceText::SetRoot(root);
   PatternSettings::tiledSize = 2;
   PatternSettings::gridX = 0;  // any width up to the reader's own limit

@@ -126,12 +126,14 @@ class Reader final : public LoadContext {
     CheckSize(*pattern, layout);
 
     ReadLegend(doc["legend"]);
+    ReadDressing();
     for (int a = 0; a < layout.width; ++a)
       for (int c = 0; c < layout.length; ++c) {
         PatternCell& cell = layout.cells[std::size_t(a * layout.length + c)];
         cell.symbol = grid[std::size_t(a)][std::size_t(c)];
         BuildCell(cell, a, c, layout, *root);
       }
+    Dress(layout, *root);
     // Settings last: they may refer to any cell.
     for (int a = 0; a < layout.width; ++a)
       for (int c = 0; c < layout.length; ++c) ApplySettings(layout.At(a, c), layout);
@@ -273,6 +275,53 @@ class Reader final : public LoadContext {
     } catch (const LoadError& e) {
       throw Refusal{file, e};
     }
+  }
+
+  // The shared dressing, when there is one: every key known, every template usable.
+  void ReadDressing() {
+    const std::string shared = PatternFile::kSharedDressing;
+    auto text = ResourceText::Load(shared);
+    if (!text) return;
+    auto located = ResourceText::Locate(shared);
+    const std::string file = located ? located->string() : shared;
+    try {
+      YAML::Node doc = Parse(*text);
+      if (!doc.IsMap() || !doc["dressing"]) FailAt(doc, "the dressing file needs a `dressing:` map");
+      for (const auto& kv : doc)
+        if (ScalarKey(kv.first) != "dressing") FailAt(kv.first, "unknown key \"" + ScalarKey(kv.first) + "\" (the file has dressing)");
+      const YAML::Node map = doc["dressing"];
+      if (!map.IsMap()) FailAt(map, "expected the dressing: ledge, pit");
+      for (const auto& kv : map) {
+        const std::string key = ScalarKey(kv.first);
+        if (key == "ledge") ledge_ = TemplateAt(kv.second, "Templates/Dungeon");
+        else if (key == "pit") pit_ = TemplateAt(kv.second, "Templates/Dungeon");
+        else FailAt(kv.first, "unknown key \"" + key + "\" (the dressing has ledge and pit)");
+      }
+    } catch (const LoadError& e) {
+      throw Refusal{file, e};
+    }
+  }
+
+  // The ledge along both long edges, a piece per cell, and a pit under every hole: one child of
+  // the root, so that nothing that walks the cells meets them.
+  void Dress(const PatternLayout& layout, SceneObject& root) {
+    if (!ledge_ && !pit_) return;
+    SceneObject* dressing = Make("Dressing");
+    dressing->GetTransform().SetParent(&root.GetTransform(), false);
+    Transform& under = dressing->GetTransform();
+    const Vec3 half(PatternSettings::tiledSize * 0.5f, 0, 0);
+    for (int c = 0; c < layout.length && ledge_; ++c) {
+      CopyOf(*ledge_, under)->GetTransform().SetLocalPosition(
+          PatternFile::CellPosition(0, c, layout.width, layout.length) - half);
+      Transform& far = CopyOf(*ledge_, under)->GetTransform();
+      far.SetLocalPosition(PatternFile::CellPosition(layout.width - 1, c, layout.width, layout.length) + half);
+      far.SetLocalEuler({0, 180, 0});
+    }
+    for (int a = 0; a < layout.width && pit_; ++a)
+      for (int c = 0; c < layout.length; ++c)
+        if (!layout.At(a, c).tile)
+          CopyOf(*pit_, under)->GetTransform().SetLocalPosition(
+              PatternFile::CellPosition(a, c, layout.width, layout.length));
   }
 
   const Entry& EntryFor(char symbol, const PatternCell& cell) {
@@ -459,6 +508,8 @@ class Reader final : public LoadContext {
   std::map<char, LegendSource> legend_;
   std::map<char, Entry> entries_;
   std::map<std::string, SceneObject*> byKey_;
+  SceneObject* ledge_ = nullptr;
+  SceneObject* pit_ = nullptr;
 };
 
 }  // namespace

@@ -44,6 +44,17 @@
 //             drawn with d and {cells: de} for the list of every cell drawn with d or e.
 // Space and tab cannot be legend characters; write "#" with its quotes as a key.
 //
+// Dressing: what makes a chunk of board a place, laid by every pattern file so that patterns laid
+// end to end join up. The shared file (resource "PatternDressing") names two templates (a bare
+// name means Templates/Dungeon/<name>):
+//   dressing:
+//     ledge: Ledge   # one cell's length of the low wall, its origin on the board's -x edge,
+//                    # standing outwards (-x); copied at every cell along both long edges, the
+//                    # +x edge's copies turned 180 degrees
+//     pit: Pit       # copied at every hole, at the hole's place
+// They go under one child of the template named "Dressing", away from the cells. Without the
+// file a pattern has no dressing; a bad one refuses every pattern file, with its own place.
+//
 // Refused, with the file, line and column and what is wrong (nothing of the file is kept): a YAML
 // error, an unknown key, a bad field value, a grid that is not a `|` block, lines of different
 // lengths, a grid length other than gridZ, a width other than gridX (when the settings are
@@ -64,6 +75,7 @@ namespace grel {
 class PatternFile {
  public:
   static constexpr const char* kSharedLegend = "PatternLegend";
+  static constexpr const char* kSharedDressing = "PatternDressing";
   static constexpr int kMaxWidth = 31;
   static constexpr int kMaxLength = 256;
   static constexpr std::size_t kMaxBytes = 256 * 1024;

@@ -9,17 +9,23 @@
 #include "tiles/ButtonTile.h"
 #include "tiles/ChoppingBlock.h"
 #include "tiles/Coin.h"
+#include "tiles/CoinSpin.h"
 #include "tiles/Door.h"
 #include "tiles/DriveArrow.h"
 #include "tiles/EnemySpawnPoint.h"
 #include "tiles/FireTile.h"
 #include "tiles/FlameFlicker.h"
 #include "tiles/FloatingText.h"
+#include "tiles/GoalPointer.h"
 #include "tiles/HazardWarning.h"
 #include "tiles/MovingPlatform.h"
+#include "tiles/PayoutAnchor.h"
 #include "tiles/Pot.h"
 #include "tiles/Shooter.h"
+#include "platform/render/MeshDrawer.h"
+#include "tiles/SlabLook.h"
 #include "tiles/SlidingGround.h"
+#include "tiles/Sway.h"
 #include "tiles/SlidingGroundCorner.h"
 #include "tiles/SlidingGroundStraight.h"
 #include "tiles/Spikes.h"
@@ -169,6 +175,35 @@ void RegisterSpawnPoints() {
       .Field("timeBetweenSpawns", &EnemySpawnPoint::timeBetweenSpawns);
 }
 
+// How the board looks, whatever its tiles do.
+void RegisterLooks() {
+  TypeRegistry::Register<SlabLook>("SlabLook")
+      .Field("shaded", &SlabLook::shaded)
+      .Field("top", &SlabLook::top)
+      .Field("shade", &SlabLook::shade)
+      .Field("warmth", &SlabLook::warmth)
+      .Field("drop", &SlabLook::drop);
+  TypeRegistry::Register<CoinSpin>("CoinSpin")
+      .Field("swing", &CoinSpin::swing)
+      .Field("period", &CoinSpin::period)
+      .Field("lean", &CoinSpin::lean)
+      .Field("bob", &CoinSpin::bob)
+      .Field("bobPeriod", &CoinSpin::bobPeriod);
+  TypeRegistry::Register<Sway>("Sway")
+      .Field("axis", &Sway::axis)
+      .Field("degrees", &Sway::degrees)
+      .Field("period", &Sway::period)
+      .Field("phase", &Sway::phase);
+  TypeRegistry::Register<PayoutAnchor>("PayoutAnchor").Field("lift", &PayoutAnchor::lift);
+  TypeRegistry::Register<GoalPointer>("GoalPointer")
+      .Field("arrow", &GoalPointer::arrow)
+      .Field("edgeMargin", &GoalPointer::edgeMargin)
+      .Field("lift", &GoalPointer::lift)
+      .Field("searchInterval", &GoalPointer::searchInterval)
+      .Field("pulse", &GoalPointer::pulse)
+      .Field("pulsePeriod", &GoalPointer::pulsePeriod);
+}
+
 }  // namespace
 
 void RegisterTileTypes() {
@@ -179,6 +214,7 @@ void RegisterTileTypes() {
   RegisterMovingGround();
   RegisterWeaponStands();
   RegisterSpawnPoints();
+  RegisterLooks();
 }
 
 }  // namespace grel

@@ -17,6 +17,7 @@
 #include "platform/physics/Body.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/ParticleBurst.h"
+#include "tileworld/CharacterFeedback.h"
 #include "tileworld/GroundCollider.h"
 #include "tileworld/IDriveableTile.h"
 #include "tileworld/ISmashable.h"
@@ -64,6 +65,7 @@ void GrelCharacterController::SetBodyHeight(float y) {
 void GrelCharacterController::OnStart() {
   rb = Ref<Body>(GetComponent<Body>());
   boxCollider = Ref<BoxCollider>(GetComponent<BoxCollider>());
+  feedback_ = Ref<CharacterFeedback>(GetComponent<CharacterFeedback>());
   CheckGround();
   originalMoveTime = moveTime;
   if (characterBase) characterBaseScaleY = characterBase->LocalScale().y;
@@ -106,6 +108,7 @@ void GrelCharacterController::AttemptMove() {
       SetAnimationSpeed(2);
       PlayClip(jumpSound, false);
       StartRoutine(SmashMovement(start, end));
+      if (feedback_) feedback_->Smash(0.5f * moveTime);
     } else {
       refused = true;
     }
@@ -243,6 +246,7 @@ void GrelCharacterController::Falling() {
   Vec3 end = GetTransform().LocalPosition() + Vec3(0, -50, 0);
   SetTrigger("Idle");
   StartRoutine(Fall(end));
+  if (feedback_) feedback_->Fall();
 }
 
 Routine GrelCharacterController::Fall(Vec3 end) {
@@ -297,12 +301,17 @@ void GrelCharacterController::LifeLost(int currentLives) {
   invincible = true;
   currentInvincibleTime = invincibleTime;
   StartRoutine(DisplayDamage());
+  if (feedback_) feedback_->Hit();
 }
 
 void GrelCharacterController::OnPhysicsStep() {
   if (!invincible) return;
-  if (currentInvincibleTime > 0) currentInvincibleTime -= Time::FrameTime();
-  else invincible = false;
+  if (currentInvincibleTime > 0) {
+    currentInvincibleTime -= Time::FrameTime();
+  } else {
+    invincible = false;
+    if (feedback_) feedback_->Recovered();
+  }
 }
 
 Routine GrelCharacterController::DisplayDamage() {

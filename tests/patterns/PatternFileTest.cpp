@@ -228,5 +228,69 @@ TEST_F(PatternFileTest, AnErrorInTheSharedLegendNamesThatFile) {
   EXPECT_EQ(error.column, 30);
 }
 
+TEST_F(PatternFileTest, WithTheSharedDressingEveryCellAlongHasALedgeOnBothLongEdgesAndEveryHoleAPit) {
+  res.Write("Templates/Dungeon/Ledge.yaml", "object: {name: Ledge}\n");
+  res.Write("Templates/Dungeon/Pit.yaml", "object: {name: Pit}\n");
+  res.Write("PatternDressing.yaml", "dressing:\n  ledge: Ledge\n  pit: Templates/Dungeon/Pit\n");
+  ASSERT_TRUE(Read("pattern: {gridZ: 4}\ngrid: |\n  ##.#\n  .###\n  ####\n")) << error.Text();
+
+  Transform* dressing = layout.root->GetTransform().Find("Dressing");
+  ASSERT_NE(dressing, nullptr);
+  EXPECT_EQ(layout.root->GetTransform().ChildCount(), 10 + 1) << "the cells, and the dressing beside them";
+  std::vector<Transform*> near, far, pits;
+  for (Transform* piece : dressing->Children()) {
+    const std::string& name = piece->GetSceneObject().Name();
+    if (name == "Pit") pits.push_back(piece);
+    else if (name == "Ledge") (piece->LocalPosition().x < 0 ? near : far).push_back(piece);
+    else ADD_FAILURE() << "an unexpected piece \"" << name << "\"";
+  }
+  ASSERT_EQ(near.size(), 4u) << "one piece per cell along the -x edge";
+  ASSERT_EQ(far.size(), 4u) << "and along the +x edge";
+  for (int c = 0; c < 4; ++c) {
+    SCOPED_TRACE("cell along " + std::to_string(c));
+    EXPECT_EQ(near[std::size_t(c)]->LocalPosition(), PatternFile::CellPosition(0, c, 3, 4) - Vec3(1, 0, 0))
+        << "on the outer edge of the first line";
+    EXPECT_EQ(far[std::size_t(c)]->LocalPosition(), PatternFile::CellPosition(2, c, 3, 4) + Vec3(1, 0, 0));
+    EXPECT_TRUE(math::NearlyEqual(near[std::size_t(c)]->LocalEuler().y, 0.0f));
+    EXPECT_TRUE(math::NearlyEqual(far[std::size_t(c)]->LocalEuler().y, 180.0f)) << "standing outwards too";
+  }
+  ASSERT_EQ(pits.size(), 2u);
+  EXPECT_EQ(pits[0]->LocalPosition(), PatternFile::CellPosition(0, 2, 3, 4));
+  EXPECT_EQ(pits[1]->LocalPosition(), PatternFile::CellPosition(1, 0, 3, 4));
+}
+
+TEST_F(PatternFileTest, WithoutADressingFileAPatternHasItsCellsAlone) {
+  ASSERT_TRUE(Read("pattern: {gridZ: 2}\n" GRID3)) << error.Text();
+  EXPECT_EQ(layout.root->GetTransform().Find("Dressing"), nullptr);
+  EXPECT_EQ(layout.root->GetTransform().ChildCount(), 6);
+}
+
+TEST_F(PatternFileTest, ABadDressingFileRefusesThePatternNamingThatFile) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int line, column;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"UnknownPiece", "dressing:\n  ledge: Ledge\n  torch: Ledge\n", 3, 3, "unknown key \"torch\""},
+      {"MissingTemplate", "dressing:\n  pit: Chasm\n", 2, 8, "no usable template \"Templates/Dungeon/Chasm\""},
+      {"NoDressingMap", "pieces: {}\n", 1, 1, "needs a `dressing:` map"},
+      {"NotAMap", "dressing: [Ledge]\n", 1, 11, "expected the dressing"},
+  };
+  res.Write("Templates/Dungeon/Ledge.yaml", "object: {name: Ledge}\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    res.Write("PatternDressing.yaml", c.text);
+    TemplateStore::Clear();
+    EXPECT_FALSE(Read("pattern: {gridZ: 2}\n" GRID3));
+    EXPECT_EQ(layout.root, nullptr) << "nothing is kept";
+    EXPECT_NE(error.file.find("PatternDressing.yaml"), std::string::npos) << error.Text();
+    EXPECT_EQ(error.line, c.line) << error.Text();
+    EXPECT_EQ(error.column, c.column) << error.Text();
+    EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.Text();
+  }
+}
+
 }  // namespace
 }  // namespace grel

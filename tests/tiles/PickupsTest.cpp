@@ -147,6 +147,11 @@ TEST_F(PickupsTest, APotRaisedByOneReportsFiveAndBurstsAtFour) {
   auto bursts = board.world.FindComponents<TimedDestroy>();
   ASSERT_EQ(bursts.size(), 1u);
   EXPECT_EQ(bursts[0]->GetTransform().Position(), Vec3(3, 4, 7)) << "the burst keeps the fixed height";
+
+  // For the floating text: the event's point, and the pot's own top it should show over.
+  ASSERT_EQ(manager->RecentPayouts().size(), 1u);
+  EXPECT_EQ(manager->RecentPayouts()[0].reported, Vec3(3, 5, 7));
+  EXPECT_EQ(manager->RecentPayouts()[0].top, Vec3(3, 1 + Pot::kPotHeight, 7));
 }
 
 TEST_F(PickupsTest, ACoinGoesToThePlayerOnlyAndReportsItsOwnPosition) {
@@ -178,6 +183,9 @@ TEST_F(PickupsTest, ACoinGoesToThePlayerOnlyAndReportsItsOwnPosition) {
   board.RunSeconds(0.5);
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0], coinAt);
+  ASSERT_FALSE(manager->RecentPayouts().empty());
+  EXPECT_EQ(manager->RecentPayouts().back().reported, coinAt);
+  EXPECT_EQ(manager->RecentPayouts().back().top, coinAt + Vec3(0, Coin::kCoinRadius, 0));
   EXPECT_FALSE(tile->myPrefab);
   EXPECT_FALSE(coin->ActiveInTree()) << "parked with its model, so it cannot be picked twice";
 }

@@ -61,6 +61,8 @@ const Entry kClips[] = {
     {"squelch", &Synth::Squelch},   {"poof", &Synth::Poof},         {"splat", &Synth::Splat},
     {"runStart", &Synth::RunStart}, {"treasure", &Synth::Treasure}, {"runOver", &Synth::RunOver},
     {"runMusic", &Synth::RunMusic},
+    {"hurt", &Synth::Hurt},         {"shield", &Synth::Shield},     {"ready", &Synth::Ready},
+    {"fall", &Synth::Fall},
 };
 }  // namespace
 
@@ -549,6 +551,49 @@ AudioClip Synth::RunMusic() {
     }
   }
   return b.Finish("runMusic", 0.55f, 0.003, true);
+}
+
+// ---- the player's changes of state ----
+
+AudioClip Synth::Hurt() {
+  // A thump on armour and a yelp: a dull knock, a clank, and a short square note bent down.
+  SoundBuilder b(0.42, 89);
+  AddThud(b, 0.0, 0.14, 180.0, 70.0, 0.7f, 0.04);
+  AddMetal(b, 0.0, 0.2, 620.0, 560.0, 0.25f, 0.05);
+  b.AddTone({.start = 0.03, .length = 0.3, .freqFrom = Note(76), .freqTo = Note(64), .glide = 0.22,
+             .wave = Wave::Square, .gain = 0.38f, .envelope = {.attack = 0.004, .release = 0.08}, .brightness = 0.4});
+  return b.Finish("hurt", 0.7f);
+}
+
+AudioClip Synth::Shield() {
+  // A ward wrapping round: a quick shimmering run up a bright chord, ringing with vibrato.
+  SoundBuilder b(0.9, 97);
+  const int run[] = {76, 80, 83, 88};
+  for (int i = 0; i < 4; ++i)
+    b.AddTone({.start = 0.06 * i, .length = 0.6 - 0.06 * i, .freqFrom = Note(run[i]), .gain = 0.3f,
+               .envelope = {.attack = 0.005, .release = 0.25, .decay = 0.3}, .vibratoHz = 7.0, .vibratoCents = 18.0});
+  b.AddNoise({.length = 0.5, .gain = 0.12f, .envelope = {.attack = 0.05, .release = 0.2}, .bandFrom = 5000.0,
+              .bandTo = 8000.0, .resonance = 1.5});
+  return b.Finish("shield", 0.55f);
+}
+
+AudioClip Synth::Ready() {
+  // The ward gone: two soft bell notes, high then low, so the ear knows the danger is back.
+  SoundBuilder b(0.55, 101);
+  b.AddTone({.length = 0.3, .freqFrom = Note(84), .gain = 0.35f, .envelope = {.attack = 0.003, .release = 0.1, .decay = 0.12}});
+  b.AddTone({.start = 0.12, .length = 0.4, .freqFrom = Note(79), .gain = 0.35f,
+             .envelope = {.attack = 0.003, .release = 0.15, .decay = 0.16}});
+  return b.Finish("ready", 0.5f);
+}
+
+AudioClip Synth::Fall() {
+  // Falling away into the dark: a long whistle sliding down, with rushing air dying out.
+  SoundBuilder b(1.2, 103);
+  b.AddTone({.length = 1.1, .freqFrom = Note(84), .freqTo = Note(55), .glide = 1.0, .gain = 0.4f,
+             .envelope = {.attack = 0.01, .release = 0.4}, .vibratoHz = 5.0, .vibratoCents = 15.0});
+  b.AddNoise({.length = 1.0, .gain = 0.5f, .envelope = {.attack = 0.05, .release = 0.5}, .bandFrom = 1800.0,
+              .bandTo = 400.0, .resonance = 0.8});
+  return b.Finish("fall", 0.6f);
 }
 
 }  // namespace grel

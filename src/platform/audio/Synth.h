@@ -59,6 +59,12 @@ class Synth {
   static AudioClip Treasure();   // the gold out of a pot
   static AudioClip RunOver();    // the game-over panel comes up
   static AudioClip RunMusic();   // four-bar loop
+
+  // The player's changes of state.
+  static AudioClip Hurt();       // struck, a life lost
+  static AudioClip Shield();     // the moments of safety after a hit begin
+  static AudioClip Ready();      // and end
+  static AudioClip Fall();       // over the edge into the dark
 };
 
 }  // namespace grel
