@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 mesa-utils locales
   openjdk-17-jdk-headless
+  clang libclang-rt-14-dev
 )
 
 # apt-get, tried again every 5 s for up to 10 minutes while the lock is taken. (Its own

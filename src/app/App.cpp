@@ -9,11 +9,14 @@
 
 #include "android/AndroidBridge.h"
 #include "android/AndroidSettings.h"
+#include "app/PatternPreview.h"
 #include "app/Registration.h"
 #include "app/ResourceFolder.h"
 #include "app/SessionTiming.h"
+#include "app/StoreNotice.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -33,6 +36,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
+#include "shell/GameSettings.h"
 #include "tileworld/PatternSettings.h"
 
 namespace grel {
@@ -104,6 +108,7 @@ int App::Run() {
   }
   PersistentStore::SetFile(PersistentStore::DefaultFile(
       options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt));
+  if (!PersistentStore::File().empty()) SoundCache::SetFolder(PersistentStore::File().parent_path() / "cache" / "sounds");
   PatternSettings::PatternSettingsLoad();
   AndroidSettings::AndroidSettingsLoad();
   AndroidBridge::ChooseAtStartUp();
@@ -146,6 +151,8 @@ int App::Run() {
     source = recorder.get();
   }
   Audio::SetBackend(AudioBackend::Create(!display));
+  // The player's volumes and motion choice hold from the first frame (defaults when none are kept).
+  GameSettings::Apply();
   InputSystem input(source);
   UiSystem ui;
   PhysicsSystem physics;
@@ -164,16 +171,27 @@ int App::Run() {
     if (uiRenderer)
       renderer->SetOverlay([&world, &uiRenderer](int w, int h) { uiRenderer->Draw(world, w, h); });
     bool focused = true;
-    if (display) display->SetFocusLostHandler([&focused] { focused = false; });
+    // The frame after the focus goes still runs, so the game reads the loss and pauses itself.
+    bool focusLossUnread = false;
+    if (display)
+      display->SetFocusLostHandler([&focused, &focusLossUnread] {
+        if (focused) focusLossUnread = true;
+        focused = false;
+      });
 
     world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
     world.SetBuildScenes(buildScenes);
     std::string first = options_.scene;
+    if (options_.pattern) {
+      PatternPreview::file = *options_.pattern;
+      if (first.empty()) first = "PatternPreview";
+    }
     if (first.empty() && !buildScenes.empty()) first = buildScenes.front();
     if (first.empty() || !world.LoadSceneNow(first)) {
       Log::Error("No first scene to start with");
       exitCode = 1;
     }
+    StoreNotice::ShowPending(world);
 
     const double fixedFrame = timing.frameSeconds;
     // A window that could not be opened runs headless: fixed frames then.
@@ -190,9 +208,9 @@ int App::Run() {
           last = due = SDL_GetPerformanceCounter();
         }
         Input::SetScreenSize(Screen::Width(), Screen::Height());
-        if (!focused) {
-          // Losing focus pauses the game: the picture stays and no frame runs, so a recording
-          // made meanwhile still matches its replay frame for frame.
+        if (!focused && !focusLossUnread) {
+          // Unfocused, after the frame that read the loss: the picture stays and no frame runs,
+          // so a recording made meanwhile still matches its replay frame for frame.
           if (renderer) renderer->Draw(world);
           display->Present();
           SDL_Delay(kPausedPollMilliseconds);
@@ -206,6 +224,8 @@ int App::Run() {
         last = now;
       }
       world.Frame(dt);
+      focusLossUnread = false;
+      Audio::Backend().Advance(dt);
       ++frame;
       if (display) {
         bool lastFrame = options_.frames >= 0 && frame == options_.frames;

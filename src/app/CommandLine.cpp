@@ -28,7 +28,9 @@ const char* CommandLine::Usage() {
          "  --screenshot FILE    save the last frame as a PNG (with --frames)\n"
          "  --record FILE        write this session's input, seed and frame time to FILE\n"
          "  --input FILE         replay FILE with the seed and frame time it keeps (unless\n"
-         "                       --seed or --frame-time are given)\n";
+         "                       --seed or --frame-time are given)\n"
+         "  --pattern FILE       show the pattern file FILE in the PatternPreview scene (the\n"
+         "                       default scene then), read again whenever it changes\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -103,6 +105,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     } else if (a == "--input") {
       if (!value(v)) return false;
       out.inputFile = v;
+    } else if (a == "--pattern") {
+      if (!value(v)) return false;
+      out.pattern = v;
     } else {
       error = "unknown option " + a;
       return false;

@@ -20,6 +20,7 @@ struct CommandLine {
   std::optional<std::string> screenshot;
   std::optional<std::string> recordFile;
   std::optional<std::string> inputFile;
+  std::optional<std::string> pattern;  // a pattern file for the PatternPreview scene
   bool help = false;
 
   // Parses argv; false with `error` set for an unknown option or a bad value.

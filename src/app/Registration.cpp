@@ -2,7 +2,9 @@
 
 #include "android/AndroidTypes.h"
 #include "app/DemoBehaviours.h"
+#include "app/PatternPreview.h"
 #include "app/SandboxGame.h"
+#include "modes/ModeTypes.h"
 #include "platform/anim/AnimationAssets.h"
 #include "platform/anim/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -12,9 +14,12 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/FieldCodec.h"
+#include "modes/ModeTypes.h"
+#include "patterns/PatternTypes.h"
 #include "shell/ShellTypes.h"
 #include "tiles/TileTypes.h"
 #include "tileworld/TileWorldTypes.h"
+#include "traingame/TrainGameTypes.h"
 
 namespace grel {
 
@@ -30,10 +35,15 @@ void RegisterAllTypes() {
   RegisterUiTypes();
   RegisterTileWorldTypes();
   RegisterTileTypes();
+  RegisterPatternTypes();
+  RegisterModeTypes();
   RegisterShellTypes();
+  RegisterModeTypes();
   RegisterAndroidTypes();
+  RegisterTrainGameTypes();
   RegisterDemoTypes();
   RegisterSandboxTypes();
+  RegisterPatternPreviewTypes();
 }
 
 }  // namespace grel

@@ -16,7 +16,7 @@ bool SandboxArena::PlayerInside() {
     if (!player_) return false;
   }
   GroundCollider* cell = player_->StandCell();
-  return cell && cell->levelTile && cell->levelTile->Parent() == &GetTransform();
+  return cell && cell->levelTile && cell->levelTile->IsChildOf(GetTransform());
 }
 
 void SandboxArena::OnFrame() {

@@ -1,6 +1,6 @@
 #pragma once
-// The sandbox's enemy arena, on a board frame: its enemies stand still (a slime still fires)
-// until the player first sets foot on one of the frame's cells; then they all wake at once and
+// The sandbox's enemy arena, a strip of patterns: its enemies stand still (a slime still fires)
+// until the player first sets foot on one of its cells; then they all wake at once and
 // the game says so.
 #include <string>
 

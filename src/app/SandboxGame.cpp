@@ -1,7 +1,6 @@
 #include "app/SandboxGame.h"
 
 #include "app/SandboxArena.h"
-#include "app/TextBoardFrame.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
@@ -125,18 +124,6 @@ void SandboxGame::Restart() {
 }
 
 void RegisterSandboxTypes() {
-  TypeRegistry::Register<TextBoardFrame>("TextBoardFrame")
-      .Field("rows", &TextBoardFrame::rows)
-      .Field("ground", &TextBoardFrame::ground)
-      .Field("start", &TextBoardFrame::start)
-      .Field("goal", &TextBoardFrame::goal)
-      .Field("turnBack", &TextBoardFrame::turnBack)
-      .Field("pot", &TextBoardFrame::pot)
-      .Field("coin", &TextBoardFrame::coin)
-      .Field("chaser", &TextBoardFrame::chaser)
-      .Field("ambusher", &TextBoardFrame::ambusher)
-      .Field("wanderer", &TextBoardFrame::wanderer)
-      .Field("slime", &TextBoardFrame::slime);
   TypeRegistry::Register<SandboxArena>("SandboxArena")
       .Field("game", &SandboxArena::game)
       .Field("wakeMessage", &SandboxArena::wakeMessage);

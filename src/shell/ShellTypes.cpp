@@ -1,10 +1,109 @@
 #include "shell/ShellTypes.h"
 
 #include "platform/data/FieldCodec.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiText.h"
+#include "shell/BestResult.h"
+#include "shell/HomeLink.h"
+#include "shell/HomeScreen.h"
+#include "shell/MasterVolumeKeeper.h"
+#include "shell/ModeButton.h"
+#include "shell/MusicPlayer.h"
+#include "shell/PauseMenu.h"
+#include "shell/SceneMusic.h"
+#include "shell/ScreenFader.h"
+#include "shell/SettingsPanel.h"
 #include "shell/SmoothFollow.h"
 #include "shell/SmoothFollowCamera2D.h"
+#include "shell/Splash.h"
+#include "shell/SplashScreen.h"
+#include "shell/SplashSkip.h"
+#include "shell/TutorialHint.h"
 
 namespace grel {
+namespace {
+
+// The screen fader and the splash that leads through it.
+void RegisterFades() {
+  TypeRegistry::Register<ScreenFader>("ScreenFader")
+      .Field("FadeImage", &ScreenFader::FadeImage)
+      .Field("fadeSpeed", &ScreenFader::fadeSpeed)
+      .Field("sceneStarted", &ScreenFader::sceneStarted)
+      .Method("EndScene", &ScreenFader::EndScene);
+  TypeRegistry::Register<SplashScreen>("SplashScreen")
+      .Field("screenFader", &SplashScreen::screenFader)
+      .Field("levelToLoad", &SplashScreen::levelToLoad)
+      .Field("splashScreenTime", &SplashScreen::splashScreenTime)
+      .Method("SplashScreenDone", &SplashScreen::SplashScreenDone);
+}
+
+}  // namespace
+
+namespace {
+// The application around the games: home screen, settings, pause, music, first-run lessons.
+void RegisterAppShellTypes() {
+  TypeRegistry::Register<MusicPlayer>("MusicPlayer")
+      .Field("crossfadeSeconds", &MusicPlayer::crossfadeSeconds)
+      .Field("resumeFadeSeconds", &MusicPlayer::resumeFadeSeconds);
+  TypeRegistry::Register<SceneMusic>("SceneMusic").Field("clip", &SceneMusic::clip);
+  TypeRegistry::Register<SettingsPanel>("SettingsPanel")
+      .Field("musicSlider", &SettingsPanel::musicSlider)
+      .Field("effectsSlider", &SettingsPanel::effectsSlider)
+      .Field("motionLabel", &SettingsPanel::motionLabel)
+      .Field("helpPage", &SettingsPanel::helpPage)
+      .Field("onClose", &SettingsPanel::onClose)
+      .Method("SetMusicVolume", &SettingsPanel::SetMusicVolume)
+      .Method("SetEffectsVolume", &SettingsPanel::SetEffectsVolume)
+      .Method("ToggleReducedMotion", &SettingsPanel::ToggleReducedMotion)
+      .Method("ShowHelp", &SettingsPanel::ShowHelp)
+      .Method("HideHelp", &SettingsPanel::HideHelp)
+      .Method("Close", &SettingsPanel::Close);
+  TypeRegistry::Register<PauseMenu>("PauseMenu")
+      .Field("panel", &PauseMenu::panel)
+      .Field("settingsPanel", &PauseMenu::settingsPanel)
+      .Field("pauseButton", &PauseMenu::pauseButton)
+      .Field("onRestart", &PauseMenu::onRestart)
+      .Field("endPanels", &PauseMenu::endPanels)
+      .Field("homeScene", &PauseMenu::homeScene)
+      .Method("Pause", &PauseMenu::Pause)
+      .Method("Resume", &PauseMenu::Resume)
+      .Method("Restart", &PauseMenu::Restart)
+      .Method("GoHome", &PauseMenu::GoHome)
+      .Method("OpenSettings", &PauseMenu::OpenSettings)
+      .Method("CloseSettings", &PauseMenu::CloseSettings);
+  TypeRegistry::Register<TutorialHint>("TutorialHint")
+      .Field("key", &TutorialHint::key)
+      .Field("panel", &TutorialHint::panel)
+      .Field("hand", &TutorialHint::hand)
+      .Field("label", &TutorialHint::label)
+      .Field("message", &TutorialHint::message)
+      .Field("swipeDistance", &TutorialHint::swipeDistance)
+      .Field("cycleSeconds", &TutorialHint::cycleSeconds)
+      .Field("movedDistance", &TutorialHint::movedDistance);
+  TypeRegistry::Register<BestResult>("BestResult").Field("key", &BestResult::key).Field("source", &BestResult::source);
+  TypeRegistry::Register<HomeScreen>("HomeScreen")
+      .Field("screenFader", &HomeScreen::screenFader)
+      .Field("settingsPanel", &HomeScreen::settingsPanel)
+      .Field("modeSurvivors", &HomeScreen::modeSurvivors)
+      .Method("OpenScene", &HomeScreen::OpenScene)
+      .Method("ShowSettings", &HomeScreen::ShowSettings)
+      .Method("HideSettings", &HomeScreen::HideSettings);
+  TypeRegistry::Register<HomeLink>("HomeLink").Field("homeScene", &HomeLink::homeScene).Method("GoHome", &HomeLink::GoHome);
+  TypeRegistry::Register<MasterVolumeKeeper>("MasterVolumeKeeper").Method("SetVolume", &MasterVolumeKeeper::SetVolume);
+  TypeRegistry::Register<SplashSkip>("SplashSkip").Field("sceneName", &SplashSkip::sceneName);
+  TypeRegistry::Register<ModeButton>("ModeButton")
+      .Field("sceneName", &ModeButton::sceneName)
+      .Field("bestKey", &ModeButton::bestKey)
+      .Field("bestPrefix", &ModeButton::bestPrefix)
+      .Field("bestSuffix", &ModeButton::bestSuffix)
+      .Field("emptyText", &ModeButton::emptyText)
+      .Field("firstResult", &ModeButton::firstResult)
+      .Field("bestLabel", &ModeButton::bestLabel)
+      .Field("home", &ModeButton::home)
+      .Method("Open", &ModeButton::Open);
+}
+}  // namespace
 
 void RegisterShellTypes() {
   TypeRegistry::Register<SmoothFollowCamera2D>("SmoothFollowCamera2D")
@@ -23,6 +122,9 @@ void RegisterShellTypes() {
       .Field("target", &SmoothFollow::target)
       .Field("smoothSpeed", &SmoothFollow::smoothSpeed)
       .Field("offset", &SmoothFollow::offset);
+  RegisterFades();
+  TypeRegistry::Register<Splash>("Splash").Method("OpenVantora", &Splash::OpenVantora);
+  RegisterAppShellTypes();
 }
 
 }  // namespace grel

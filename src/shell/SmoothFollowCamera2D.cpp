@@ -16,7 +16,7 @@ void SmoothFollowCamera2D::OnFrame() {
   Transform& self = GetTransform();
   Vec3 current = self.Position();
   Vec3 goal(x + targetOffset.x, current.y, followed.z + targetOffset.z);
-  self.SetPosition(math::DampTowards(current, goal, velocity_, smoothTime, Time::FrameTime()));
+  self.SetPosition(math::DampTowards(current, goal, velocity, smoothTime, Time::FrameTime()));
 }
 
 }  // namespace grel

@@ -22,10 +22,10 @@ class SmoothFollowCamera2D : public Behaviour {
   float horizontalMin = 0;  // world x
 
   void OnFrame() override;
-  const Vec3& Velocity() const { return velocity_; }
+  const Vec3& Velocity() const { return velocity; }
 
  private:
-  Vec3 velocity_{0, 0, 0};
+  Vec3 velocity{0, 0, 0};
 };
 
 }  // namespace grel

@@ -11,7 +11,10 @@ namespace grel {
 void Coin::OnTriggerEntered(Collider& other) {
   if (!other.GetSceneObject().HasTag(tags::kPlayer)) return;
   Transform& self = GetTransform();
-  if (GrelManager::instance) GrelManager::instance->PickupCoin(self.Position());
+  if (GrelManager::instance) {
+    GrelManager::instance->NotePayout(self.Position(), self.Position() + Vec3(0, kCoinRadius, 0));
+    GrelManager::instance->PickupCoin(self.Position());
+  }
   Transform* model = self.Parent();
   Transform* tileTransform = model ? model->Parent() : nullptr;
   auto* tile = tileTransform ? tileTransform->GetSceneObject().GetComponent<LevelTiles>() : nullptr;

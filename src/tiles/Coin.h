@@ -7,6 +7,8 @@ namespace grel {
 
 class Coin : public Behaviour {
  public:
+  static constexpr float kCoinRadius = 0.5f;  // the coin's top above its part, where its payout shows
+
   void OnTriggerEntered(Collider& other) override;
 };
 

@@ -17,8 +17,14 @@ void Pot::DestroyMe() {
     auto* particles = burst->FindInChildren<ParticleBurst>();
     if (timer && particles) timer->delay = particles->Lifetime();
   }
+  // The top of the pot, for the floating text over it, before the model goes back to the pool.
+  Vec3 top = at + Vec3(0, kPotHeight, 0);
+  if (Transform* model = myPrefab.Get()) top = model->PointToWorld({0, kPotHeight, 0});
   ReleaseModel();
-  if (GrelManager::instance) GrelManager::instance->SmashPot(at + Vec3(0, 4, 0));
+  if (GrelManager::instance) {
+    GrelManager::instance->NotePayout(at + Vec3(0, 4, 0), top);
+    GrelManager::instance->SmashPot(at + Vec3(0, 4, 0));
+  }
 }
 
 }  // namespace grel

@@ -10,6 +10,7 @@ namespace grel {
 class Pot : public LevelTiles, public ISmashable {
  public:
   Ref<Transform> destructionPE;  // template of the burst, with a particle system and a TimedDestroy
+  static constexpr float kPotHeight = 1.25f;  // the model's rim above its cell, where its payout shows
 
   void OnStart() override { Initialize(); }
   void Initialize() override { LevelTiles::Initialize(); }

@@ -1,10 +1,14 @@
 #include "tileworld/GrelCharacterController.h"
 
+#include "platform/core/Motion.h"
+
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Motion.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -13,6 +17,7 @@
 #include "platform/physics/Body.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/ParticleBurst.h"
+#include "tileworld/CharacterFeedback.h"
 #include "tileworld/GroundCollider.h"
 #include "tileworld/IDriveableTile.h"
 #include "tileworld/ISmashable.h"
@@ -60,6 +65,7 @@ void GrelCharacterController::SetBodyHeight(float y) {
 void GrelCharacterController::OnStart() {
   rb = Ref<Body>(GetComponent<Body>());
   boxCollider = Ref<BoxCollider>(GetComponent<BoxCollider>());
+  feedback_ = Ref<CharacterFeedback>(GetComponent<CharacterFeedback>());
   CheckGround();
   originalMoveTime = moveTime;
   if (characterBase) characterBaseScaleY = characterBase->LocalScale().y;
@@ -102,6 +108,7 @@ void GrelCharacterController::AttemptMove() {
       SetAnimationSpeed(2);
       PlayClip(jumpSound, false);
       StartRoutine(SmashMovement(start, end));
+      if (feedback_) feedback_->Smash(0.5f * moveTime);
     } else {
       refused = true;
     }
@@ -239,6 +246,7 @@ void GrelCharacterController::Falling() {
   Vec3 end = GetTransform().LocalPosition() + Vec3(0, -50, 0);
   SetTrigger("Idle");
   StartRoutine(Fall(end));
+  if (feedback_) feedback_->Fall();
 }
 
 Routine GrelCharacterController::Fall(Vec3 end) {
@@ -293,12 +301,17 @@ void GrelCharacterController::LifeLost(int currentLives) {
   invincible = true;
   currentInvincibleTime = invincibleTime;
   StartRoutine(DisplayDamage());
+  if (feedback_) feedback_->Hit();
 }
 
 void GrelCharacterController::OnPhysicsStep() {
   if (!invincible) return;
-  if (currentInvincibleTime > 0) currentInvincibleTime -= Time::FrameTime();
-  else invincible = false;
+  if (currentInvincibleTime > 0) {
+    currentInvincibleTime -= Time::FrameTime();
+  } else {
+    invincible = false;
+    if (feedback_) feedback_->Recovered();
+  }
 }
 
 Routine GrelCharacterController::DisplayDamage() {
@@ -306,11 +319,13 @@ Routine GrelCharacterController::DisplayDamage() {
     if (flashWhiteOnDamage)
       for (auto& part : meshParts)
         if (part) part->material = whiteMaterial;
-    co_await WaitSeconds(displayDamageTime);
+    // One flash is white for a third of its period; reduced motion stretches the period.
+    const float period = std::max(3 * displayDamageTime, Motion::MinFlashPeriod());
+    co_await WaitSeconds(period / 3);
     if (flashWhiteOnDamage)
       for (std::size_t i = 0; i < meshParts.size() && i < normalMaterials.size(); ++i)
         if (meshParts[i]) meshParts[i]->material = normalMaterials[i];
-    co_await WaitSeconds(2 * displayDamageTime);
+    co_await WaitSeconds(period * 2 / 3);
   }
 }
 

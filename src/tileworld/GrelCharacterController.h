@@ -16,6 +16,7 @@ class Animator;
 class AudioClip;
 class AudioSource;
 class BoxCollider;
+class CharacterFeedback;
 class GroundCollider;
 class Material;
 class MeshDrawer;
@@ -117,6 +118,7 @@ class GrelCharacterController : public Behaviour {
   float currentInvincibleTime = 0;
   float displayDamageTime = 0.125f;
   Ref<GroundCollider> targetGroundCollider;
+  Ref<CharacterFeedback> feedback_;  // how changes of state look and sound, when the character has it
 };
 
 }  // namespace grel

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/core/World.h"
 
 namespace grel {
 
@@ -25,6 +26,12 @@ void GrelManager::PickupCoin(Vec3 coinLocation) {
 void GrelManager::PlayerLifeLost(int currentLives) {
   Log::Info("Player loses a life and now has " + std::to_string(currentLives) + " lives");
   lifeLostEvents.Invoke(currentLives);
+}
+
+void GrelManager::NotePayout(const Vec3& reported, const Vec3& top) {
+  const std::uint64_t now = GetWorld() ? GetWorld()->FrameCount() : 0;
+  std::erase_if(payouts_, [now](const Payout& p) { return p.frame + 2 < now; });
+  payouts_.push_back({reported, top, now});
 }
 
 void GrelManager::PlayerDead() {

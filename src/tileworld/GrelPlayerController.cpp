@@ -86,8 +86,9 @@ void GrelPlayerController::OnFrame() {
       case TouchPhase::Moved: touchPositions.push_back(touch.position); break;
       case TouchPhase::Ended:
         // A fast flick may move only in the frame it is released in, with no Moved frame of its
-        // own: the release position counts too, or it would read as a tap.
-        touchPositions.push_back(touch.position);
+        // own: then its release position counts, or it would read as a tap. A touch that did
+        // move is read from its recorded positions alone.
+        if (touchPositions.size() < 2) touchPositions.push_back(touch.position);
         EvaluateGesture(h, v);
         break;
       default: break;

@@ -11,18 +11,19 @@ namespace grel {
 
 void PatternSettings::PatternSettingsLoad() {
   const std::string resource = std::string("'") + kResourcePath + "'";
-  std::optional<std::string> text = ResourceText::Load(kResourcePath);
+  const auto file = ResourceText::Locate(kResourcePath);
+  std::optional<std::string> text = file ? ResourceText::Load(kResourcePath) : std::nullopt;
   if (!text) {
-    Log::Error("PatternSettings: resource " + resource + " not found under '" + ResourceText::Root().string() +
-               "'; the settings are not changed");
+    Log::Error("PatternSettings: resource " + resource +
+               (file ? " ('" + file->string() + "') cannot be read" : " not found under '" + ResourceText::Root().string() + "'") +
+               "; the settings are not changed");
     return;
   }
   PatternSettingsContainer record;
   std::string error;
   if (!PatternSettingsContainer::FromXml(*text, record, error)) {
-    const auto file = ResourceText::Locate(kResourcePath);
-    Log::Error("PatternSettings: resource " + resource + (file ? " ('" + file->string() + "')" : std::string()) +
-               ": " + error + "; the settings are not changed");
+    Log::Error("PatternSettings: resource " + resource + " ('" + file->string() + "'): " + error +
+               "; the settings are not changed");
     return;
   }
   patternPath = record.patternPath;

@@ -49,13 +49,23 @@ bool PatternSettingsContainer::FromXml(std::string_view text, PatternSettingsCon
     if (child.type() != pugi::node_element || !XmlRecord::InNoNamespace(child)) continue;
     const std::string_view name = child.name();
     const std::string value = XmlRecord::TextOf(child);
-    const char* expected = nullptr;
-    if (name == "patternPath") record.patternPath = value;
-    else if (name == "levelTilePath") record.levelTilePath = value;
-    else if (name == "tiledSize") expected = ParseFloat(value, record.tiledSize) ? nullptr : kDecimal;
-    else if (name == "gridX") expected = ParseInt(value, record.gridX) ? nullptr : "an integer";
-    else if (name == "playerYOffset") expected = ParseFloat(value, record.playerYOffset) ? nullptr : kDecimal;
-    if (expected) {
+    std::string expected;
+    if (name == "patternPath") {
+      record.patternPath = value;
+    } else if (name == "levelTilePath") {
+      record.levelTilePath = value;
+    } else if (name == "tiledSize") {
+      if (!ParseFloat(value, record.tiledSize)) expected = kDecimal;
+      else if (record.tiledSize <= 0 || record.tiledSize > kMaxTiledSize)
+        expected = "a cell edge above 0 and at most " + std::to_string(int(kMaxTiledSize)) + " world units";
+    } else if (name == "gridX") {
+      if (!ParseInt(value, record.gridX)) expected = "an integer";
+      else if (record.gridX < 1 || record.gridX > kMaxGridX)
+        expected = "a board width from 1 to " + std::to_string(kMaxGridX) + " cells";
+    } else if (name == "playerYOffset") {
+      if (!ParseFloat(value, record.playerYOffset)) expected = kDecimal;
+    }
+    if (!expected.empty()) {
       error = XmlRecord::WhereNode(text, child) + ": element '" + std::string(name) + "' holds '" + value + "', expected " + expected;
       return false;
     }

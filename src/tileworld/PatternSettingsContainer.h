@@ -11,12 +11,18 @@
 //
 // Child elements are matched by exact name and must not be in a namespace; others are ignored, and
 // an absent element leaves its field at the default below. If an element repeats, the last wins.
+// Every board formula multiplies or divides by the cell size and the width, so a record that
+// gives them out of range (gridX outside 1..kMaxGridX, tiledSize outside (0, kMaxTiledSize]) is
+// refused like a malformed one and the settings keep their defaults.
 #include <string>
 #include <string_view>
 
 namespace grel {
 
 struct PatternSettingsContainer {
+  static constexpr int kMaxGridX = 100;
+  static constexpr float kMaxTiledSize = 100.0f;
+
   std::string patternPath;
   std::string levelTilePath;
   float tiledSize = 0;      // world units per grid cell

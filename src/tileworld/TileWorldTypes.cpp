@@ -2,6 +2,7 @@
 
 #include "platform/data/FieldCodec.h"
 #include "tileworld/Bullet.h"
+#include "tileworld/CharacterFeedback.h"
 #include "tileworld/EnemyAssets.h"
 #include "tileworld/GrelAIController.h"
 #include "tileworld/GrelCharacterController.h"
@@ -15,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshDrawer.h"
+#include "platform/render/ParticleBurst.h"
 
 namespace grel {
 
@@ -74,6 +76,23 @@ void RegisterTileWorldTypes() {
       .Field("walkSound", &C::walkSound)
       .Field("jumpSound", &C::jumpSound)
       .Method("CheckGround", &C::CheckGround);
+  TypeRegistry::Register<CharacterFeedback>("CharacterFeedback")
+      .Field("body", &CharacterFeedback::body)
+      .Field("audioSource", &CharacterFeedback::audioSource)
+      .Field("hitSound", &CharacterFeedback::hitSound)
+      .Field("shieldSound", &CharacterFeedback::shieldSound)
+      .Field("readySound", &CharacterFeedback::readySound)
+      .Field("smashSound", &CharacterFeedback::smashSound)
+      .Field("fallSound", &CharacterFeedback::fallSound)
+      .Field("hitBurst", &CharacterFeedback::hitBurst)
+      .Field("shieldBurst", &CharacterFeedback::shieldBurst)
+      .Field("readyBurst", &CharacterFeedback::readyBurst)
+      .Field("smashBurst", &CharacterFeedback::smashBurst)
+      .Field("fallBurst", &CharacterFeedback::fallBurst)
+      .Field("recoil", &CharacterFeedback::recoil)
+      .Field("lunge", &CharacterFeedback::lunge)
+      .Field("tumble", &CharacterFeedback::tumble)
+      .Field("fallShrink", &CharacterFeedback::fallShrink);
   TypeRegistry::Register<GrelPlayerController>("GrelPlayerController")
       .Inherits<C>()
       .Field("tapToMove", &GrelPlayerController::tapToMove)

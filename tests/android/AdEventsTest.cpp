@@ -64,7 +64,7 @@ TEST_F(AdEventsTest, EveryCodeWritesOneErrorLineWithItsEventAndTheMessage) {
     AdEvents::Report(message);
     ASSERT_EQ(Log::Captured().size(), 1u);
     EXPECT_EQ(Log::Captured()[0].level, LogLevel::Error);
-    EXPECT_EQ(Log::Captured()[0].text, std::string("vemmessage callback: ") + e.description + ": " + message);
+    EXPECT_EQ(Log::Captured()[0].text, std::string("vemmessage callback: ") + e.description + ":" + message);
   }
 }
 
@@ -98,7 +98,7 @@ TEST_F(AdEventsTest, TheFirstCodeOfTheTableFoundInTheMessageDecides) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->description, c.event);
     ASSERT_EQ(Log::Captured().size(), 1u);
-    EXPECT_EQ(Log::Captured()[0].text, std::string("vemmessage callback: ") + c.event + ": " + c.message);
+    EXPECT_EQ(Log::Captured()[0].text, std::string("vemmessage callback: ") + c.event + ":" + c.message);
   }
 }
 

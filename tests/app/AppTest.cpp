@@ -55,7 +55,8 @@ class AppTest : public ::testing::Test {
 
 TEST_F(AppTest, AnUnknownSceneIsRefusedListingTheScenesThereAre) {
   EXPECT_EQ(Run({"--headless", "--scene", "Nowhere", "--frames", "1"}), 2);
-  EXPECT_TRUE(Log::Contains("Scene \"Nowhere\" is not in the build; the scenes are: Sandbox, Demo", LogLevel::Error));
+  EXPECT_TRUE(Log::Contains("Scene \"Nowhere\" is not in the build; the scenes are: ", LogLevel::Error));
+  EXPECT_TRUE(Log::Contains(", Sandbox, Demo, Showroom,", LogLevel::Error));
 }
 
 TEST_F(AppTest, ARecordingThatCannotBeWrittenFailsTheRun) {
@@ -91,11 +92,11 @@ TEST_F(WindowedAppTest, AReplayPlaysTheSameWithOrWithoutAWindow) {
   const auto path = dir / "opening.txt";
   std::ofstream(path, std::ios::binary) << text;
 
-  ASSERT_EQ(Run({"--headless", "--screen", "320x180", "--frames", "80", "--input", path.string()}), 0);
+  ASSERT_EQ(Run({"--headless", "--scene", "Sandbox", "--screen", "320x180", "--frames", "80", "--input", path.string()}), 0);
   const std::vector<std::string> headless = GameEvents();
   EXPECT_EQ(headless, (std::vector<std::string>{"Pot smashed", "Coin picked up"}));
   Log::ClearCapture();
-  ASSERT_EQ(Run({"--screen", "320x180", "--frames", "80", "--input", path.string()}), 0);  // offscreen window
+  ASSERT_EQ(Run({"--scene", "Sandbox", "--screen", "320x180", "--frames", "80", "--input", path.string()}), 0);  // offscreen window
   if (Log::Contains("No window could be opened", LogLevel::Error)) GTEST_SKIP() << "no window here";
   EXPECT_EQ(GameEvents(), headless);
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "patterns/PatternFile.h"
+#include "tileworld/LevelTiles.h"
 #include "support/GameWorld.h"
 #include "tileworld/GrelAIController.h"
 #include "tileworld/GrelPlayerController.h"
@@ -9,10 +11,10 @@
 namespace grel {
 namespace {
 
-// A board of plain ground from the real tile template, the real player with three lives, and
-// one enemy of the real template, switched on once everything stands.
-std::string EnemyScene(const std::string& field, const std::string& kind, const std::string& rows,
-                       const Vec3& player) {
+// The real player with three lives on a board of plain ground from the real tile template (the
+// lines given first, the rest holes), with one enemy of the real template that stays still until
+// it is switched on. The board's cell (0, 0) lies at the world's origin.
+std::string PlayerScene(const Vec3& player) {
   return R"(objects:
   - name: Main Camera
     tag: MainCamera
@@ -23,12 +25,6 @@ std::string EnemyScene(const std::string& field, const std::string& kind, const 
     components: [{type: GrelManager, isPersistant: false}]
   - name: GrelObjectPool
     components: [{type: GrelObjectPool, isPersistant: false}]
-  - name: Board
-    components:
-      - type: TextBoardFrame
-        ground: {template: Templates/Tiles/Ground}
-        )" + field + ": {template: Templates/Characters/" + kind + R"(}
-        rows: )" + rows + R"(
   - name: Player
     template: Templates/Characters/Player
     position: [)" + std::to_string(player.x) + ", 1, " + std::to_string(player.z) + R"(]
@@ -37,28 +33,42 @@ std::string EnemyScene(const std::string& field, const std::string& kind, const 
 )";
 }
 
+void LayBoard(World& world, const std::string& kind, std::vector<std::string> lines) {
+  while (lines.size() < 7) lines.push_back(std::string(lines[0].size(), '.'));
+  std::string text = "pattern: {type: Enemy, enemyCount: 1, gridZ: " + std::to_string(lines[0].size()) +
+                     "}\nlegend:\n  e: {tile: Ground, enemy: " + kind + "}\ngrid: |\n";
+  for (const auto& l : lines) text += "  " + l + "\n";
+  PatternLayout layout;
+  PatternError error;
+  ASSERT_TRUE(PatternFile::Read(text, "enemy.yaml", layout, error)) << error.Text();
+  const Vec3 origin = -PatternFile::CellPosition(0, 0, layout.width, layout.length);
+  SceneObject* board = world.Copy(*layout.root, origin, math::Identity());
+  // As a mode does with a pattern it lays: the cells are there before anyone looks for them.
+  for (LevelTiles* tile : board->FindAllInChildren<LevelTiles>()) tile->Initialize();
+}
+
 TEST(EnemySceneTest, AnEnemyOfEachKindReachesThePlayerAndHurtsIt) {
   const struct {
     const char* kind;
-    const char* field;
-    const char* rows;
+    std::vector<std::string> rows;
     Vec3 player;
     float seconds;  // time it may take
   } cases[] = {
       // Down a corridor the chaser stomps up to the player; its spikes reach it.
-      {"Chaser", "chaser", R"(["#######1"])", {0, 1, 0}, 12},
+      {"Chaser", {"#######e"}, {0, 1, 0}, 12},
       // The ambusher makes for four cells ahead of the player and, with no way back, on into it.
-      {"Ambusher", "ambusher", R"(["#######2"])", {0, 1, 0}, 12},
+      {"Ambusher", {"#######e"}, {0, 1, 0}, 12},
       // The wanderer roams about the player until it passes beside it, lantern first.
-      {"Wanderer", "wanderer", R"(["#######3", "########"])", {2, 1, 6}, 40},
+      {"Wanderer", {"#######e", "########"}, {2, 1, 6}, 40},
       // The slime hops closer until the player is in range straight ahead, and spits.
-      {"Slime", "slime", R"(["#######m"])", {0, 1, 0}, 12},
+      {"Slime", {"#######e"}, {0, 1, 0}, 12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     test::GameWorld game(5);
     Log::ClearCapture();
-    ASSERT_TRUE(SceneFile::BuildScene(game.world, EnemyScene(c.field, c.kind, c.rows, c.player), "enemy.yaml"));
+    ASSERT_TRUE(SceneFile::BuildScene(game.world, PlayerScene(c.player), "enemy.yaml"));
+    LayBoard(game.world, c.kind, c.rows);
     game.Run(1);
     auto* player = game.world.FindComponent<GrelPlayerController>();
     auto* enemy = game.world.FindComponent<GrelAIController>();

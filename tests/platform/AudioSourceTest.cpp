@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/SilentAudioBackend.h"
+#include "platform/audio/SoundGroups.h"
 #include "platform/audio/Synth.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/core/Log.h"
@@ -243,6 +244,29 @@ TEST(SynthClipsTest, EverySynthesisedClipIsInTheLibraryOnce) {
   for (std::size_t i = 0; i < first.size(); ++i)
     EXPECT_EQ(AssetLibrary<AudioClip>::Find(Synth::Names()[i]), first[i]);
   EXPECT_EQ(AssetLibrary<AudioClip>::KindName(), std::string("sound"));
+}
+
+TEST_F(AudioSourceTest, ASourcePlaysAtItsGroupsVolumeAndFollowsItAndAHoldSilencesIt) {
+  SoundGroups::Reset();
+  source->volume = 0.5f;
+  source->loop = true;
+  source->Play();
+  auto* music = world.CreateObject("Music")->AddComponent<AudioSource>();
+  music->group = SoundGroup::Music;
+  music->clip = beep;
+  music->loop = true;
+  music->Play();
+  SoundGroups::SetVolume(SoundGroup::Effects, 0.4f);
+  EXPECT_FLOAT_EQ(silent->VoiceVolume(source->Voice()), 0.2f) << "the sound already playing follows";
+  EXPECT_FLOAT_EQ(silent->VoiceVolume(music->Voice()), 1.0f) << "the other group keeps its own";
+  source->PlayOneShot(beep, 0.5f);
+  SoundGroups::SetHeld(true);
+  EXPECT_FLOAT_EQ(silent->VoiceVolume(source->Voice()), 0.0f);
+  EXPECT_FLOAT_EQ(silent->VoiceVolume(music->Voice()), 0.0f);
+  SoundGroups::SetHeld(false);
+  EXPECT_FLOAT_EQ(silent->VoiceVolume(source->Voice()), 0.2f);
+  SoundGroups::Reset();
+  EXPECT_FLOAT_EQ(silent->VoiceVolume(source->Voice()), 0.5f);
 }
 
 }  // namespace

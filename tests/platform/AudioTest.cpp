@@ -93,14 +93,14 @@ int CapturedWarnings() {
 // ---- Synthesised clips ----
 
 TEST(SynthTest, EveryNamedClipIsShortBelowFullScaleAndStartsAndEndsAtRest) {
-  const std::set<std::string_view> music = {"menuMusic"};
+  const std::set<std::string_view> music = {"menuMusic", "runMusic", "levelMusic", "floorMusic", "raceMusic"};
   for (std::string_view name : Synth::Names()) {
     SCOPED_TRACE(std::string(name));
     const AudioClip& clip = Clip(name);
     EXPECT_EQ(clip.Name(), name);
     ASSERT_GT(clip.SampleCount(), 0u);
     if (music.count(name)) {
-      EXPECT_GE(clip.Length(), 8.0);
+      EXPECT_GE(clip.Length(), 7.0);
       EXPECT_LE(clip.Length(), 16.0);
     } else {
       EXPECT_GE(clip.Length(), 0.05);
@@ -120,7 +120,7 @@ TEST(SynthTest, EveryNamedClipIsShortBelowFullScaleAndStartsAndEndsAtRest) {
 }
 
 TEST(SynthTest, TheLoopsJoinTheirEndToTheirStartWithoutAStep) {
-  for (std::string_view name : {"carEngine", "menuMusic"}) {
+  for (std::string_view name : {"carEngine", "menuMusic", "runMusic", "levelMusic", "floorMusic", "raceMusic"}) {
     SCOPED_TRACE(std::string(name));
     const AudioClip& clip = Clip(name);
     EXPECT_TRUE(clip.SeamlessLoop());
@@ -137,16 +137,16 @@ TEST(SynthTest, TheLoopsJoinTheirEndToTheirStartWithoutAStep) {
 TEST(SynthTest, OnlyTheLoopsAreMarkedAsLoops) {
   for (std::string_view name : Synth::Names()) {
     SCOPED_TRACE(std::string(name));
-    EXPECT_EQ(Clip(name).SeamlessLoop(), name == "carEngine" || name == "menuMusic");
+    EXPECT_EQ(Clip(name).SeamlessLoop(), name == "carEngine" || name.ends_with("Music"));
   }
 }
 
 TEST(SynthTest, EveryClipTheGameUsesIsThereAndUnknownNamesGiveNothing) {
   const std::vector<std::string_view> names = Synth::Names();
   for (std::string_view wanted : {"coin", "pot", "step", "hop", "spikeUp", "spikeDown", "chop", "shot",
-                                  "platform", "button", "door", "carEngine", "trainHorn", "win", "lose",
-                                  "click", "menuMusic", "stomp", "scuttle", "swish", "squelch", "poof",
-                                  "splat"}) {
+                                  "platform", "button", "door", "flame", "slide", "spawn", "carEngine", "trainHorn",
+                                  "win", "lose", "click", "menuMusic", "stomp", "scuttle", "swish", "squelch", "poof",
+                                  "splat", "runStart", "treasure", "runOver", "runMusic"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
   }
   EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size()) << "a name is listed twice";
@@ -201,6 +201,8 @@ TEST(SynthTest, PitchRisesForHopAndWinAndFallsForShotAndLose) {
       {"hop", 0.01, 0.13, true},
       {"win", 0.02, 0.5, true},
       {"shot", 0.03, 0.15, false},
+      {"spawn", 0.1, 0.8, true},     // the winch speeds up as the lift comes up
+      {"slide", 0.05, 0.25, false},
       {"squelch", 0.01, 0.14, true},
       {"lose", 0.05, 1.0, false},
   };

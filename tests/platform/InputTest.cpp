@@ -628,6 +628,26 @@ TEST_F(RecordingTest, TheFileReadsAsDocumented) {
   EXPECT_EQ(withHeader->ToText(), v2 + "frame 0 key space down\n");
 }
 
+TEST_F(RecordingTest, FocusLossAndReturnAreKeptAndReadAsTheFrameTheyCameIn) {
+  const std::string text = "grel-input version 2 screen 1280 720 seed 1 frame-time 0.02\n"
+                           "frame 3 focus lost\nframe 9 focus gained\n";
+  const std::optional<InputRecording> r = InputRecording::Parse(text, "focus");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->frames.at(3), (std::vector<InputEvent>{InputEvent::Focus(false)}));
+  EXPECT_EQ(r->ToText(), text);
+  EXPECT_FALSE(InputRecording::Parse("grel-input version 1 screen 8 8\nframe 1 focus away\n", "bad"));
+
+  InputSystem system;
+  system.Advance({InputEvent::Focus(false)});
+  EXPECT_TRUE(system.FocusLost());
+  EXPECT_FALSE(system.FocusGained());
+  system.Advance({});
+  EXPECT_FALSE(system.FocusLost()) << "for the one frame only";
+  system.Advance({InputEvent::Focus(true), InputEvent::Pressed(Key::Escape)});
+  EXPECT_TRUE(system.FocusGained());
+  EXPECT_TRUE(system.KeyWentDown(Key::Escape)) << "keys in the same frame are read as ever";
+}
+
 TEST_F(RecordingTest, AReplayOnAnotherScreenSizeScalesPositions) {
   Input::SetScreenSize(640, 1440);
   InputReplay replay(
@@ -637,6 +657,18 @@ TEST_F(RecordingTest, AReplayOnAnotherScreenSizeScalesPositions) {
   ASSERT_EQ(Input::TouchCount(), 1);
   EXPECT_EQ(Input::TouchAt(0).position, Vec2(320, 720));
   EXPECT_TRUE(Log::Contains("scaled to 640 x 1440", LogLevel::Warning));
+}
+
+std::string Repeated(const std::string& line, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
+}
+
+std::string FingersDown(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "frame " + std::to_string(i) + " touch " + std::to_string(i) + " began 1 2\n";
+  return text;
 }
 
 TEST_F(RecordingTest, AMalformedRecordingIsRefusedNamingItsLine) {
@@ -667,6 +699,11 @@ TEST_F(RecordingTest, AMalformedRecordingIsRefusedNamingItsLine) {
       {header + ok + "frame 2 key escape pressed\n", 3, "key <name> down|up"},
       {header + ok + "frame 2 wheel 0 up\n", 3, "unknown input"},
       {header + "frame 5 touch 0 began 1 2\nframe 4 touch 0 ended 1 2\n", 3, "comes after frame 5"},
+      // Past the limits: a replay of these would wait for days or crawl.
+      {header + ok + "frame 100000001 touch 0 ended 1 2\n", 3, "past the last frame"},
+      {header + ok + "frame 18446744073709551615 key escape down\n", 3, "past the last frame"},
+      {header + Repeated("frame 7 touch 0 moved 1 2\n", 1001), 1002, "more than 1000 events in frame 7"},
+      {header + FingersDown(33), 34, "more than 32 fingers down at once"},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -680,6 +717,22 @@ TEST_F(RecordingTest, AMalformedRecordingIsRefusedNamingItsLine) {
   Log::ClearCapture();
   EXPECT_FALSE(InputReplay::Load(dir / "missing.txt"));
   EXPECT_TRUE(Log::Contains("cannot be read", LogLevel::Error));
+
+  const auto huge = Write("huge.txt", header);
+  std::filesystem::resize_file(huge, InputRecording::kMaxBytes + 1);
+  Log::ClearCapture();
+  EXPECT_FALSE(InputReplay::Load(huge));
+  EXPECT_TRUE(Log::Contains("more than the 67108864 a recording may have", LogLevel::Error));
+}
+
+TEST_F(RecordingTest, FingersLiftedMakeRoomAndAFullFrameIsStillRead) {
+  // 32 fingers down, one lifted, another put down: never more than 32 at once.
+  std::string text = "grel-input version 1 screen 1280 720\n" + FingersDown(32) + "frame 40 touch 3 ended 1 2\n" +
+                     "frame 41 touch 99 began 1 2\n" + Repeated("frame 50 touch 99 moved 1 2\n", 1000);
+  const auto recording = InputRecording::Parse(text, "t");
+  ASSERT_TRUE(recording);
+  EXPECT_EQ(recording->frames.at(50).size(), 1000u);
+  EXPECT_TRUE(InputRecording::Parse("grel-input version 1 screen 1280 720\nframe 100000000 key escape down\n", "t"));
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Primitive{"Triangle prism", [] { return Mesh::Cylinder(1); }, PrismVolume(3), 1e-4f},
                       // A faceted ball holds a little less than the round one it approximates.
                       Primitive{"Sphere", [] { return Mesh::Sphere(8, 12); }, 0.925f * math::kPi / 6, 0.075f * math::kPi / 6},
-                      Primitive{"Plane", [] { return Mesh::Plane(); }, 0.0f, 0.0f}),
+                      Primitive{"Plane", [] { return Mesh::Plane(); }, 0.0f, 0.0f},
+                      Primitive{"Cone", [] { return Mesh::Cone(8); }, PrismVolume(8) / 3, 1e-4f},
+                      Primitive{"Arrow", [] { return Mesh::Arrow(); }, 0.25f + 0.2f, 1e-4f}),
     [](const auto& info) {
       std::string n = info.param.name;
       std::erase(n, ' ');
@@ -124,7 +126,7 @@ TEST(MeshTest, InconsistentDataIsRefusedWithAnError) {
 
 TEST(MeshTest, RegistrationSharesOneMeshPerNameAndEveryPaletteMaterial) {
   RegisterRenderTypes();
-  for (const char* name : {"Box", "Cylinder", "Sphere", "Wedge", "Plane"}) {
+  for (const char* name : {"Box", "Cylinder", "Sphere", "Wedge", "Plane", "Cone", "Arrow"}) {
     auto mesh = Mesh::Named(name);
     ASSERT_NE(mesh, nullptr) << name;
     EXPECT_EQ(AssetLibrary<Mesh>::NameOf(mesh.get()), name);

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/data/StoreFile.h"
 
 namespace grel {
 namespace {
@@ -82,6 +87,8 @@ TEST_F(PersistentStoreTest, ValuesSurviveSaveAndReload) {
   PersistentStore::SetInt("min", INT_MIN);
   PersistentStore::SetInt("max", INT_MAX);
   PersistentStore::SetInt("with space & punctuation!", -5);
+  PersistentStore::SetInt("end 2 00000000", 6);  // reads like the end line, but for its '='
+  PersistentStore::SetInt(std::string(256, '~'), 7);
   PersistentStore::SetInt("Level", 4);  // overwrite
   ASSERT_TRUE(PersistentStore::Save());
 
@@ -94,6 +101,8 @@ TEST_F(PersistentStoreTest, ValuesSurviveSaveAndReload) {
   EXPECT_EQ(PersistentStore::GetInt("min"), INT_MIN);
   EXPECT_EQ(PersistentStore::GetInt("max"), INT_MAX);
   EXPECT_EQ(PersistentStore::GetInt("with space & punctuation!"), -5);
+  EXPECT_EQ(PersistentStore::GetInt("end 2 00000000"), 6);
+  EXPECT_EQ(PersistentStore::GetInt(std::string(256, '~')), 7);
   EXPECT_FALSE(PersistentStore::HasKey("unsaved"));
 
   // A deletion is stored too, and a fresh start on the same file (a new run) sees the same.
@@ -106,12 +115,12 @@ TEST_F(PersistentStoreTest, ValuesSurviveSaveAndReload) {
   EXPECT_EQ(ErrorCount(), 0);
 }
 
-TEST_F(PersistentStoreTest, FileIsHeaderThenSortedKeyValueLines) {
+TEST_F(PersistentStoreTest, FileIsHeaderThenSortedKeyValueLinesThenCountAndChecksum) {
   PersistentStore::SetInt("b", -2);
   PersistentStore::SetInt("A", 1);
   PersistentStore::SetInt("a", 30);
   ASSERT_TRUE(PersistentStore::Save());
-  EXPECT_EQ(ReadFile(file), "grel-store 1\nA=1\na=30\nb=-2\n");
+  EXPECT_EQ(ReadFile(file), "grel-store 2\nA=1\na=30\nb=-2\nend 3 c8b94586\n");
 }
 
 TEST_F(PersistentStoreTest, MissingFileGivesDefaultsWithoutError) {
@@ -133,12 +142,12 @@ TEST_F(PersistentStoreTest, SaveBeforeAnyAccessKeepsWhatTheFileHolds) {
   WriteFile(file, "grel-store 1\nHighscore=5\n");
   PersistentStore::SetFile(file);
   ASSERT_TRUE(PersistentStore::Save());
-  EXPECT_EQ(ReadFile(file), "grel-store 1\nHighscore=5\n");
+  EXPECT_EQ(ReadFile(file), "grel-store 2\nHighscore=5\nend 1 f4cfa072\n");
 }
 
 TEST_F(PersistentStoreTest, KeysThatWouldBreakTheFileAreRefused) {
   const std::string badKeys[] = {"", "a=b", "=", "two\nlines", "cr\r", "tab\tkey", std::string("nul\0x", 5),
-                                 "\x7f", "caf\xc3\xa9"};
+                                 "\x7f", "caf\xc3\xa9", std::string(257, 'k')};
   PersistentStore::SetInt("good", 1);
   for (const auto& key : badKeys) {
     SCOPED_TRACE(::testing::PrintToString(key));
@@ -152,7 +161,7 @@ TEST_F(PersistentStoreTest, KeysThatWouldBreakTheFileAreRefused) {
   Log::ClearCapture();
   PersistentStore::Reload();
   EXPECT_EQ(ErrorCount(), 0);
-  EXPECT_EQ(ReadFile(file), "grel-store 1\ngood=1\n");
+  EXPECT_EQ(ReadFile(file), "grel-store 2\ngood=1\nend 1 de3143f6\n");
 }
 
 TEST_F(PersistentStoreTest, TheEdgeKeyCharactersAreAccepted) {
@@ -230,51 +239,150 @@ TEST_F(PersistentStoreTest, StoreWithoutFileKeepsValuesInMemoryButCannotSave) {
   EXPECT_TRUE(Log::Contains("no store file", LogLevel::Error));
 }
 
-TEST_F(PersistentStoreTest, DamagedFileIsReportedOnceReadAsEmptyAndRepairedBySave) {
-  struct Case {
-    const char* name;
-    std::string content;
-    int line;
-  };
-  const Case cases[] = {
-      {"empty file", "", 1},
-      {"no header", "A=1\n", 1},
-      {"other version", "grel-store 2\nA=1\n", 1},
-      {"header with trailing text", "grel-store 1 extra\nA=1\n", 1},
-      {"line without '='", "grel-store 1\nA=1\nnoequals\n", 3},
-      {"blank line", "grel-store 1\nA=1\n\nB=2\n", 3},
-      {"empty key", "grel-store 1\n=5\n", 2},
-      {"control character in key", "grel-store 1\nA\x01=1\n", 2},
-      {"word as value", "grel-store 1\nA=abc\n", 2},
-      {"empty value", "grel-store 1\nA=\n", 2},
-      {"trailing garbage", "grel-store 1\nA=12x\n", 2},
-      {"space before value", "grel-store 1\nA= 1\n", 2},
-      {"decimal value", "grel-store 1\nA=1.5\n", 2},
-      {"above int range", "grel-store 1\nA=2147483648\n", 2},
-      {"below int range", "grel-store 1\nB=0\nA=-2147483649\n", 3},
-      {"duplicate key", "grel-store 1\nA=1\nA=2\n", 3},
-      {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0", 10), 1},
+// The files beside the store that hold a damaged one, oldest name first.
+std::vector<fs::path> SetAside(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("store.damaged-", 0) == 0) found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+const std::string kStored = StoreFile::Write({{"A", 1}, {"B", 2}, {"C", 3}});  // A, B, C on lines 2 to 4
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+struct DamagedCase {
+  const char* name;
+  std::string content;
+  std::map<std::string, int> kept;
+  int line;  // of the first fault named in the error, 0 for none
+  const char* reason;
+};
+
+TEST_F(PersistentStoreTest, ADamagedFileKeepsEveryReadableEntryAndIsMovedAsideOnce) {
+  const DamagedCase cases[] = {
+      {"a bad line among good ones", Replaced(kStored, "B=2\n", "B=2\nnoequals\n"), {{"A", 1}, {"B", 2}, {"C", 3}}, 4,
+       "expected key=value"},
+      {"a bad value among good ones in an old file", "grel-store 1\nA=1\nB=two\nC=3\n", {{"A", 1}, {"C", 3}}, 3,
+       "value is not an integer"},
+      {"a value cut short", kStored.substr(0, kStored.find("C=3") + 2), {{"A", 1}, {"B", 2}}, 4, "the last line is cut short"},
+      {"a value cut short in an old file", "grel-store 1\nA=1\nB=25", {{"A", 1}}, 3, "the last line is cut short"},
+      {"a file cut at a line end", kStored.substr(0, kStored.find("end")), {{"A", 1}, {"B", 2}, {"C", 3}}, 5,
+       "the end line is missing"},
+      {"a missing trailer", "grel-store 2\nA=1\nB=2\n", {{"A", 1}, {"B", 2}}, 4, "the end line is missing"},
+      {"a wrong checksum", Replaced(kStored, "B=2", "B=9"), {{"A", 1}, {"B", 9}, {"C", 3}}, 5, "the checksum does not match"},
+      {"a line taken out", Replaced(kStored, "B=2\n", ""), {{"A", 1}, {"C", 3}}, 4, "the end line counts 3 entries, the file holds 2"},
+      {"a key given twice", "grel-store 1\nA=1\nA=2\n", {{"A", 1}}, 3, "the key is given twice (lines 2 and 3)"},
+      {"no header", "A=1\nB=2\n", {{"A", 1}, {"B", 2}}, 1, "expected the header"},
+      {"an empty file", "", {}, 1, "empty file"},
+      {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0", 10), {}, 1, "expected the header"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    for (const fs::path& old : SetAside(dir)) fs::remove_all(old);
     WriteFile(file, c.content);
     Log::ClearCapture();
     PersistentStore::SetFile(file);
 
-    EXPECT_EQ(PersistentStore::GetInt("A", -7), -7);
-    EXPECT_FALSE(PersistentStore::HasKey("A"));
-    EXPECT_FALSE(PersistentStore::HasKey("B"));
-    EXPECT_EQ(PersistentStore::GetInt("B", -7), -7);
-    EXPECT_EQ(ErrorsMentioning({file.string(), "line " + std::to_string(c.line) + ":"}), 1);
+    for (const char* key : {"A", "B", "C"}) {
+      const auto it = c.kept.find(key);
+      EXPECT_EQ(PersistentStore::GetInt(key, -7), it == c.kept.end() ? -7 : it->second) << key;
+    }
     EXPECT_EQ(ErrorCount(), 1) << "reported once, not on every access";
+    EXPECT_EQ(ErrorsMentioning({file.string(), "line " + std::to_string(c.line) + ": " + c.reason}), 1)
+        << Log::Captured().back().text;
 
-    PersistentStore::SetInt("C", 4);
-    ASSERT_TRUE(PersistentStore::Save());
+    const auto aside = SetAside(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(std::regex_match(aside[0].filename().string(), std::regex(R"(store\.damaged-\d{4}-\d{2}-\d{2}\.txt)")))
+        << aside[0];
+    EXPECT_EQ(ReadFile(aside[0]), c.content) << "the damaged file is kept as it was";
+    EXPECT_TRUE(ErrorsMentioning({aside[0].string()}));
+
+    const auto notice = PersistentStore::TakeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find(aside[0].filename().string()), std::string::npos) << *notice;
+    EXPECT_FALSE(PersistentStore::TakeNotice()) << "the player is told once";
+
+    // What was recovered is written at once, in a sound file.
     Log::ClearCapture();
     PersistentStore::Reload();
     EXPECT_EQ(ErrorCount(), 0);
-    EXPECT_EQ(PersistentStore::GetInt("C"), 4);
+    EXPECT_EQ(ReadFile(file), StoreFile::Write({c.kept.begin(), c.kept.end()}));
   }
+}
+
+TEST_F(PersistentStoreTest, AFolderWhereTheFileShouldBeIsMovedAsideAndSavingWorks) {
+  fs::create_directories(file / "inside");
+  WriteFile(file / "inside" / "note.txt", "kept");
+  EXPECT_EQ(PersistentStore::GetInt("A", -7), -7);
+  EXPECT_EQ(ErrorsMentioning({file.string(), "not a regular file"}), 1);
+  const auto aside = SetAside(dir);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0] / "inside" / "note.txt"), "kept");
+  EXPECT_TRUE(PersistentStore::TakeNotice());
+
+  PersistentStore::SetInt("A", 5);
+  ASSERT_TRUE(PersistentStore::Save());
+  PersistentStore::SetFile(file);
+  EXPECT_EQ(PersistentStore::GetInt("A"), 5);
+}
+
+TEST_F(PersistentStoreTest, ASecondStartAfterADamagedOneKeepsTheRecoveredValues) {
+  WriteFile(file, "grel-store 1\nHighscore=14\nLevel=3\nLevel=oops\n");
+  EXPECT_EQ(PersistentStore::GetInt("Highscore"), 14);  // the first start, which never saves
+
+  Log::ClearCapture();
+  PersistentStore::SetFile(file);  // the second start
+  EXPECT_EQ(PersistentStore::GetInt("Highscore"), 14);
+  EXPECT_EQ(PersistentStore::GetInt("Level"), 3);
+  EXPECT_EQ(ErrorCount(), 0);
+  EXPECT_FALSE(PersistentStore::TakeNotice());
+  EXPECT_EQ(SetAside(dir).size(), 1u) << "nothing more is moved aside";
+}
+
+TEST_F(PersistentStoreTest, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+  // Every name it could be moved to is taken.
+  std::string taken;
+  {
+    WriteFile(file, "x");
+    PersistentStore::SetFile(file);
+    PersistentStore::GetInt("A");
+    taken = SetAside(dir).at(0).filename().string();  // store.damaged-<date>.txt
+    const std::string stem = taken.substr(0, taken.size() - 4);
+    for (int n = 2; n < 100; ++n) WriteFile(dir / (stem + "-" + std::to_string(n) + ".txt"), "older");
+  }
+  const std::string damaged = "grel-store 1\nA=4\nB=";
+  WriteFile(file, damaged);
+  Log::ClearCapture();
+  PersistentStore::SetFile(file);
+  EXPECT_EQ(PersistentStore::GetInt("A"), 4);
+  EXPECT_EQ(ErrorsMentioning({"cannot be moved aside", "is not written over"}), 1);
+  PersistentStore::SetInt("A", 5);
+  EXPECT_FALSE(PersistentStore::Save());
+  EXPECT_EQ(ReadFile(file), damaged);
+  const auto notice = PersistentStore::TakeNotice();
+  ASSERT_TRUE(notice);
+  EXPECT_NE(notice->find("cannot save"), std::string::npos) << *notice;
+}
+
+TEST_F(PersistentStoreTest, AStoreOfAMillionKeysIsReadOnlyAsFarAsAGameCouldHaveWritten) {
+  std::string text = "grel-store 1\n";
+  for (int i = 0; i < 1000000; ++i) text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  WriteFile(file, text);
+  EXPECT_EQ(PersistentStore::GetInt("key9999", -1), 9999);
+  EXPECT_EQ(PersistentStore::GetInt("key10000", -1), -1);
+  EXPECT_EQ(ErrorsMentioning({"more than 10000 entries"}), 1);
+  EXPECT_EQ(SetAside(dir).size(), 1u);
+
+  PersistentStore::SetInt("key9999", 1);
+  Log::ClearCapture();
+  PersistentStore::SetInt("one more", 1);
+  EXPECT_FALSE(PersistentStore::HasKey("one more"));
+  EXPECT_TRUE(Log::Contains("holds 10000 keys already", LogLevel::Warning));
 }
 
 TEST_F(PersistentStoreTest, FileWithWindowsLineEndsIsRead) {

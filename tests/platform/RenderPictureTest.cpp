@@ -223,6 +223,57 @@ TEST_F(RenderPictureTest, OneDrawCallPerMeshMaterialPairHoweverManyInstances) {
   EXPECT_EQ(renderer->LastFrameStats().instances, 639);
 }
 
+TEST_F(RenderPictureTest, TintedCopiesOfOneModelShareOneDrawCallAndShowTheirTints) {
+  AddCamera({0, 0, -8}, {0, 0, 0}, {0.1f, 0.1f, 0.1f, 1});
+  AddSun({30, 20, 0}).shadows = false;
+  const auto stone = Material::Named("Cream");
+  const Vec3 left(-1.5f, 0, 0), middle(0, 0, 0), right(1.5f, 0, 0);
+  AddSolid("Box", stone, left);
+  AddSolid("Box", stone, middle).tint = {1.0f, 0.55f, 0.55f, 1};
+  AddSolid("Box", stone, right).tint = {0.55f, 0.55f, 1.0f, 1};
+
+  const FrameImage image = Draw();
+  EXPECT_EQ(renderer->LastFrameStats().opaqueBatches, 1) << "tints do not split the batch";
+  const Rgb plain = PixelOf(image, left + Vec3(0, 0, -0.5f));
+  const Rgb reddish = PixelOf(image, middle + Vec3(0, 0, -0.5f));
+  const Rgb bluish = PixelOf(image, right + Vec3(0, 0, -0.5f));
+  EXPECT_GT(reddish.r - reddish.b, plain.r - plain.b + 40) << Show(plain) << " against " << Show(reddish);
+  EXPECT_GT(bluish.b - bluish.r, plain.b - plain.r + 40) << Show(plain) << " against " << Show(bluish);
+  EXPECT_LE(std::abs(reddish.r - plain.r), 6) << "a full channel keeps the material's own";
+}
+
+TEST_F(RenderPictureTest, AVignetteDarkensTheCornersAndLeavesTheMiddle) {
+  // A bright background everywhere, so every pixel shows what the vignette does to it.
+  Camera& camera = AddCamera({0, 0, -4}, {0, 0, 0}, {0.8f, 0.7f, 0.6f, 1});
+  const Rgb background = Bytes({0.8f, 0.7f, 0.6f, 1});
+  const int w = display->DrawableWidth(), h = display->DrawableHeight();
+  auto at = [](const FrameImage& image, float x, float y) {
+    return ToInts(image.At(int(x * float(image.width - 1)), int(y * float(image.height - 1))));
+  };
+
+  const FrameImage plain = Draw();
+  EXPECT_LE(Distance(at(plain, 0, 0), background), 3) << "no vignette by default";
+  EXPECT_EQ(renderer->LastFrameStats().drawCalls, 0);
+
+  camera.vignette = 0.5f;
+  const FrameImage dimmed = Draw();
+  ASSERT_EQ(dimmed.width, w);
+  ASSERT_EQ(dimmed.height, h);
+  EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1) << "one full-screen triangle";
+  EXPECT_LE(Distance(at(dimmed, 0.5f, 0.5f), background), 3) << "the middle untouched";
+  EXPECT_LE(Distance(at(dimmed, 0.5f, 0.3f), background), 3);
+  for (auto [x, y] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}}) {
+    SCOPED_TRACE("corner " + std::to_string(x) + ", " + std::to_string(y));
+    const Rgb corner = at(dimmed, x, y);
+    EXPECT_LT(test::Brightness(corner), test::Brightness(background) * 6 / 10) << Show(corner);
+    EXPECT_GT(test::Brightness(corner), test::Brightness(background) * 4 / 10) << "faint, not black " << Show(corner);
+    EXPECT_GE(corner.r, corner.b) << "darker, not another colour " << Show(corner);
+  }
+  const int edge = test::Brightness(at(dimmed, 0, 0.5f));
+  EXPECT_GT(edge, test::Brightness(at(dimmed, 0, 0))) << "the edges between";
+  EXPECT_LT(edge, test::Brightness(background));
+}
+
 TEST_F(RenderPictureTest, ShadowsFallOnTheSideAwayFromTheSun) {
   AddCamera({9, 12, 0}, {55, -90, 0}, {0.9f, 0.8f, 0.7f, 1});
   Light& sun = AddSun({40, 0, 0});  // shining down and towards +z

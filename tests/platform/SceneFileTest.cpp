@@ -9,64 +9,16 @@
 #include "platform/data/ResourceText.h"
 #include "platform/data/SceneFile.h"
 #include "platform/data/TemplateStore.h"
+#include "support/AllKinds.h"
 #include "support/Recorder.h"
 
 namespace grel {
 namespace {
 
-enum class Style { Plain, Fancy, Wild };
+using test::AllKinds;
+using test::RegisterAllKinds;
+using test::Style;
 
-struct Tint {
-  static constexpr const char* kAssetKind = "tint";
-  float strength = 0;
-};
-
-// One field of every kind the files support.
-class AllKinds : public Behaviour {
- public:
-  bool flag = false;
-  int count = 0;
-  float speed = 0;
-  std::string text;
-  Style style = Style::Plain;
-  Vec2 size{0, 0};
-  Vec3 offset{0, 0, 0};
-  Color tint{1, 1, 1, 1};
-  std::vector<int> numbers;
-  std::array<float, 3> weights{0, 0, 0};
-  std::vector<Ref<SceneObject>> targets;
-  Ref<Transform> anchor;
-  Ref<test::Recorder> recorder;
-  Ref<SceneObject> prefab;
-  std::shared_ptr<Tint> asset;
-  EventList<> plain;
-  EventList<int> withInt;
-  EventList<Vec3> withVector;
-};
-
-void RegisterAllKinds() {
-  RegisterEnum<Style>({{Style::Plain, "Plain"}, {Style::Fancy, "Fancy"}, {Style::Wild, "Wild"}});
-  TypeRegistry::Register<AllKinds>("AllKinds")
-      .Field("flag", &AllKinds::flag)
-      .Field("count", &AllKinds::count)
-      .Field("speed", &AllKinds::speed)
-      .Field("text", &AllKinds::text)
-      .Field("style", &AllKinds::style)
-      .Field("size", &AllKinds::size)
-      .Field("offset", &AllKinds::offset)
-      .Field("tint", &AllKinds::tint)
-      .Field("numbers", &AllKinds::numbers)
-      .Field("weights", &AllKinds::weights)
-      .Field("targets", &AllKinds::targets)
-      .Field("anchor", &AllKinds::anchor)
-      .Field("recorder", &AllKinds::recorder)
-      .Field("prefab", &AllKinds::prefab)
-      .Field("asset", &AllKinds::asset)
-      .Field("plain", &AllKinds::plain)
-      .Field("withInt", &AllKinds::withInt)
-      .Field("withVector", &AllKinds::withVector);
-  AssetLibrary<Tint>::Add("Strong", std::make_shared<Tint>(Tint{0.9f}));
-}
 
 class SceneFileTest : public ::testing::Test {
  protected:
@@ -307,6 +259,133 @@ TEST_F(SceneFileTest, ASceneOverridesTheFieldsOfATemplateCopy) {
   EXPECT_EQ(placed->GetComponent<AllKinds>()->count, 9);
   EXPECT_FLOAT_EQ(placed->GetComponent<AllKinds>()->speed, 3);
   EXPECT_EQ(placed->GetTransform().Position(), Vec3(4, 0, 0));
+}
+
+// The files that once crashed the reader or ran it out of memory, each the smallest that did.
+struct CrashFile {
+  const char* name;
+  bool isTemplate;
+  std::string text;
+  int line;  // 0: the file as a whole
+  const char* reason;
+};
+
+std::string AliasChain(int links) {
+  std::string text = "a0: &a0 [x]\n";
+  for (int i = 1; i < links; ++i)
+    text += "a" + std::to_string(i) + ": &a" + std::to_string(i) + " [*a" + std::to_string(i - 1) + "]\n";
+  return text + "objects: []\n";
+}
+
+// Nine levels of ten aliases each: 510 bytes that stand for a billion values.
+std::string AliasBomb() {
+  std::string text = "a0: &a0 [x, x, x, x, x, x, x, x, x, x]\n";
+  for (int i = 1; i < 9; ++i) {
+    text += "a" + std::to_string(i) + ": &a" + std::to_string(i) + " [";
+    for (int k = 0; k < 10; ++k) text += (k ? ", *a" : "*a") + std::to_string(i - 1);
+    text += "]\n";
+  }
+  return text + "objects: [*a8]\n";
+}
+
+std::string ManyObjects(int count) {
+  std::string text = "objects:\n";
+  for (int i = 0; i < count; ++i) text += "  - {}\n";
+  return text;
+}
+
+const std::string kHolder = "objects:\n  - name: A\n    components:\n      - type: AllKinds\n";
+
+TEST_F(SceneFileTest, FilesThatOnceCrashedTheReaderAreRefusedWithTheirPlace) {
+  const CrashFile cases[] = {
+      {"MapAsObjectKey", false, "objects:\n  - name: A\n    ? {x: 1}\n    : 2\n", 3, "not a map"},
+      {"ListAsObjectKey", false, "objects:\n  - name: A\n    [1, 2]: 3\n", 3, "not a list"},
+      {"MapAsFieldKey", false, kHolder + "        {count: 1}: 2\n", 5, "not a map"},
+      {"ListAsFieldKeyInATemplate", true, "object:\n  components:\n    - type: AllKinds\n      [1]: 2\n", 4,
+       "not a list"},
+      {"AliasCycle", false, "objects: &o\n  - *o\n", 2, "inside the node it names"},
+      {"AliasCycleInATemplate", true, "object: &a\n  children: [*a]\n", 2, "inside the node it names"},
+      {"AliasChain", false, AliasChain(10000), 63, "nested more than 64 deep"},
+      {"AliasBomb", false, AliasBomb(), 6, "more than 250000 values"},
+      {"DeepNesting", false, "objects: " + std::string(5000, '[') + std::string(5000, ']') + "\n", 1,
+       "nested more than 64 deep"},
+      {"KeyTwiceHoldingReferences", false,
+       "objects:\n  - name: A\n    components:\n      - type: AllKinds\n        targets: [{object: A}]\n"
+       "        targets: [{object: A}, {object: A}]\n",
+       6, "\"targets\" is given twice in one map (lines 5 and 6)"},
+      {"KeyTwiceHoldingListeners", false,
+       kHolder + "        plain: [{target: {object: A}, method: Tick}]\n        plain: []\n", 6,
+       "\"plain\" is given twice"},
+      {"ComponentTwiceHoldingReferences", false,
+       kHolder + "        anchor: {object: A}\n        targets: [{object: A}]\n      - type: AllKinds\n"
+                 "        targets: [{object: A}, {object: A}]\n",
+       7, "\"AllKinds\" is given twice on this object (lines 4 and 7)"},
+      {"ComponentTwiceHoldingListenersInATemplate", true,
+       "object:\n  components:\n    - type: AllKinds\n      plain: [{target: {object: \"\"}, method: Tick}]\n"
+       "    - type: AllKinds\n      plain: []\n",
+       5, "given twice on this object"},
+      {"NotANumberInAPosition", false, "objects:\n  - name: A\n    position: [0, .nan, 0]\n", 3,
+       "expected a finite number"},
+      {"InfinityInAField", false, kHolder + "        speed: .inf\n", 5, "expected a finite number"},
+      {"InfinityInAColour", false, kHolder + "        tint: [1, -.inf, 0]\n", 5, "expected a finite number"},
+      {"NotANumberAsAListenerArgument", false,
+       kHolder + "        withInt: [{target: {object: A}, method: Tick, arg: nan}]\n", 5,
+       "expected a finite number"},
+      {"TwoDocuments", false, "objects: []\n---\nobjects: []\n", 2, "one document only"},
+      {"TooManyObjects", false, ManyObjects(20001), 20002, "more than 20000 objects"},
+  };
+  for (const CrashFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::ClearCapture();
+    bool loaded = c.isTemplate ? SceneFile::BuildTemplate(c.text, "bad.yaml") != nullptr
+                               : SceneFile::BuildScene(world, c.text, "bad.yaml");
+    EXPECT_FALSE(loaded);
+    ASSERT_FALSE(Log::Captured().empty());
+    const std::string& said = Log::Captured().back().text;
+    const std::string place = c.line > 0 ? "bad.yaml:" + std::to_string(c.line) + ":" : "bad.yaml: ";
+    EXPECT_EQ(said.rfind(place, 0), 0u) << said;
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    world.Frame(0.01);
+    EXPECT_TRUE(world.AllObjects().empty());
+  }
+}
+
+TEST_F(SceneFileTest, AFileTooLargeForAHandMadeSceneIsRefusedBeforeItIsRead) {
+  // 50 MB of a million objects once took minutes and gigabytes before anything was said.
+  std::string text = "objects:\n";
+  text.reserve(52u << 20);
+  while (text.size() < (50u << 20)) text += "  - {name: Crate, position: [1, 2, 3], layer: 0, active: true}\n";
+  EXPECT_FALSE(SceneFile::BuildScene(world, text, "huge.yaml"));
+  EXPECT_TRUE(Log::Contains("huge.yaml: the file is 524288", LogLevel::Error)) << Log::Captured().back().text;
+  EXPECT_TRUE(world.AllObjects().empty());
+}
+
+TEST_F(SceneFileTest, ASceneRefusedAtRunTimeLeavesThePreviousSceneRunning) {
+  std::filesystem::create_directories(root_ / "Scenes");
+  std::ofstream(root_ / "Scenes" / "Good.yaml") << "objects:\n  - name: Keeper\n    components: [{type: TestRecorder}]\n";
+  const std::pair<const char*, std::string> bad[] = {
+      {"AliasBomb", AliasBomb()},
+      {"ComponentTwice", kHolder + "        targets: [{object: A}]\n      - type: AllKinds\n"},
+      {"MapAsKey", "objects:\n  - name: A\n    ? {x: 1}\n    : 2\n"},
+  };
+  world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
+  world.SetBuildScenes({"Good", "AliasBomb", "ComponentTwice", "MapAsKey"});
+  ASSERT_TRUE(world.LoadSceneNow("Good"));
+  world.Frame(0.02);
+  SceneObject* keeper = world.FindByName("Keeper");
+  ASSERT_NE(keeper, nullptr);
+  for (const auto& [name, text] : bad) {
+    SCOPED_TRACE(name);
+    std::ofstream(root_ / "Scenes" / (std::string(name) + ".yaml")) << text;
+    Log::ClearCapture();
+    world.LoadScene(name);
+    world.Frame(0.02);
+    world.Frame(0.02);
+    EXPECT_EQ(world.FindByName("Keeper"), keeper);
+    EXPECT_EQ(world.ActiveSceneName(), "Good");
+    EXPECT_TRUE(Log::Contains(name + std::string(".yaml:"), LogLevel::Error));
+    EXPECT_EQ(world.FindByName("A"), nullptr);
+  }
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Motion.h"
 #include "platform/core/World.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/IAlphaTarget.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenRunner.h"
+#include "platform/ui/UiRect.h"
 
 namespace grel {
 namespace {
@@ -279,6 +281,19 @@ TEST_F(TweenTest, TheRunnerOutlivesSceneLoadsAndTweensOfLostObjectsEnd) {
   EXPECT_EQ(TweenRunner::Of(world).ActiveCount(), 0);
   ASSERT_NE(world.FindByName(TweenRunner::kObjectName), nullptr);
   EXPECT_EQ(world.FindComponents<TweenRunner>(true).size(), 1u);
+}
+
+TEST_F(TweenTest, ReducedMotionShortensInterfaceSlidesButNotTheBoardsMoves) {
+  Motion::SetReduced(true);
+  SceneObject* panel = world.CreateObject("Panel");
+  panel->AddComponent<UiRect>();
+  Tween::MoveLocalX(panel, 10, 4.0f);  // an interface element
+  Tween::MoveLocalX(box, 10, 4.0f);    // a board's container
+  Frames(1);                           // they start
+  Frames(int(4.0f * Motion::kSlideFactor / kDt) + 1);
+  EXPECT_EQ(panel->GetTransform().LocalPosition().x, 10) << "the panel has landed";
+  EXPECT_LT(X(), 10) << "the board still moves as the game asked";
+  Motion::SetReduced(false);
 }
 
 }  // namespace

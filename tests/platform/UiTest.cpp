@@ -28,6 +28,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiMesh.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -483,9 +484,36 @@ TEST_F(UiTest, TheShowroomSceneWorksHeadless) {
     highestY = std::max(highestY, score->GetTransform().LocalPosition().y);
   }
   EXPECT_LT(lowestAlpha, 0.05f);
-  EXPECT_NEAR(highestY, -680 + 140, 1.0f);
+  EXPECT_NEAR(highestY, -250 + 140, 1.0f);
   EXPECT_NE(world.FindByName("FloatingScore"), nullptr) << "a looping score stays";
   Audio::SetBackend(nullptr);
+}
+
+TEST(UiMeshTest, AnArrowPointsAlongItsAngleAndKeepsItsPlace) {
+  const PixelRect rect{{100, 200}, {40, 40}};
+  const Vec2 middle = rect.Center();
+  struct Case {
+    float angle;
+    Vec2 way;
+  };
+  for (const Case& c : {Case{0, {1, 0}}, Case{90, {0, 1}}, Case{180, {-1, 0}}, Case{-45, {0.7071f, -0.7071f}}}) {
+    SCOPED_TRACE("angle " + std::to_string(c.angle));
+    UiMesh mesh;
+    mesh.AddShape(UiShape::Arrow, rect, 0, {1, 1, 1, 1}, c.angle);
+    ASSERT_FALSE(mesh.Vertices().empty());
+    // The tip is the point that reaches furthest along the way it points, a half-width out.
+    float furthest = -1e9f, furthestBack = -1e9f;
+    Vec2 sum(0);
+    for (const UiVertex& v : mesh.Vertices()) {
+      const Vec2 p = Vec2(v.x, v.y) - middle;
+      furthest = std::max(furthest, glm::dot(p, c.way));
+      furthestBack = std::max(furthestBack, -glm::dot(p, c.way));
+      sum += p;
+    }
+    EXPECT_NEAR(furthest, 20, 1.5f);
+    EXPECT_LT(furthestBack, 18) << "the back is cut in by the notch's barbs, short of the tip's reach";
+    EXPECT_LT(glm::length(sum / float(mesh.Vertices().size())), 20.0f) << "turned about its own middle";
+  }
 }
 
 TEST(FontLibraryTest, RendersTextIntoCoverageWithoutAWindow) {

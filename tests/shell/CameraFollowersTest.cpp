@@ -32,6 +32,15 @@ TEST_F(CameraFollowersTest, Camera2DFollowsXAndZKeepsItsHeightAndSettles) {
   }
   EXPECT_NEAR(cam->GetTransform().Position().x, 6.0f, 1e-3f);
   EXPECT_NEAR(cam->GetTransform().Position().z, target.Position().z - 3, 0.5f) << "trails a moving target";
+
+  // Losing the target mid-chase: it stops where it is and keeps the velocity it had.
+  const Vec3 chasing = cam->Velocity();
+  ASSERT_GT(glm::length(chasing), 0.0f);
+  const Vec3 stoppedAt = cam->GetTransform().Position();
+  cam->target.Reset();
+  Run(5);
+  EXPECT_EQ(cam->GetTransform().Position(), stoppedAt);
+  EXPECT_EQ(cam->Velocity(), chasing);
 }
 
 TEST_F(CameraFollowersTest, Camera2DHorizontalLimits) {

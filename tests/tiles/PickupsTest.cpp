@@ -58,6 +58,8 @@ TEST_F(PickupsTest, ASmashingCharacterBumpsThePotWhichBurstsAfterTheDelay) {
   auto* hero = board.AddCharacter(1, 0);
   hero->canSmash = true;
   hero->jumpHeight = 0.4f;
+  auto* animator = hero->GetSceneObject().AddComponent<Animator>();  // no controller: triggers stay set
+  hero->myAnimator = Ref<Animator>(animator);
   board.Run(1, 0.05);
   Vec3 start = hero->GetTransform().Position();
 
@@ -72,6 +74,8 @@ TEST_F(PickupsTest, ASmashingCharacterBumpsThePotWhichBurstsAfterTheDelay) {
   EXPECT_FALSE(hero->idle);
   EXPECT_EQ(hero->Horizontal(), 0) << "the direction is cleared";
   EXPECT_FALSE(board.Cell(2, 0)->occupied) << "a smash claims no cell";
+  EXPECT_TRUE(animator->IsTriggerSet("Jump"));
+  EXPECT_FLOAT_EQ(animator->speed, 2.0f) << "the bump plays at double speed";
   board.Run(3, 0.05);  // 0.15 s
   EXPECT_GT(hero->GetTransform().Position().x, start.x + 0.1f) << "bumping towards it";
   board.Run(2, 0.01);  // 0.17 s: still before the burst at 0.175
@@ -85,6 +89,7 @@ TEST_F(PickupsTest, ASmashingCharacterBumpsThePotWhichBurstsAfterTheDelay) {
   board.Run(2, 0.05);
   EXPECT_TRUE(hero->idle) << "back in about half a step";
   EXPECT_NEAR(hero->GetTransform().Position().x, start.x, 1e-4f);
+  EXPECT_FLOAT_EQ(animator->speed, 1.0f);
 
   // The burst copy stands at the fixed height 4 and lives one particle lifetime.
   auto bursts = board.world.FindComponents<TimedDestroy>();
@@ -131,10 +136,22 @@ TEST_F(PickupsTest, ACharacterThatCannotSmashIsRefusedByThePot) {
 
 TEST_F(PickupsTest, APotRaisedByOneReportsFiveAndBurstsAtFour) {
   Pot* pot = AddPot(0, 0);
+  SceneObject* burst = TemplateStore::NewObject("Burst");
+  burst->AddComponent<ParticleBurst>();
+  burst->AddComponent<TimedDestroy>();
+  pot->destructionPE = Ref<Transform>(&burst->GetTransform());
   pot->GetTransform().SetPosition({3, 1, 7});
   pot->DestroyMe();
   ASSERT_EQ(smashed.size(), 1u);
   EXPECT_EQ(smashed[0], Vec3(3, 5, 7));
+  auto bursts = board.world.FindComponents<TimedDestroy>();
+  ASSERT_EQ(bursts.size(), 1u);
+  EXPECT_EQ(bursts[0]->GetTransform().Position(), Vec3(3, 4, 7)) << "the burst keeps the fixed height";
+
+  // For the floating text: the event's point, and the pot's own top it should show over.
+  ASSERT_EQ(manager->RecentPayouts().size(), 1u);
+  EXPECT_EQ(manager->RecentPayouts()[0].reported, Vec3(3, 5, 7));
+  EXPECT_EQ(manager->RecentPayouts()[0].top, Vec3(3, 1 + Pot::kPotHeight, 7));
 }
 
 TEST_F(PickupsTest, ACoinGoesToThePlayerOnlyAndReportsItsOwnPosition) {
@@ -166,6 +183,9 @@ TEST_F(PickupsTest, ACoinGoesToThePlayerOnlyAndReportsItsOwnPosition) {
   board.RunSeconds(0.5);
   ASSERT_EQ(picked.size(), 1u);
   EXPECT_EQ(picked[0], coinAt);
+  ASSERT_FALSE(manager->RecentPayouts().empty());
+  EXPECT_EQ(manager->RecentPayouts().back().reported, coinAt);
+  EXPECT_EQ(manager->RecentPayouts().back().top, coinAt + Vec3(0, Coin::kCoinRadius, 0));
   EXPECT_FALSE(tile->myPrefab);
   EXPECT_FALSE(coin->ActiveInTree()) << "parked with its model, so it cannot be picked twice";
 }

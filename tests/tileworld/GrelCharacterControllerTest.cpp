@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Log.h"
 #include "support/Board.h"
 #include "tileworld/IDriveableTile.h"
@@ -16,6 +21,13 @@ void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
   EXPECT_NEAR(a.x, b.x, eps);
   EXPECT_NEAR(a.y, b.y, eps);
   EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// An animator without a controller: the triggers a character sets stay set for the test to read.
+Animator* GiveAnimator(GrelCharacterController& c) {
+  auto* animator = c.GetSceneObject().AddComponent<Animator>();
+  c.myAnimator = Ref<Animator>(animator);
+  return animator;
 }
 
 class CharacterTest : public ::testing::Test {
@@ -64,10 +76,13 @@ TEST_F(CharacterTest, TheStandCellIsFreedJustAfterHalfAStepNotAtHalf) {
 TEST_F(CharacterTest, AClaimedCellRefusesTheStepAndTheCharacterSnapsBackFacingIt) {
   auto* hero = board.AddCharacter(0, 0, "Hero");
   auto* other = board.AddCharacter(1, 0, "Other");
+  Animator* animator = GiveAnimator(*hero);
   board.Run(1);
   hero->GetTransform().Translate({0.3f, 0, 0.2f});  // a little off its cell
   hero->Step(1, 0);
   EXPECT_TRUE(hero->idle);
+  EXPECT_TRUE(animator->IsTriggerSet("Idle"));
+  EXPECT_FALSE(animator->IsTriggerSet("Jump")) << "a refused step does not hop";
   EXPECT_EQ(hero->Horizontal(), 0);
   EXPECT_EQ(hero->Vertical(), 0);
   EXPECT_NEAR(hero->GetTransform().LocalEuler().y, 90, 1e-3) << "turned towards the refused cell";
@@ -156,6 +171,59 @@ TEST_F(CharacterTest, AJumpingCharacterHopsToItsPeakAtMidStep) {
   hero->Step(1, 0);  // the first frame of the step runs now: t = 0.25
   board.Run(1, 0.1);  // t = 0.5
   EXPECT_NEAR(hero->characterBase->LocalPosition().y, 0.6f, 1e-4f);
+}
+
+TEST_F(CharacterTest, EachStyleStartsItsStepWithItsTriggerAndSoundAndOnlyWalkersAreSentToIdle) {
+  struct Case {
+    Style style;
+    bool walks;  // "Walk" and the looped walk sound; otherwise "Jump" and the hop sound once
+  };
+  const Case cases[] = {{Style::DISCRETE_JUMP, false},
+                        {Style::DISCRETE_WALK, true},
+                        {Style::CONTINUOS_JUMP, false},
+                        {Style::CONTINUOS_WALK, true}};
+  struct SilentSound {
+    SilentAudioBackend* silent;
+    SilentSound() {
+      auto backend = std::make_unique<SilentAudioBackend>();
+      silent = backend.get();
+      Audio::SetBackend(std::move(backend));
+    }
+    ~SilentSound() { Audio::SetBackend(nullptr); }
+  } sound;
+  SilentAudioBackend* silent = sound.silent;
+  auto walk = std::make_shared<AudioClip>("walk", std::vector<float>(AudioClip::kSampleRate / 10, 0.1f));
+  auto hop = std::make_shared<AudioClip>("hop", std::vector<float>(AudioClip::kSampleRate / 10, 0.1f));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.style));
+    Board b;
+    b.AddRow(0, 3, 0);
+    auto* hero = b.AddCharacter(0, 0);
+    hero->movementStyle = c.style;
+    hero->idleAnimationName = "Idle";
+    hero->walkAnimationName = "Walk";
+    Animator* animator = GiveAnimator(*hero);
+    auto* source = hero->GetSceneObject().AddComponent<AudioSource>();
+    hero->myAudioSource = Ref<AudioSource>(source);
+    hero->walkSound = walk;
+    hero->jumpSound = hop;
+    b.Run(1);
+
+    hero->Step(1, 0);
+    EXPECT_EQ(animator->IsTriggerSet("Walk"), c.walks);
+    EXPECT_EQ(animator->IsTriggerSet("Jump"), !c.walks);
+    EXPECT_EQ(source->clip, c.walks ? walk : hop);
+    EXPECT_EQ(source->loop, c.walks);
+    EXPECT_TRUE(source->IsPlaying());
+    b.RunSeconds(0.5);
+    ASSERT_TRUE(hero->idle);
+    silent->Advance(0.5);
+    EXPECT_EQ(source->IsPlaying(), c.walks) << "the walk sound loops on; the hop has played out";
+
+    hero->PlayIdleAnimation();
+    EXPECT_EQ(animator->IsTriggerSet("Idle"), c.walks) << "a jumper is never sent to Idle";
+    EXPECT_FALSE(source->IsPlaying()) << "the step sound is stopped";
+  }
 }
 
 // Ground that always carries characters one cell towards +z in 0.2 s.

@@ -63,8 +63,9 @@ TEST_F(HitsTest, AHitCostsALifeAndInvincibilityLastsItsTimeInPhysicsSteps) {
   EXPECT_TRUE(player->IsInvincible()) << "74 steps of 0.02 s are not yet 1.5 s";
   board.Run(3, 0.02);  // 1.5 s of steps from the hit, and one more to clear the flag
   EXPECT_FALSE(player->IsInvincible());
+  ASSERT_GT(player->RunningRoutineCount(), 0) << "the last flash cycle has not finished yet";
   Strike();
-  EXPECT_EQ(player->lives, 1);
+  EXPECT_EQ(player->lives, 1) << "counted all the same";
   EXPECT_EQ(dead, 0);
 
   // Other tags do nothing.
@@ -120,6 +121,7 @@ TEST_F(HitsTest, TheFlashAlternatesAndEndsInTheNormalMaterials) {
   player->flashWhiteOnDamage = false;
   board.Run(1, 0.025);
   Strike();
+  EXPECT_GT(player->RunningRoutineCount(), 0) << "the flash keeps its timing without the flag";
   board.Run(1, 0.025);
   EXPECT_EQ(body->material, normal) << "without the flag nothing changes";
 }

@@ -48,9 +48,13 @@ TEST_F(LevelTilesTest, TakesItsModelFromThePoolNormalisesItAndLinksTheCell) {
   EXPECT_EQ(model.GetSceneObject().GetComponent<GroundCollider>()->levelTile.Get(), &tile->GetTransform());
   EXPECT_EQ(pool->myPool["Cell"].size(), 1u);
 
+  auto* cell = model.GetSceneObject().GetComponent<GroundCollider>();
+  cell->levelTile.Reset();
   tile->Initialize();
   EXPECT_EQ(tile->GetTransform().ChildCount(), 1) << "a second run makes no second model";
   EXPECT_EQ(pool->myPool["Cell"].size(), 1u);
+  EXPECT_EQ(tile->myPrefab.Get(), &model);
+  EXPECT_EQ(cell->levelTile.Get(), &tile->GetTransform()) << "it only links the cell again";
 }
 
 TEST_F(LevelTilesTest, AdoptsAHandMadeChildWithoutThePool) {

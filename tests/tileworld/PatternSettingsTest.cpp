@@ -116,6 +116,9 @@ TEST_F(PatternSettingsTest, RecordsThatLoad) {
        "<PatternSettingsContainer><patternPath> A &amp; B </patternPath>"
        "<levelTilePath><![CDATA[x<y]]></levelTilePath></PatternSettingsContainer>",
        {" A & B ", "x<y", 0, 0, 0}},
+      {"the largest board width and cell size",
+       "<PatternSettingsContainer><tiledSize>100</tiledSize><gridX>100</gridX></PatternSettingsContainer>",
+       {"", "", 100.0f, 100, 0}},
       {"a repeated element: the last one wins",
        "<PatternSettingsContainer><gridX>3</gridX><gridX>5</gridX></PatternSettingsContainer>", {"", "", 0, 5, 0}},
       {"byte order mark", "\xEF\xBB\xBF<PatternSettingsContainer><gridX>6</gridX></PatternSettingsContainer>",
@@ -171,6 +174,21 @@ TEST_F(PatternSettingsTest, RecordsThatFailLeaveTheSettingsEmpty) {
       {"not finite", "<PatternSettingsContainer><playerYOffset>inf</playerYOffset></PatternSettingsContainer>",
        {"'playerYOffset'"}},
       {"hexadecimal", "<PatternSettingsContainer><gridX>0x7</gridX></PatternSettingsContainer>", {"'gridX'"}},
+      // Every board formula multiplies or divides by these two.
+      {"no board width", "<PatternSettingsContainer>\n<gridX>0</gridX></PatternSettingsContainer>",
+       {"line 2", "'gridX' holds '0'", "from 1 to 100"}},
+      {"negative board width", "<PatternSettingsContainer><gridX>-7</gridX></PatternSettingsContainer>",
+       {"'gridX' holds '-7'", "from 1 to 100"}},
+      {"huge board width", "<PatternSettingsContainer><gridX>2147483647</gridX></PatternSettingsContainer>",
+       {"'gridX' holds '2147483647'"}},
+      {"board width one past the largest", "<PatternSettingsContainer><gridX>101</gridX></PatternSettingsContainer>",
+       {"'gridX' holds '101'"}},
+      {"no cell size", "<PatternSettingsContainer><patternPath>P</patternPath><tiledSize>0</tiledSize>"
+       "</PatternSettingsContainer>", {"'tiledSize' holds '0'", "above 0 and at most 100"}},
+      {"negative cell size", "<PatternSettingsContainer><tiledSize>-2</tiledSize></PatternSettingsContainer>",
+       {"'tiledSize' holds '-2'"}},
+      {"huge cell size", "<PatternSettingsContainer><tiledSize>1e30</tiledSize></PatternSettingsContainer>",
+       {"'tiledSize' holds '1e30'"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

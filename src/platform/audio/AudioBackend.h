@@ -30,6 +30,10 @@ class AudioBackend {
   virtual void SetMasterVolume(float volume) = 0;
   virtual float MasterVolume() const = 0;
 
+  // Moves the back end's clock on by a frame's unscaled seconds. A device keeps its own time;
+  // the silent back end ends its voices by this clock, so a long run does not keep them all.
+  virtual void Advance(double seconds) {}
+
   // An opened back end. Headless gives the silent one; otherwise the mixer, falling back to
   // the silent one with a single warning when no sound device opens.
   static std::unique_ptr<AudioBackend> Create(bool headless);

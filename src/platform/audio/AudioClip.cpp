@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -28,7 +29,28 @@ void PutTag(std::uint8_t* at, const char* tag) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, bool seamlessLoop)
-    : name(std::move(name)), samples(std::move(samples)), seamlessLoop(seamlessLoop), id(gNextId++) {}
+    : name(std::move(name)),
+      samples(std::move(samples)),
+      sampleCount(this->samples.size()),
+      seamlessLoop(seamlessLoop),
+      id(gNextId++) {}
+
+AudioClip::AudioClip(std::string name, std::size_t sampleCount, bool seamlessLoop,
+                     std::function<std::vector<float>()> make)
+    : name(std::move(name)), make(std::move(make)), sampleCount(sampleCount), seamlessLoop(seamlessLoop), id(gNextId++) {}
+
+const std::vector<float>& AudioClip::Samples() const {
+  if (make) {
+    samples = std::exchange(make, nullptr)();
+    // The length was told before the samples existed; it stays what was told.
+    if (samples.size() != sampleCount) {
+      Log::Error("Sound \"" + name + "\" was made with " + std::to_string(samples.size()) + " samples where " +
+                 std::to_string(sampleCount) + " were expected");
+      samples.resize(sampleCount, 0.0f);
+    }
+  }
+  return samples;
+}
 
 AudioClip AudioClip::FromInt16(std::string name, const std::vector<std::int16_t>& samples, bool seamlessLoop) {
   std::vector<float> converted(samples.size());
@@ -38,13 +60,14 @@ AudioClip AudioClip::FromInt16(std::string name, const std::vector<std::int16_t>
 
 float AudioClip::Peak() const {
   float peak = 0.0f;
-  for (float s : samples) peak = std::max(peak, std::fabs(s));
+  for (float s : Samples()) peak = std::max(peak, std::fabs(s));
   return peak;
 }
 
 std::vector<std::int16_t> AudioClip::ToInt16() const {
-  std::vector<std::int16_t> out(samples.size());
-  std::transform(samples.begin(), samples.end(), out.begin(), [](float s) {
+  const std::vector<float>& from = Samples();
+  std::vector<std::int16_t> out(from.size());
+  std::transform(from.begin(), from.end(), out.begin(), [](float s) {
     return std::int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
   });
   return out;

@@ -1,8 +1,11 @@
 #pragma once
 // A mono sound at 44100 Hz, held as float samples in [-1, 1]. Clips never change once made,
 // so back ends may cache whatever they convert a clip into under its Id().
+// A clip may be made lazily: its length is known at once, its samples are made (or read from a
+// cache) the first time something asks for them, so a run that plays nothing makes nothing.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,15 +18,21 @@ class AudioClip {
 
   // seamlessLoop marks a clip made so that its last sample runs on into its first.
   AudioClip(std::string name, std::vector<float> samples, bool seamlessLoop = false);
+  // A clip of `sampleCount` samples that `make` makes when they are first asked for.
+  AudioClip(std::string name, std::size_t sampleCount, bool seamlessLoop, std::function<std::vector<float>()> make);
   // 16-bit PCM, full scale 32767.
   static AudioClip FromInt16(std::string name, const std::vector<std::int16_t>& samples,
                              bool seamlessLoop = false);
 
   const std::string& Name() const { return name; }
-  const std::vector<float>& Samples() const { return samples; }
-  std::size_t SampleCount() const { return samples.size(); }
+  // Makes the samples of a lazy clip first.
+  const std::vector<float>& Samples() const;
+  // Known without making anything.
+  std::size_t SampleCount() const { return sampleCount; }
   // Seconds.
-  double Length() const { return double(samples.size()) / kSampleRate; }
+  double Length() const { return double(sampleCount) / kSampleRate; }
+  // False for a lazy clip whose samples nothing has asked for yet.
+  bool SamplesMade() const { return !make; }
   bool SeamlessLoop() const { return seamlessLoop; }
   // Largest absolute sample value.
   float Peak() const;
@@ -39,7 +48,9 @@ class AudioClip {
 
  private:
   std::string name;
-  std::vector<float> samples;
+  mutable std::vector<float> samples;
+  mutable std::function<std::vector<float>()> make;  // empty once the samples are there
+  std::size_t sampleCount;
   bool seamlessLoop;
   std::uint64_t id;
 };

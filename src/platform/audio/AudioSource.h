@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundGroups.h"
 #include "platform/core/Behaviour.h"
 
 namespace grel {
@@ -18,6 +19,7 @@ class AudioSource : public Behaviour {
   // Plays the clip whenever the source wakes up: when it is created and each time it is
   // enabled again after having been disabled (which stopped it).
   bool playOnCreate = false;
+  SoundGroup group = SoundGroup::Effects;
 
   // Starts `clip` from its beginning, cutting off what the source was playing before.
   // Without a clip, or while the source is not active and enabled, nothing plays (a warning).
@@ -34,6 +36,11 @@ class AudioSource : public Behaviour {
   // The back end's voice of the current clip, or AudioBackend::kNoVoice.
   int Voice() const { return voice_; }
 
+  // Brings every live source's sounds to its current volume (after a group's change).
+  static void RefreshAllVolumes();
+
+  AudioSource();
+  ~AudioSource() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroyed() override;
@@ -41,9 +48,14 @@ class AudioSource : public Behaviour {
  private:
   bool CanPlay(const char* what) const;
   void StopAll();
+  void RefreshVolume();
 
+  struct OneShot {
+    int voice;
+    float scale;
+  };
   int voice_ = 0;
-  std::vector<int> oneShots_;
+  std::vector<OneShot> oneShots_;
 };
 
 }  // namespace grel

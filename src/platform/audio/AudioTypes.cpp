@@ -6,11 +6,13 @@
 namespace grel {
 
 void RegisterAudioTypes() {
+  RegisterEnum<SoundGroup>({{SoundGroup::Effects, "Effects"}, {SoundGroup::Music, "Music"}});
   TypeRegistry::Register<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::clip)
       .Field("loop", &AudioSource::loop)
       .Field("volume", &AudioSource::volume)
       .Field("playOnCreate", &AudioSource::playOnCreate)
+      .Field("group", &AudioSource::group)
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop);
 }

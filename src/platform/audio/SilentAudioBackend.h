@@ -24,7 +24,7 @@ class SilentAudioBackend : public AudioBackend {
   float MasterVolume() const override { return masterVolume; }
 
   // Moves the clock on by that many seconds (negative values are ignored).
-  void Advance(double seconds);
+  void Advance(double seconds) override;
   double Now() const { return now; }
 
   int PlayCount() const { return playCount; }

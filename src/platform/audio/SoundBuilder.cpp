@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <type_traits>
+#include <utility>
 
 namespace grel {
 namespace {
@@ -11,6 +14,29 @@ constexpr double kRate = AudioClip::kSampleRate;
 // Harmonics above this are left out so nothing folds back below the Nyquist frequency.
 constexpr double kHarmonicCeiling = 16000.0;
 constexpr int kMaxHarmonics = 24;
+
+// The plan being made by PlanOf, if any: every builder notes its parameters into it.
+SoundBuilder::Plan* gPlanning = nullptr;
+
+// FNV-1a over the bytes of each value noted.
+void NoteBytes(const void* bytes, std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  for (std::size_t i = 0; i < size; ++i) gPlanning->fingerprint = (gPlanning->fingerprint ^ p[i]) * 0x100000001b3ull;
+}
+template <class... V>
+void Note(const V&... values) {
+  static_assert((std::is_arithmetic_v<V> && ...));
+  (NoteBytes(&values, sizeof values), ...);
+}
+void NoteText(std::string_view text) {
+  Note(text.size());
+  NoteBytes(text.data(), text.size());
+}
+void NoteEnvelope(const SoundBuilder::Envelope& e) { Note(e.attack, e.release, e.decay); }
+
+// A field added to a part must be noted in its fingerprint below; these sizes say when one was.
+static_assert(sizeof(SoundBuilder::Tone) == 12 * sizeof(double), "note a new Tone field in AddTone's plan");
+static_assert(sizeof(SoundBuilder::Noise) == 10 * sizeof(double), "note a new Noise field in AddNoise's plan");
 
 double Smooth(double x) {
   x = std::clamp(x, 0.0, 1.0);
@@ -29,8 +55,26 @@ double HarmonicWeight(SoundBuilder::Wave wave, int k) {
 }
 }  // namespace
 
+SoundBuilder::Plan SoundBuilder::PlanOf(const std::function<AudioClip()>& recipe) {
+  Plan plan;
+  plan.fingerprint = 0xcbf29ce484222325ull;
+  Plan* outer = std::exchange(gPlanning, &plan);
+  Note(kVersion, int(AudioClip::kSampleRate));
+  recipe();
+  gPlanning = outer;
+  return plan;
+}
+
 SoundBuilder::SoundBuilder(double seconds, std::uint32_t seed)
-    : samples(SampleAt(seconds), 0.0f), noiseState(seed == 0 ? 0x9e3779b9u : seed) {}
+    : sampleCount(SampleAt(seconds)), noiseState(seed == 0 ? 0x9e3779b9u : seed), rendering(gPlanning == nullptr) {
+  if (rendering) samples.assign(sampleCount, 0.0f);
+  else Note(seconds, seed);
+}
+
+void SoundBuilder::Describe(std::initializer_list<double> parameters) {
+  if (rendering) return;
+  for (double p : parameters) Note(p);
+}
 
 std::size_t SoundBuilder::SampleAt(double seconds) {
   return std::size_t(std::max(0.0, std::round(seconds * kRate)));
@@ -54,6 +98,11 @@ float SoundBuilder::NextNoise() {
 }
 
 void SoundBuilder::AddTone(const Tone& tone) {
+  if (!rendering) {
+    Note(0, tone.start, tone.length, tone.freqFrom, tone.freqTo, tone.glide, int(tone.wave), tone.gain);
+    NoteEnvelope(tone.envelope);
+    return Note(tone.vibratoHz, tone.vibratoCents, tone.brightness);
+  }
   const std::size_t first = SampleAt(tone.start);
   const std::size_t last = std::min(samples.size(), SampleAt(tone.start + tone.length));
   const double glide = tone.glide > 0.0 ? tone.glide : tone.length;
@@ -81,6 +130,11 @@ void SoundBuilder::AddTone(const Tone& tone) {
 }
 
 void SoundBuilder::AddNoise(const Noise& noise) {
+  if (!rendering) {
+    Note(1, noise.start, noise.length, noise.gain);
+    NoteEnvelope(noise.envelope);
+    return Note(noise.bandFrom, noise.bandTo, noise.resonance, noise.lowpass);
+  }
   const std::size_t first = SampleAt(noise.start);
   const std::size_t last = std::min(samples.size(), SampleAt(noise.start + noise.length));
   const double bandTo = noise.bandTo > 0.0 ? noise.bandTo : noise.bandFrom;
@@ -107,6 +161,7 @@ void SoundBuilder::AddNoise(const Noise& noise) {
 }
 
 void SoundBuilder::Mix(const SoundBuilder& other, double start, float gain) {
+  if (!rendering) return Note(2, other.sampleCount, start, gain);  // the other builder's parts are noted already
   const std::size_t first = SampleAt(start);
   for (std::size_t i = 0; i < other.samples.size() && first + i < samples.size(); ++i)
     samples[first + i] += other.samples[i] * gain;
@@ -121,6 +176,13 @@ float ScaleToPeak(const std::vector<float>& samples, float peak) {
 }  // namespace
 
 AudioClip SoundBuilder::FinishLoop(std::string name, float peak) const {
+  if (!rendering) {
+    Note(3, peak);
+    NoteText(name);
+    gPlanning->sampleCount = sampleCount;
+    gPlanning->seamlessLoop = true;
+    return AudioClip(std::move(name), {}, true);
+  }
   std::vector<float> out = samples;
   const float scale = ScaleToPeak(out, peak);
   for (float& s : out) s *= scale;
@@ -128,6 +190,13 @@ AudioClip SoundBuilder::FinishLoop(std::string name, float peak) const {
 }
 
 AudioClip SoundBuilder::Finish(std::string name, float peak, double fade, bool seamlessLoop) const {
+  if (!rendering) {
+    Note(4, peak, fade, seamlessLoop);
+    NoteText(name);
+    gPlanning->sampleCount = sampleCount;
+    gPlanning->seamlessLoop = seamlessLoop;
+    return AudioClip(std::move(name), {}, seamlessLoop);
+  }
   std::vector<float> out = samples;
   const float scale = ScaleToPeak(out, peak);
   const std::size_t fadeSamples = std::min(out.size() / 2, SampleAt(fade));

@@ -3,6 +3,9 @@
 // envelopes, filtered noise, and a finish that sets the level and fades the ends.
 // Times are in seconds from the start of the clip, frequencies in hertz.
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -11,6 +14,10 @@ namespace grel {
 
 class SoundBuilder {
  public:
+  // Bump when the way samples are made from the parameters changes (this class's maths, or the
+  // code of a recipe that writes Samples() itself): every cached clip is then made again.
+  static constexpr int kVersion = 1;
+
   enum class Wave { Sine, Triangle, Square, Saw };
 
   // The envelope every part shares: linear rises and falls with rounded corners, so no part
@@ -47,8 +54,26 @@ class SoundBuilder {
     double lowpass = 0.0;     // extra two-pole low-pass at this cutoff, 0 for none
   };
 
-  // A silent buffer of the given length; seed drives every noise part added.
+  // What a recipe (a function that builds a clip) would make, without making it: its length,
+  // whether it loops, and a fingerprint of kVersion and every parameter the recipe gives its
+  // builders, so that a changed parameter changes the fingerprint. Takes microseconds, where
+  // making the clip can take a good part of a second.
+  struct Plan {
+    std::size_t sampleCount = 0;
+    bool seamlessLoop = false;
+    std::uint64_t fingerprint = 0;
+  };
+  static Plan PlanOf(const std::function<AudioClip()>& recipe);
+
+  // A silent buffer of the given length; seed drives every noise part added. While PlanOf runs,
+  // a builder only notes what it is given and makes no samples.
   SoundBuilder(double seconds, std::uint32_t seed);
+
+  // Notes parameters that a recipe uses outside AddTone, AddNoise and Mix (when it writes
+  // Samples() itself), so that they count in its fingerprint.
+  void Describe(std::initializer_list<double> parameters);
+  // False while planning: Samples() is then empty, and a recipe's own loops over it do nothing.
+  bool Rendering() const { return rendering; }
 
   void AddTone(const Tone& tone);
   void AddNoise(const Noise& noise);
@@ -74,7 +99,9 @@ class SoundBuilder {
   float NextNoise();
 
   std::vector<float> samples;
+  std::size_t sampleCount;
   std::uint32_t noiseState;
+  bool rendering;
 };
 
 }  // namespace grel

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 
 #include "platform/audio/SoundBuilder.h"
 
@@ -51,11 +52,17 @@ const Entry kClips[] = {
     {"coin", &Synth::Coin},         {"pot", &Synth::Pot},           {"step", &Synth::Step},
     {"hop", &Synth::Hop},           {"spikeUp", &Synth::SpikeUp},   {"spikeDown", &Synth::SpikeDown},
     {"chop", &Synth::Chop},         {"shot", &Synth::Shot},         {"platform", &Synth::Platform},
-    {"button", &Synth::Button},     {"door", &Synth::Door},         {"carEngine", &Synth::CarEngine},
+    {"button", &Synth::Button},     {"door", &Synth::Door},         {"flame", &Synth::Flame},
+    {"slide", &Synth::Slide},       {"spawn", &Synth::Spawn},       {"carEngine", &Synth::CarEngine},
     {"trainHorn", &Synth::TrainHorn}, {"win", &Synth::Win},         {"lose", &Synth::Lose},
     {"click", &Synth::Click},       {"menuMusic", &Synth::MenuMusic},
+    {"levelMusic", &Synth::LevelMusic}, {"floorMusic", &Synth::FloorMusic}, {"raceMusic", &Synth::RaceMusic},
     {"stomp", &Synth::Stomp},       {"scuttle", &Synth::Scuttle},   {"swish", &Synth::Swish},
     {"squelch", &Synth::Squelch},   {"poof", &Synth::Poof},         {"splat", &Synth::Splat},
+    {"runStart", &Synth::RunStart}, {"treasure", &Synth::Treasure}, {"runOver", &Synth::RunOver},
+    {"runMusic", &Synth::RunMusic},
+    {"hurt", &Synth::Hurt},         {"shield", &Synth::Shield},     {"ready", &Synth::Ready},
+    {"fall", &Synth::Fall},
 };
 }  // namespace
 
@@ -63,6 +70,12 @@ std::unique_ptr<AudioClip> Synth::Make(std::string_view name) {
   for (const Entry& e : kClips)
     if (e.name == name) return std::make_unique<AudioClip>(e.make());
   return nullptr;
+}
+
+std::optional<SoundBuilder::Plan> Synth::Plan(std::string_view name) {
+  for (const Entry& e : kClips)
+    if (e.name == name) return SoundBuilder::PlanOf(e.make);
+  return std::nullopt;
 }
 
 std::vector<std::string_view> Synth::Names() {
@@ -211,16 +224,57 @@ AudioClip Synth::Door() {
   return b.Finish("door", 0.8f);
 }
 
+AudioClip Synth::Flame() {
+  // Air rushing into a flame (low band rising), a roar under it, and a few sharp crackles.
+  SoundBuilder b(0.6, 71);
+  b.AddNoise({.length = 0.55, .gain = 1.4f, .envelope = {.attack = 0.06, .release = 0.25},
+              .bandFrom = 250.0, .bandTo = 900.0, .resonance = 0.8});
+  b.AddNoise({.length = 0.5, .gain = 0.9f, .envelope = {.attack = 0.03, .release = 0.3}, .lowpass = 180.0});
+  Dice dice{9};
+  for (double at = 0.08; at < 0.5; at += dice.Between(0.04, 0.1))
+    b.AddNoise({.start = at, .length = 0.02, .gain = float(dice.Between(0.4, 0.8)),
+                .envelope = {.attack = 0.001, .release = 0.008, .decay = 0.004}, .bandFrom = dice.Between(2500.0, 4500.0),
+                .resonance = 2.0});
+  return b.Finish("flame", 0.6f);
+}
+
+AudioClip Synth::Slide() {
+  // A soft skid: a band of noise sweeping down with a faint whistle over it.
+  SoundBuilder b(0.34, 73);
+  b.AddNoise({.length = 0.32, .gain = 1.0f, .envelope = {.attack = 0.02, .release = 0.12},
+              .bandFrom = 2600.0, .bandTo = 1200.0, .resonance = 2.5});
+  b.AddTone({.length = 0.3, .freqFrom = 1400.0, .freqTo = 900.0, .gain = 0.12f,
+             .envelope = {.attack = 0.02, .release = 0.1}});
+  return b.Finish("slide", 0.5f);
+}
+
+AudioClip Synth::Spawn() {
+  // A winch hauling a lift up: a buzzing motor rising in pitch, ratchet ticks, then a clank.
+  SoundBuilder b(1.1, 79);
+  b.AddTone({.length = 0.95, .freqFrom = 70.0, .freqTo = 140.0, .wave = Wave::Saw, .gain = 0.35f,
+             .envelope = {.attack = 0.05, .release = 0.1}, .brightness = 0.5});
+  for (double at = 0.05; at < 0.9; at += 0.07)
+    b.AddNoise({.start = at, .length = 0.02, .gain = 0.5f, .envelope = {.attack = 0.001, .release = 0.008, .decay = 0.005},
+                .bandFrom = 1800.0, .resonance = 3.0});
+  AddMetal(b, 0.95, 0.15, 480.0, 480.0, 0.35f, 0.04);
+  AddThud(b, 0.95, 0.15, 120.0, 70.0, 0.6f, 0.04);
+  return b.Finish("spawn", 0.7f);
+}
+
 AudioClip Synth::CarEngine() {
   // Built from whole cycles only: every part repeats exactly after one second, so the clip loops
   // without a seam. Firing at 70 Hz with a 4 Hz wobble, harmonics for the exhaust's buzz, and
   // noise bursts gated at the half-rate of the firing for roughness.
-  constexpr double kFire = 70.0, kWobble = 4.0, kWobbleDepth = 0.6, kGate = 35.0;
-  SoundBuilder b(1.0, 71);
+  constexpr double kFire = 70.0, kWobble = 4.0, kWobbleDepth = 0.6, kGate = 35.0, kLowpass = 700.0;
+  constexpr double kSecondHarmonic = 0.8, kSteady = 0.8, kPulsed = 0.2, kRough = 1.2;
+  constexpr int kHarmonics = 12;
+  constexpr std::uint32_t kSeed = 71;
+  SoundBuilder b(1.0, kSeed);
+  b.Describe({kFire, kWobble, kWobbleDepth, kGate, kLowpass, kSecondHarmonic, kSteady, kPulsed, kRough, kHarmonics});
   std::vector<float>& s = b.Samples();
   const std::size_t n = s.size();
   std::vector<float> noise(n);
-  std::uint32_t state = 71;
+  std::uint32_t state = kSeed;
   for (float& v : noise) {
     state ^= state << 13;
     state ^= state >> 17;
@@ -228,7 +282,7 @@ AudioClip Synth::CarEngine() {
     v = float(double(state) / 2147483648.0 - 1.0);
   }
   // Two-pole low-pass run around the loop twice, so the filter's state at the end meets the start.
-  const double coef = 1.0 - std::exp(-kTwoPi * 700.0 / AudioClip::kSampleRate);
+  const double coef = 1.0 - std::exp(-kTwoPi * kLowpass / AudioClip::kSampleRate);
   double smooth = 0.0, smoother = 0.0;
   std::vector<float> rough(n);
   for (int pass = 0; pass < 2; ++pass)
@@ -240,9 +294,9 @@ AudioClip Synth::CarEngine() {
     const double t = double(i) / double(n);
     const double phase = kTwoPi * kFire * t + kWobbleDepth * std::sin(kTwoPi * kWobble * t);
     double tone = 0.0;
-    for (int k = 1; k <= 12; ++k) tone += (k == 2 ? 0.8 : 1.0 / k) * std::sin(k * phase);
+    for (int k = 1; k <= kHarmonics; ++k) tone += (k == 2 ? kSecondHarmonic : 1.0 / k) * std::sin(k * phase);
     const double pulse = std::pow(std::sin(std::numbers::pi * kGate * t), 2.0);
-    s[i] = float(tone * (0.8 + 0.2 * pulse) + 1.2 * rough[i] * pulse);
+    s[i] = float(tone * (kSteady + kPulsed * pulse) + kRough * rough[i] * pulse);
   }
   return b.FinishLoop("carEngine", 0.6f);
 }
@@ -416,6 +470,130 @@ AudioClip Synth::Splat() {
                 .resonance = 2.5});
   }
   return b.Finish("splat", 0.7f);
+}
+
+// ---- the endless run ----
+
+AudioClip Synth::RunStart() {
+  // A run begins: a quick rising fifth, the top note ringing with a bright partial over it.
+  SoundBuilder b(0.55, 101);
+  b.AddTone({.length = 0.09, .freqFrom = 523.25, .wave = Wave::Square, .gain = 0.45f,
+             .envelope = {.attack = 0.003, .release = 0.02}, .brightness = 0.5});
+  b.AddTone({.start = 0.08, .length = 0.45, .freqFrom = 783.99, .wave = Wave::Square, .gain = 0.45f,
+             .envelope = {.attack = 0.003, .release = 0.12, .decay = 0.2}, .vibratoHz = 6.0, .vibratoCents = 8.0,
+             .brightness = 0.5});
+  b.AddTone({.start = 0.08, .length = 0.35, .freqFrom = 1567.98, .gain = 0.12f,
+             .envelope = {.attack = 0.005, .release = 0.08, .decay = 0.12}});
+  return b.Finish("runStart", 0.65f);
+}
+
+AudioClip Synth::Treasure() {
+  // The gold out of a pot: three coins falling into the purse, each a little higher.
+  SoundBuilder b(0.5, 103);
+  const double notes[] = {1318.51, 1567.98, 2093.0};
+  for (int i = 0; i < 3; ++i)
+    b.AddTone({.start = 0.075 * i, .length = i == 2 ? 0.35 : 0.1, .freqFrom = notes[i], .wave = Wave::Square,
+               .gain = 0.35f, .envelope = {.attack = 0.002, .release = 0.04, .decay = i == 2 ? 0.12 : 0.05},
+               .brightness = 0.45});
+  b.AddNoise({.start = 0.15, .length = 0.2, .gain = 0.15f, .envelope = {.attack = 0.002, .release = 0.05, .decay = 0.05},
+              .bandFrom = 7000.0, .resonance = 2.0});
+  return b.Finish("treasure", 0.6f);
+}
+
+AudioClip Synth::RunOver() {
+  // The panel comes up: a soft low gong under a falling minor third, so it sits after the
+  // character's own lose sound without repeating it.
+  SoundBuilder b(1.1, 107);
+  b.AddTone({.length = 1.05, .freqFrom = 98.0, .freqTo = 92.0, .gain = 0.5f,
+             .envelope = {.attack = 0.004, .release = 0.3, .decay = 0.45}});
+  b.AddTone({.length = 1.0, .freqFrom = 98.0 * 2.76, .gain = 0.12f, .envelope = {.attack = 0.004, .release = 0.2, .decay = 0.25}});
+  b.AddTone({.start = 0.05, .length = 0.3, .freqFrom = 392.0, .wave = Wave::Triangle, .gain = 0.35f,
+             .envelope = {.attack = 0.01, .release = 0.08}, .brightness = 0.6});
+  b.AddTone({.start = 0.32, .length = 0.7, .freqFrom = 329.63, .wave = Wave::Triangle, .gain = 0.35f,
+             .envelope = {.attack = 0.01, .release = 0.3, .decay = 0.4}, .brightness = 0.6});
+  return b.Finish("runOver", 0.6f);
+}
+
+AudioClip Synth::RunMusic() {
+  // The endless run's loop: A minor at 112 beats a minute, Am - F - G - E over four bars, a
+  // driving bass in eighths, a plucked line over it and a muffled drum. Every note ends by the
+  // loop's end and the first starts from silence, so it joins with no seam.
+  constexpr double kBeat = 60.0 / 112.0, kBar = 4 * kBeat, kEighth = kBeat / 2;
+  constexpr int kBars = 4;
+  auto hz = [](int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); };
+  const int roots[kBars] = {45, 41, 43, 40};                       // A2 F2 G2 E2
+  const int lines[kBars][8] = {{69, 72, 76, 72, 69, 72, 76, 79},   // over A minor
+                               {69, 72, 77, 72, 69, 72, 77, 81},   // F
+                               {71, 74, 79, 74, 71, 74, 79, 83},   // G
+                               {68, 71, 76, 71, 68, 71, 76, 80}};  // E
+  SoundBuilder b(kBars * kBar, 109);
+  for (int bar = 0; bar < kBars; ++bar) {
+    const double at = bar * kBar;
+    for (int step = 0; step < 8; ++step) {
+      const double noteAt = at + step * kEighth;
+      b.AddTone({.start = noteAt, .length = kEighth * 0.9, .freqFrom = hz(roots[bar] + (step % 2 ? 12 : 0)),
+                 .wave = Wave::Triangle, .gain = 0.32f, .envelope = {.attack = 0.005, .release = 0.04, .decay = 0.12},
+                 .brightness = 0.5});
+      b.AddTone({.start = noteAt, .length = kEighth * 0.95, .freqFrom = hz(lines[bar][step]), .wave = Wave::Square,
+                 .gain = step % 4 == 0 ? 0.13f : 0.09f, .envelope = {.attack = 0.003, .release = 0.03, .decay = 0.09},
+                 .brightness = 0.35});
+    }
+    for (int beat = 0; beat < 4; ++beat) {
+      const double beatAt = at + beat * kBeat;
+      if (beat % 2 == 0)
+        b.AddTone({.start = beatAt, .length = 0.16, .freqFrom = 110.0, .freqTo = 45.0, .gain = 0.5f,
+                   .envelope = {.attack = 0.002, .release = 0.03, .decay = 0.06}});
+      else
+        b.AddNoise({.start = beatAt, .length = 0.12, .gain = 0.22f, .envelope = {.attack = 0.002, .release = 0.03, .decay = 0.04},
+                    .bandFrom = 1800.0, .resonance = 0.8, .lowpass = 5000.0});
+      b.AddNoise({.start = beatAt + kEighth, .length = 0.04, .gain = 0.07f,
+                  .envelope = {.attack = 0.002, .release = 0.01, .decay = 0.012}, .bandFrom = 7000.0, .resonance = 1.5});
+    }
+  }
+  return b.Finish("runMusic", 0.55f, 0.003, true);
+}
+
+// ---- the player's changes of state ----
+
+AudioClip Synth::Hurt() {
+  // A thump on armour and a yelp: a dull knock, a clank, and a short square note bent down.
+  SoundBuilder b(0.42, 89);
+  AddThud(b, 0.0, 0.14, 180.0, 70.0, 0.7f, 0.04);
+  AddMetal(b, 0.0, 0.2, 620.0, 560.0, 0.25f, 0.05);
+  b.AddTone({.start = 0.03, .length = 0.3, .freqFrom = Note(76), .freqTo = Note(64), .glide = 0.22,
+             .wave = Wave::Square, .gain = 0.38f, .envelope = {.attack = 0.004, .release = 0.08}, .brightness = 0.4});
+  return b.Finish("hurt", 0.7f);
+}
+
+AudioClip Synth::Shield() {
+  // A ward wrapping round: a quick shimmering run up a bright chord, ringing with vibrato.
+  SoundBuilder b(0.9, 97);
+  const int run[] = {76, 80, 83, 88};
+  for (int i = 0; i < 4; ++i)
+    b.AddTone({.start = 0.06 * i, .length = 0.6 - 0.06 * i, .freqFrom = Note(run[i]), .gain = 0.3f,
+               .envelope = {.attack = 0.005, .release = 0.25, .decay = 0.3}, .vibratoHz = 7.0, .vibratoCents = 18.0});
+  b.AddNoise({.length = 0.5, .gain = 0.12f, .envelope = {.attack = 0.05, .release = 0.2}, .bandFrom = 5000.0,
+              .bandTo = 8000.0, .resonance = 1.5});
+  return b.Finish("shield", 0.55f);
+}
+
+AudioClip Synth::Ready() {
+  // The ward gone: two soft bell notes, high then low, so the ear knows the danger is back.
+  SoundBuilder b(0.55, 101);
+  b.AddTone({.length = 0.3, .freqFrom = Note(84), .gain = 0.35f, .envelope = {.attack = 0.003, .release = 0.1, .decay = 0.12}});
+  b.AddTone({.start = 0.12, .length = 0.4, .freqFrom = Note(79), .gain = 0.35f,
+             .envelope = {.attack = 0.003, .release = 0.15, .decay = 0.16}});
+  return b.Finish("ready", 0.5f);
+}
+
+AudioClip Synth::Fall() {
+  // Falling away into the dark: a long whistle sliding down, with rushing air dying out.
+  SoundBuilder b(1.2, 103);
+  b.AddTone({.length = 1.1, .freqFrom = Note(84), .freqTo = Note(55), .glide = 1.0, .gain = 0.4f,
+             .envelope = {.attack = 0.01, .release = 0.4}, .vibratoHz = 5.0, .vibratoCents = 15.0});
+  b.AddNoise({.length = 1.0, .gain = 0.5f, .envelope = {.attack = 0.05, .release = 0.5}, .bandFrom = 1800.0,
+              .bandTo = 400.0, .resonance = 0.8});
+  return b.Finish("fall", 0.6f);
 }
 
 }  // namespace grel

@@ -1,9 +1,12 @@
 #include "platform/audio/SynthClips.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/audio/Synth.h"
 #include "platform/data/AssetLibrary.h"
 
@@ -11,10 +14,17 @@ namespace grel {
 
 void RegisterSynthClips() {
   for (std::string_view name : Synth::Names()) {
-    // Synthesis takes a while for the long clips; each one is made once per run.
     if (AssetLibrary<AudioClip>::Find(name)) continue;
-    std::unique_ptr<AudioClip> clip = Synth::Make(name);
-    if (clip) AssetLibrary<AudioClip>::Add(std::string(name), std::shared_ptr<AudioClip>(std::move(clip)));
+    // Synthesis takes a good part of a second for the long clips: a clip is made (or read from
+    // the cache) only when something first plays it, and a silent run makes none.
+    const std::optional<SoundBuilder::Plan> plan = Synth::Plan(name);
+    if (!plan) continue;
+    std::string key(name);
+    const std::uint64_t fingerprint = plan->fingerprint;
+    auto make = [key, fingerprint] {
+      return SoundCache::Samples(key, fingerprint, [&key] { return Synth::Make(key)->Samples(); });
+    };
+    AssetLibrary<AudioClip>::Add(key, std::make_shared<AudioClip>(key, plan->sampleCount, plan->seamlessLoop, make));
   }
 }
 

@@ -3,8 +3,9 @@
 // name them ("coin", "menuMusic", ...).
 namespace grel {
 
-// Synthesises each clip of Synth::Names() that the library does not hold yet and adds it under
-// its name; calling again adds nothing and keeps the clips already there.
+// Adds each clip of Synth::Names() that the library does not hold yet under its name, as a lazy
+// clip: its samples are made, or read from the SoundCache, when something first asks for them.
+// Calling again adds nothing and keeps the clips already there.
 void RegisterSynthClips();
 
 }  // namespace grel

@@ -1,18 +1,19 @@
 #include "platform/data/FieldCodec.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace grel {
 
-void FailAt(const YAML::Node& node, const std::string& reason) {
-  YAML::Mark mark = node.Mark();
-  bool known = mark.line >= 0;
-  throw LoadError(reason, known ? mark.line + 1 : 0, known ? mark.column + 1 : 0);
+float ReadFiniteFloat(const YAML::Node& n) {
+  const float v = ReadScalar<float>(n, "a number");
+  if (!std::isfinite(v)) FailAt(n, "expected a finite number, found \"" + n.Scalar() + "\"");
+  return v;
 }
 
 void ReadFloats(const YAML::Node& n, float* out, std::size_t min, std::size_t max, const char* what) {
   if (!n.IsSequence() || n.size() < min || n.size() > max) FailAt(n, std::string("expected ") + what);
-  for (std::size_t i = 0; i < n.size(); ++i) out[i] = ReadScalar<float>(n[i], "a number");
+  for (std::size_t i = 0; i < n.size(); ++i) out[i] = ReadFiniteFloat(n[i]);
 }
 
 void FieldCodec<Color>::Read(Color& v, const YAML::Node& n, LoadContext&) {
@@ -109,8 +110,11 @@ MethodArg ReadArg(const YAML::Node& n) {
     try {
       std::size_t used = 0;
       float f = std::stof(s, &used);
-      if (used == s.size()) return f;
-    } catch (...) {
+      if (used == s.size()) {
+        if (!std::isfinite(f)) FailAt(n, "expected a finite number, found \"" + s + "\"");
+        return f;
+      }
+    } catch (const std::logic_error&) {
     }
   }
   return s;

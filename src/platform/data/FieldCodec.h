@@ -10,7 +10,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -23,16 +22,10 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/data/LoadError.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace grel {
-
-// A file error with the place it was found (line and column count from 1; 0 when unknown).
-struct LoadError : std::runtime_error {
-  int line = 0, column = 0;
-  LoadError(const std::string& what, int l, int c) : std::runtime_error(what), line(l), column(c) {}
-};
-[[noreturn]] void FailAt(const YAML::Node& node, const std::string& reason);
 
 // What a field reader needs from the file being loaded.
 class LoadContext {
@@ -94,9 +87,12 @@ struct FieldCodec<int> : ValueCopy<int> {
   static void Read(int& v, const YAML::Node& n, LoadContext&) { v = ReadScalar<int>(n, "an integer"); }
   static void Write(const int& v, YAML::Node& n, SaveContext&) { n = v; }
 };
+// NaN and infinities are refused: they would spread through the physics and the camera.
+float ReadFiniteFloat(const YAML::Node& n);
+
 template <>
 struct FieldCodec<float> : ValueCopy<float> {
-  static void Read(float& v, const YAML::Node& n, LoadContext&) { v = ReadScalar<float>(n, "a number"); }
+  static void Read(float& v, const YAML::Node& n, LoadContext&) { v = ReadFiniteFloat(n); }
   static void Write(const float& v, YAML::Node& n, SaveContext&) { n = v; }
 };
 template <>

@@ -1,23 +1,29 @@
 #pragma once
 // The persistent store: integers by key, kept in one small text file in the per-user data folder.
 //
-// File format (text, '\n' line ends):
-//   grel-store 1
-//   key=value        one line per entry, keys sorted, value a decimal int
+// The file format is in StoreFile.h: a header, one key=value line per entry, and an end line with
+// the number of entries and a checksum, so that a cut or an edit is found.
 //
-// The file is read lazily on the first access after SetFile and written only by Save, atomically
-// (a temporary file beside it, flushed and synced, then renamed over the old one), so a crash or a
-// full disk never leaves a half-written store behind. A damaged file is reported once and read as
-// empty; the next Save replaces it.
+// The file is read lazily on the first access after SetFile and written by Save, atomically (a
+// temporary file beside it, flushed and synced, then renamed over the old one), so a crash or a
+// full disk never leaves a half-written store behind.
 //
-// Keys are non-empty and made of printable ASCII characters other than '='; any other key is
-// refused with a warning, so no key can break the line format.
+// A damaged file (a bad line, a cut, a wrong checksum, a folder where the file should be, a file
+// that cannot be read) loses nothing that can be read: every well-formed entry is kept, the
+// damaged file is renamed "store.damaged-<date>.txt" beside it, and the recovered entries are
+// written at once, so a second start has them even if the first never saved. It is reported
+// once in the log and once to the player (TakeNotice). When the damaged file cannot be moved
+// aside, nothing is ever written over it: Save fails and says why.
+//
+// Keys are 1 to 256 printable ASCII characters other than '='; any other key is refused with a
+// warning, so no key can break the line format. A store holds at most 10,000 keys.
 //
 // Main thread only: the store keeps one process-wide state and does no locking.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace grel {
@@ -46,6 +52,10 @@ class PersistentStore {
 
   // Whether a key may be stored (see the header comment).
   static bool IsValidKey(std::string_view key);
+
+  // What the player should be told about damage found when the file was read, once: the first
+  // call after the damage was found returns it, every later call nothing.
+  static std::optional<std::string> TakeNotice();
 
   // Test hook: called before each write to the temporary file with the number of bytes already
   // written; returning true makes that write fail as a full disk would. An empty function clears it.

@@ -1,7 +1,8 @@
 #include "platform/data/ResourceText.h"
 
 #include <fstream>
-#include <sstream>
+
+#include "platform/core/Log.h"
 
 namespace grel {
 namespace {
@@ -35,11 +36,34 @@ std::optional<std::filesystem::path> ResourceText::Locate(std::string_view resou
 std::optional<std::string> ResourceText::Load(std::string_view resourcePath) {
   auto file = Locate(resourcePath);
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string error;
+  auto text = ReadFile(*file, error);
+  if (!text) Log::Error(error);
+  return text;
+}
+
+std::optional<std::string> ResourceText::ReadFile(const std::filesystem::path& file, std::string& error,
+                                                  std::uintmax_t maxBytes) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    error = file.string() + ": cannot be read (" + ec.message() + ")";
+    return std::nullopt;
+  }
+  if (size > maxBytes) {
+    error = file.string() + ": the file is " + std::to_string(size) + " bytes, more than the " +
+            std::to_string(maxBytes) + " it may have; it is not read";
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string text;
+  text.resize(std::size_t(size));
+  if (in) in.read(text.data(), std::streamsize(size));
+  if (!in || std::size_t(in.gcount()) != text.size()) {
+    error = file.string() + ": cannot be read";
+    return std::nullopt;
+  }
+  return text;
 }
 
 }  // namespace grel

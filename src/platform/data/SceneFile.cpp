@@ -11,9 +11,14 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/data/ResourceText.h"
 #include "platform/data/TemplateStore.h"
+#include "platform/data/YamlText.h"
 
 namespace grel {
 namespace {
+
+// More objects than any hand-made scene or template holds (template copies counted whole): a
+// file past it is not ours, and building it would only take minutes and gigabytes.
+constexpr std::size_t kMaxObjects = 20000;
 
 const std::set<std::string> kObjectKeys = {"name", "id", "tag", "layer", "active", "position",
                                            "euler", "scale", "template", "components", "children"};
@@ -33,7 +38,7 @@ class FileBuilder final : public LoadContext {
   SceneObject* BuildObject(const YAML::Node& n, Transform* parent, const std::string& parentPath) {
     if (!n.IsMap()) FailAt(n, "expected an object (a map with name, components, children ...)");
     for (const auto& kv : n) {
-      const std::string key = kv.first.as<std::string>();
+      const std::string key = ReadScalar<std::string>(kv.first, "a key");
       if (!kObjectKeys.count(key)) FailAt(kv.first, "unknown object key \"" + key + "\"");
     }
     SceneObject* go;
@@ -41,8 +46,10 @@ class FileBuilder final : public LoadContext {
       std::string path = ReadScalar<std::string>(n["template"], "a template path");
       SceneObject* source = TemplateStore::Load(path);
       if (!source) FailAt(n["template"], "no usable template \"" + path + "\"");
+      CountObjects(n, source->FindAllInChildren<Transform>(true).size());
       go = copy_(*source);
     } else {
+      CountObjects(n, 1);
       go = make_("SceneObject");
     }
     created_.push_back(go);
@@ -73,7 +80,10 @@ class FileBuilder final : public LoadContext {
     }
     if (const YAML::Node comps = n["components"]) {
       if (!comps.IsSequence()) FailAt(comps, "expected a list of components");
-      for (const auto& c : comps) BuildComponent(*go, c);
+      // A second entry of a type would read into the same component again, over references
+      // still waiting to be bound: refused.
+      std::map<const TypeInfo*, int> listed;
+      for (const auto& c : comps) BuildComponent(*go, c, listed);
     }
     if (const YAML::Node kids = n["children"]) {
       if (!kids.IsSequence()) FailAt(kids, "expected a list of children");
@@ -111,11 +121,21 @@ class FileBuilder final : public LoadContext {
     FailAt(n, "unknown layer \"" + text + "\"");
   }
 
-  void BuildComponent(SceneObject& go, const YAML::Node& c) {
+  void CountObjects(const YAML::Node& at, std::size_t count) {
+    objects_ += count;
+    if (objects_ > kMaxObjects) FailAt(at, "more than " + std::to_string(kMaxObjects) + " objects in one file");
+  }
+
+  // Reads one entry of `components:`; `listed` holds the types read so far and their lines.
+  void BuildComponent(SceneObject& go, const YAML::Node& c, std::map<const TypeInfo*, int>& listed) {
     if (!c.IsMap() || !c["type"]) FailAt(c, "a component needs a type");
     std::string typeName = ReadScalar<std::string>(c["type"], "a component type");
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type) FailAt(c["type"], "unknown component type \"" + typeName + "\"");
+    const int line = c.Mark().line + 1;
+    if (const auto [it, fresh] = listed.emplace(type, line); !fresh)
+      FailAt(c, "the component \"" + typeName + "\" is given twice on this object (lines " +
+                    std::to_string(it->second) + " and " + std::to_string(line) + ")");
     Component* target = nullptr;
     if (type->type == typeid(Transform)) {
       target = &go.GetTransform();
@@ -132,7 +152,7 @@ class FileBuilder final : public LoadContext {
       }
     }
     for (const auto& kv : c) {
-      const std::string key = kv.first.as<std::string>();
+      const std::string key = ReadScalar<std::string>(kv.first, "a field name");
       if (key == "type") continue;
       if (key == "enabled") {
         if (auto* b = dynamic_cast<Behaviour*>(target)) b->SetEnabled(ReadScalar<bool>(kv.second, "true or false"));
@@ -168,19 +188,18 @@ class FileBuilder final : public LoadContext {
   std::vector<SceneObject*> created_;
   std::map<std::string, SceneObject*> ids_;
   std::map<std::string, SceneObject*> paths_;
+  std::size_t objects_ = 0;
 };
 
-void Report(std::string_view where, const LoadError& e) {
-  std::string place(where);
-  if (e.line > 0) place += ":" + std::to_string(e.line) + ":" + std::to_string(e.column);
-  Log::Error(place + ": " + e.what());
-}
+void Report(std::string_view where, const LoadError& e) { Log::Error(e.Describe(where)); }
 
-YAML::Node Parse(std::string_view text) {
+// Runs one reading step, turning a stray yaml-cpp exception into a refusal at its place.
+template <class Step>
+void Guarded(Step&& step) {
   try {
-    return YAML::Load(std::string(text));
-  } catch (const YAML::ParserException& e) {
-    throw LoadError(e.msg, e.mark.line + 1, e.mark.column + 1);
+    step();
+  } catch (const YAML::Exception& e) {
+    throw LoadError(e.msg, e.mark.line >= 0 ? e.mark.line + 1 : 0, e.mark.line >= 0 ? e.mark.column + 1 : 0);
   }
 }
 
@@ -250,13 +269,13 @@ YAML::Node WriteObject(const SceneObject& go, SaveContext& ctx) {
 
 bool SceneFile::LoadScene(World& world, const std::string& sceneName) {
   std::string path = "Scenes/" + sceneName;
-  auto text = ResourceText::Load(path);
-  if (!text) {
+  auto file = ResourceText::Locate(path);
+  if (!file) {
     Log::Error("Scene file \"" + path + "\" not found");
     return false;
   }
-  auto file = ResourceText::Locate(path);
-  return BuildScene(world, *text, file ? file->string() : path);
+  auto text = ResourceText::Load(path);
+  return text && BuildScene(world, *text, file->string());
 }
 
 bool SceneFile::BuildScene(World& world, std::string_view text, std::string_view where) {
@@ -265,11 +284,13 @@ bool SceneFile::BuildScene(World& world, std::string_view text, std::string_view
                       [&world](const SceneObject& source) { return world.Copy(source); });
   std::vector<SceneObject*> roots;
   try {
-    YAML::Node doc = Parse(text);
-    if (!doc.IsMap() || !doc["objects"] || !doc["objects"].IsSequence())
-      FailAt(doc, "a scene file needs a list `objects:`");
-    for (const auto& n : doc["objects"]) roots.push_back(builder.BuildObject(n, nullptr, ""));
-    builder.ResolvePending();
+    Guarded([&] {
+      YAML::Node doc = YamlText::Parse(text);
+      if (!doc.IsMap() || !doc["objects"] || !doc["objects"].IsSequence())
+        FailAt(doc, "a scene file needs a list `objects:`");
+      for (const auto& n : doc["objects"]) roots.push_back(builder.BuildObject(n, nullptr, ""));
+      builder.ResolvePending();
+    });
   } catch (const LoadError& e) {
     Report(where, e);
     // Nothing half-loaded is used: the whole file goes, before anything wakes up.
@@ -285,11 +306,14 @@ SceneObject* SceneFile::BuildTemplate(std::string_view text, std::string_view wh
   auto make = [](std::string name) { return TemplateStore::NewObject(std::move(name)); };
   FileBuilder builder(make, [make](const SceneObject& source) { return CopyObjectTree(source, make); });
   try {
-    YAML::Node doc = Parse(text);
-    if (!doc.IsMap() || !doc["object"] || !doc["object"].IsMap())
-      FailAt(doc, "a template file needs one `object:`");
-    SceneObject* root = builder.BuildObject(doc["object"], nullptr, "");
-    builder.ResolvePending();
+    SceneObject* root = nullptr;
+    Guarded([&] {
+      YAML::Node doc = YamlText::Parse(text);
+      if (!doc.IsMap() || !doc["object"] || !doc["object"].IsMap())
+        FailAt(doc, "a template file needs one `object:`");
+      root = builder.BuildObject(doc["object"], nullptr, "");
+      builder.ResolvePending();
+    });
     return root;
   } catch (const LoadError& e) {
     Report(where, e);
@@ -311,15 +335,35 @@ std::string SceneFile::WriteTemplate(const SceneObject& root) {
 }
 
 std::vector<std::string> SceneFile::LoadBuildList() {
+  const std::string path = "Scenes/build";
+  auto file = ResourceText::Locate(path);
+  if (!file) {
+    Log::Error("Build list \"" + path + "\" not found");
+    return {};
+  }
+  auto text = ResourceText::Load(path);
+  return text ? ParseBuildList(*text, file->string()) : std::vector<std::string>{};
+}
+
+std::vector<std::string> SceneFile::ParseBuildList(std::string_view text, std::string_view where) {
   std::vector<std::string> names;
-  auto text = ResourceText::Load("Scenes/build");
-  if (!text) return names;
   try {
-    YAML::Node doc = Parse(*text);
-    if (!doc["scenes"] || !doc["scenes"].IsSequence()) FailAt(doc, "expected `scenes: [...]`");
-    for (const auto& n : doc["scenes"]) names.push_back(ReadScalar<std::string>(n, "a scene name"));
+    Guarded([&] {
+      YAML::Node doc = YamlText::Parse(text);
+      if (!doc.IsMap() || !doc["scenes"] || !doc["scenes"].IsSequence()) FailAt(doc, "expected `scenes: [...]`");
+      std::map<std::string, int> lines;
+      for (const auto& n : doc["scenes"]) {
+        std::string name = ReadScalar<std::string>(n, "a scene name");
+        if (name.empty()) FailAt(n, "a scene name must not be empty");
+        const auto [it, fresh] = lines.emplace(name, n.Mark().line + 1);
+        if (!fresh)
+          FailAt(n, "the scene \"" + name + "\" is listed twice (lines " + std::to_string(it->second) + " and " +
+                        std::to_string(n.Mark().line + 1) + ")");
+        names.push_back(std::move(name));
+      }
+    });
   } catch (const LoadError& e) {
-    Report("Scenes/build", e);
+    Report(where, e);
     names.clear();
   }
   return names;

@@ -20,7 +20,10 @@
 //
 // References name objects of the same file by id or by a path of names from a root
 // ({object: "Board/Start_Symbol"}), templates by resource path ({template: "Templates/Pot"}).
-// A file that breaks the format is refused whole with its path, line, column and reason in the log.
+// A file that breaks the format is refused whole with its path, line, column and reason in the log:
+// beyond what YamlText refuses (YamlText.h), an unknown key, type or field, a value of the wrong
+// kind, a number that is not finite, a component type listed twice on one object, a reference
+// that finds nothing, and more than 20,000 objects (template copies counted whole).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +42,11 @@ class SceneFile {
   static SceneObject* BuildTemplate(std::string_view text, std::string_view where);
   // Writes an object tree in the template form (for tools and round trips).
   static std::string WriteTemplate(const SceneObject& root);
-  // The build list of scenes from resources/Scenes/build.yaml (`scenes: [Splash, Menu, ...]`).
+  // The build list of scenes from resources/Scenes/build.yaml (`scenes: [Splash, Menu, ...]`);
+  // empty, with the error in the log, when the file is missing or malformed.
   static std::vector<std::string> LoadBuildList();
+  // The build list from text (names non-empty, each once); `where` names it in errors.
+  static std::vector<std::string> ParseBuildList(std::string_view text, std::string_view where);
 };
 
 }  // namespace grel

@@ -16,6 +16,15 @@ struct Store {
   std::map<std::string, SceneObject*, std::less<>> byPath;  // null: tried and failed
   std::set<std::string, std::less<>> loading;
 };
+struct Format {
+  std::string name;
+  TemplateStore::FormatClaims claims;
+  TemplateStore::FormatReader read;
+};
+std::vector<Format>& Formats() {
+  static std::vector<Format> formats;
+  return formats;
+}
 Store& GetStore() {
   static Store store;
   return store;
@@ -49,14 +58,17 @@ SceneObject* TemplateStore::Load(std::string_view resourcePath) {
     return nullptr;
   }
   auto file = ResourceText::Locate(path);
-  auto text = ResourceText::Load(path);
-  if (!file || !text) {
-    Log::Error("Template \"" + path + "\" not found");
+  if (!file) Log::Error("Template \"" + path + "\" not found");
+  auto text = file ? ResourceText::Load(path) : std::nullopt;
+  if (!text) {
     store.byPath[path] = nullptr;
     return nullptr;
   }
   store.loading.insert(path);
-  SceneObject* root = SceneFile::BuildTemplate(*text, file->string());
+  SceneObject* root = nullptr;
+  auto format = std::find_if(Formats().begin(), Formats().end(), [&](const Format& f) { return f.claims(*text); });
+  if (format != Formats().end()) root = format->read(*text, file->string());
+  else root = SceneFile::BuildTemplate(*text, file->string());
   store.loading.erase(path);
   store.byPath[path] = root;
   return root;
@@ -89,6 +101,16 @@ std::string TemplateStore::PathOf(const SceneObject* templateRoot) {
   for (const auto& [path, root] : GetStore().byPath)
     if (root && root == templateRoot) return path;
   return {};
+}
+
+void TemplateStore::AddFormat(std::string name, FormatClaims claims, FormatReader read) {
+  for (Format& f : Formats())
+    if (f.name == name) {
+      f.claims = std::move(claims);
+      f.read = std::move(read);
+      return;
+    }
+  Formats().push_back({std::move(name), std::move(claims), std::move(read)});
 }
 
 void TemplateStore::Clear() {

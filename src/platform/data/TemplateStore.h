@@ -1,6 +1,7 @@
 #pragma once
 // The templates of the resource store: object trees loaded once from their files and never
 // changed; the game copies them into the world (World::Copy).
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ class TemplateStore {
   static std::vector<SceneObject*> LoadAll(std::string_view folder);
   // The resource path a template root was loaded from, or empty.
   static std::string PathOf(const SceneObject* templateRoot);
+  // Another template file format: files whose text `claims` accepts are built by `read` (null
+  // on error, with the error logged) instead of as template files. A second format of the same
+  // name replaces the first. Pattern files are one.
+  using FormatClaims = std::function<bool(std::string_view text)>;
+  using FormatReader = std::function<SceneObject*(std::string_view text, std::string_view file)>;
+  static void AddFormat(std::string name, FormatClaims claims, FormatReader read);
+
   // Forgets every template (tests switch resource roots).
   static void Clear();
 

@@ -40,6 +40,16 @@ Touch Input::TouchAt(int index) {
   return s ? Nth(s->Touches(), index) : Touch{};
 }
 
+bool Input::FocusLost() {
+  const InputSystem* s = Current();
+  return s && s->FocusLost();
+}
+
+bool Input::FocusGained() {
+  const InputSystem* s = Current();
+  return s && s->FocusGained();
+}
+
 bool Input::PointerHeld() {
   const InputSystem* s = Current();
   return s && s->PointerHeld();

@@ -40,6 +40,10 @@ class Input {
   static bool KeyPressed(Key key);  // went down this frame
   static bool KeyReleased(Key key);    // went up this frame
 
+  // ---- the window's focus: lost or got back this frame ----
+  static bool FocusLost();
+  static bool FocusGained();
+
   // ---- touches claimed by the interface (hidden from everything above) ----
   static int ClaimedTouchCount();
   static Touch ClaimedTouchAt(int index);

@@ -7,7 +7,9 @@
 namespace grel {
 
 struct InputEvent {
-  enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp };
+  // FocusLost and FocusGained: the window (the app, on a phone) lost or got back the player's
+  // attention; kept in recordings so a replay pauses where the session did.
+  enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, FocusLost, FocusGained };
 
   Kind kind = Kind::TouchDown;
   int fingerId = 0;
@@ -17,7 +19,9 @@ struct InputEvent {
   // since nothing on screen was aimed at.
   bool synthetic = false;
 
-  bool IsTouch() const { return kind != Kind::KeyDown && kind != Kind::KeyUp; }
+  bool IsTouch() const { return kind <= Kind::TouchCancel; }
+  bool IsKey() const { return kind == Kind::KeyDown || kind == Kind::KeyUp; }
+  bool IsFocus() const { return kind == Kind::FocusLost || kind == Kind::FocusGained; }
   bool operator==(const InputEvent&) const = default;
 
   static InputEvent Down(int finger, Vec2 at, bool synthetic = false) {
@@ -34,6 +38,9 @@ struct InputEvent {
   }
   static InputEvent Pressed(Key key) { return {Kind::KeyDown, 0, Vec2(0.0f), key, false}; }
   static InputEvent Released(Key key) { return {Kind::KeyUp, 0, Vec2(0.0f), key, false}; }
+  static InputEvent Focus(bool gained) {
+    return {gained ? Kind::FocusGained : Kind::FocusLost, 0, Vec2(0.0f), Key::Escape, false};
+  }
 };
 
 }  // namespace grel

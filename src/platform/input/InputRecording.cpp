@@ -54,12 +54,19 @@ struct Failure {
 std::optional<InputEvent> ParseEvent(const std::vector<std::string_view>& f, std::uint64_t& frame,
                                      Failure& failure) {
   if (f.size() < 4 || f[0] != "frame") {
-    failure.what = "expected 'frame <n> touch|gesture|key ...'";
+    failure.what = "expected 'frame <n> touch|gesture|key|focus ...'";
     return std::nullopt;
   }
   if (!ReadNumber(f[1], frame)) {
     failure.what = "bad frame number '" + std::string(f[1]) + "'";
     return std::nullopt;
+  }
+  if (f[2] == "focus") {
+    if (f.size() != 4 || (f[3] != "lost" && f[3] != "gained")) {
+      failure.what = "expected 'focus lost|gained'";
+      return std::nullopt;
+    }
+    return InputEvent::Focus(f[3] == "gained");
   }
   if (f[2] == "key") {
     Key key;
@@ -112,6 +119,10 @@ const char* TouchWord(InputEvent::Kind kind) {
       return "down";
     case InputEvent::Kind::KeyUp:
       return "up";
+    case InputEvent::Kind::FocusLost:
+      return "lost";
+    case InputEvent::Kind::FocusGained:
+      return "gained";
   }
   return "?";
 }
@@ -129,6 +140,7 @@ std::string InputRecording::HeaderLine(int width, int height, std::uint64_t seed
 
 std::string InputRecording::EventLine(std::uint64_t frame, const InputEvent& e) {
   std::string line = "frame " + std::to_string(frame) + " ";
+  if (e.IsFocus()) return line + "focus " + TouchWord(e.kind);
   if (!e.IsTouch()) return line + "key " + KeyName(e.key) + " " + TouchWord(e.kind);
   line += e.synthetic ? "gesture " : "touch ";
   line += std::to_string(e.fingerId) + " " + TouchWord(e.kind);
@@ -150,6 +162,8 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
   InputRecording recording;
   bool haveHeader = false;
   std::uint64_t lastFrame = 0;
+  std::size_t events = 0;
+  std::vector<int> fingersDown;
   int lineNumber = 0;
   auto refuse = [&](const std::string& what) {
     Log::Error("Input recording '" + std::string(sourceName) + "' line " + std::to_string(lineNumber) + ": " +
@@ -200,8 +214,26 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
     if (!event) return refuse(failure.what);
     if (frame < lastFrame)
       return refuse("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
+    if (frame > kMaxFrame)
+      return refuse("frame " + std::to_string(frame) + " is past the last frame a recording may have (" +
+                    std::to_string(kMaxFrame) + ")");
+    if (++events > kMaxEvents) return refuse("more than " + std::to_string(kMaxEvents) + " events");
+    std::vector<InputEvent>& inFrame = recording.frames[frame];
+    if (inFrame.size() >= kMaxEventsPerFrame)
+      return refuse("more than " + std::to_string(kMaxEventsPerFrame) + " events in frame " + std::to_string(frame));
+    if (event->IsTouch()) {
+      const auto down = std::find(fingersDown.begin(), fingersDown.end(), event->fingerId);
+      if (event->kind == InputEvent::Kind::TouchDown && down == fingersDown.end()) {
+        if (fingersDown.size() >= kMaxFingersDown)
+          return refuse("more than " + std::to_string(kMaxFingersDown) + " fingers down at once");
+        fingersDown.push_back(event->fingerId);
+      } else if ((event->kind == InputEvent::Kind::TouchUp || event->kind == InputEvent::Kind::TouchCancel) &&
+                 down != fingersDown.end()) {
+        fingersDown.erase(down);
+      }
+    }
     lastFrame = frame;
-    recording.frames[frame].push_back(*event);
+    inFrame.push_back(*event);
   }
   if (!haveHeader) {
     lineNumber = std::max(lineNumber, 1);
@@ -211,6 +243,13 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
 }
 
 std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxBytes) {
+    Log::Error("Input recording '" + path.string() + "': " + std::to_string(size) + " bytes, more than the " +
+               std::to_string(kMaxBytes) + " a recording may have");
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Error("Input recording '" + path.string() + "': cannot be read");

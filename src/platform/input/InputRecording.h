@@ -18,6 +18,7 @@
 //   frame <n> gesture <finger> canceled                    (never claimed by the interface)
 //   frame <n> key <name> down|up                      names: escape, space, enter, backspace,
 //                                                     up, down, left, right, w, a, s, d, p, f11
+//   frame <n> focus lost|gained                       the window lost or got back the focus
 // <n> counts the frames the input was read in, from 0; only frames with input have lines,
 // a frame's events are in the order they happened, and frame numbers never go down.
 // Positions are pixels from the bottom-left corner of the header's screen (a replay on a
@@ -29,7 +30,9 @@
 //   frame 14 touch 0 ended 700.5 360.0
 //   frame 30 key escape down
 //   frame 31 key escape up
-// A file that breaks any of these rules is refused as a whole, with an error naming its line.
+// A file that breaks any of these rules is refused as a whole, with an error naming its line; so is
+// one past the limits below, which a recording of real play never reaches and which keep a replay
+// from running for days or slowing to a crawl (every finger down is looked at each frame).
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -60,6 +63,13 @@ class InputRecording {
   static std::string HeaderLine(int width, int height);  // version 1
   static std::string EventLine(std::uint64_t frame, const InputEvent& event);
   std::string ToText() const;
+
+  // What a recording may hold (see the header comment).
+  static constexpr std::uintmax_t kMaxBytes = 64u << 20;  // the file
+  static constexpr std::size_t kMaxEvents = 1000000;      // in the whole recording
+  static constexpr std::size_t kMaxEventsPerFrame = 1000;
+  static constexpr std::uint64_t kMaxFrame = 100000000;   // 19 days at 60 frames a second
+  static constexpr std::size_t kMaxFingersDown = 32;      // at once
 };
 
 }  // namespace grel

@@ -26,6 +26,7 @@ void InputSystem::Reset() {
   held_.reset();
   down_.reset();
   up_.reset();
+  focusLost_ = focusGained_ = false;
   pointerHeld_ = pointerDown_ = pointerUp_ = false;
   stepDown_.reset();
   stepUp_.reset();
@@ -48,6 +49,7 @@ void InputSystem::Advance(const std::vector<InputEvent>& events) {
   }
   down_.reset();
   up_.reset();
+  focusLost_ = focusGained_ = false;
 
   // Events held back last frame come first: they happened before this frame's.
   std::vector<InputEvent> pending;
@@ -57,7 +59,9 @@ void InputSystem::Advance(const std::vector<InputEvent>& events) {
   std::vector<int> blockedFingers;
   std::bitset<kKeyCount> blockedKeys;
   for (const InputEvent& e : pending) {
-    if (e.IsTouch()) {
+    if (e.IsFocus()) {
+      (e.kind == InputEvent::Kind::FocusLost ? focusLost_ : focusGained_) = true;
+    } else if (e.IsTouch()) {
       const bool blocked =
           std::find(blockedFingers.begin(), blockedFingers.end(), e.fingerId) != blockedFingers.end();
       if (blocked || !ApplyTouch(e)) {
@@ -119,6 +123,8 @@ bool InputSystem::ApplyTouch(const InputEvent& e) {
       return true;
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp:
+    case InputEvent::Kind::FocusLost:
+    case InputEvent::Kind::FocusGained:
       break;
   }
   return true;

@@ -54,6 +54,9 @@ class InputSystem : public WorldSystem {
   bool PointerUpSinceStep() const { return stepPointerUp_; }
   bool KeyWentDownSinceStep(Key key) const { return stepDown_.test(std::size_t(key)); }
   bool KeyWentUpSinceStep(Key key) const { return stepUp_.test(std::size_t(key)); }
+  // The window lost or got back the focus this frame (both when it did both).
+  bool FocusLost() const { return focusLost_; }
+  bool FocusGained() const { return focusGained_; }
   std::uint64_t FramesRead() const { return framesRead_; }
 
  private:
@@ -76,6 +79,7 @@ class InputSystem : public WorldSystem {
   std::vector<InputEvent> waiting_;
   std::bitset<kKeyCount> held_, down_, up_;
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+  bool focusLost_ = false, focusGained_ = false;
   std::bitset<kKeyCount> stepDown_, stepUp_;
   bool stepPointerDown_ = false, stepPointerUp_ = false;
   Vec2 pointerPosition_{0.0f};

@@ -64,6 +64,11 @@ ScriptedInput& ScriptedInput::KeyStroke(Key key) {
   return KeyUp(key);
 }
 
+ScriptedInput& ScriptedInput::Focus(bool gained) {
+  At(0).push_back(InputEvent::Focus(gained));
+  return *this;
+}
+
 ScriptedInput& ScriptedInput::Wait(int frames) {
   cursor_ += std::max(frames, 0);
   return *this;

@@ -30,6 +30,8 @@ class ScriptedInput : public InputSource {
   ScriptedInput& KeyUp(Key key);
   // Down on the cursor frame, up on the next.
   ScriptedInput& KeyStroke(Key key);
+  // The window losing or getting back the focus, on the cursor frame.
+  ScriptedInput& Focus(bool gained);
   // Moves the cursor `frames` frames on (at least 0).
   ScriptedInput& Wait(int frames = 1);
 

@@ -143,8 +143,15 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
     case SDL_CONTROLLERDEVICEREMOVED:
       PadRemoved(SDL_JoystickID(event.cdevice.which));
       break;
+    case SDL_APP_WILLENTERBACKGROUND:  // a phone's app sent away
+      FocusLost();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      queued_.push_back(InputEvent::Focus(true));
+      break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusLost();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) queued_.push_back(InputEvent::Focus(true));
       break;
     default:
       break;
@@ -265,6 +272,7 @@ void SdlInput::FocusLost() {
   mouseDown_ = false;
   for (int k = 0; k < kKeyCount; ++k)
     if (keysDown_.test(std::size_t(k))) ReportKey(Key(k), false);
+  queued_.push_back(InputEvent::Focus(false));
 }
 
 Vec2 SdlInput::MouseToScreen(int x, int y, Uint32 windowId) const {

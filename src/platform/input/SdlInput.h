@@ -10,7 +10,8 @@
 //   game pad      the left stick past kStickThreshold makes one swipe per push (the stick
 //                 must come back under kStickRearm before the next); the d-pad makes swipes,
 //                 A a tap, B and Start report Escape.
-//   focus lost    every touch is canceled and every held key released, so nothing sticks.
+//   focus lost    every touch is canceled and every held key released, so nothing sticks;
+//                 then a FocusLost event (and FocusGained when it comes back) for the game.
 #include <SDL.h>
 
 #include <bitset>

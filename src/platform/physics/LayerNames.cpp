@@ -1,28 +1,26 @@
 #include "platform/physics/LayerNames.h"
 
-#include <utility>
-#include <vector>
-
 #include <yaml-cpp/yaml.h>
 
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/data/ResourceText.h"
+#include "platform/data/YamlText.h"
 
 namespace grel {
 
-bool LoadLayerNames(const std::filesystem::path& file) {
-  const std::string path = file.string();
-  YAML::Node root;
+std::optional<std::vector<std::pair<int, std::string>>> ParseLayerNames(std::string_view text, std::string_view where) {
+  const std::string path(where);
+  YAML::Node layers;
   try {
-    root = YAML::LoadFile(path);
-  } catch (const YAML::Exception& e) {
-    Log::Error("Layer names could not be read from " + path + ": " + e.what());
-    return false;
-  }
-  const YAML::Node layers = root["layers"];
-  if (!layers || !layers.IsMap()) {
-    Log::Error("Layer names in " + path + " must be a map under \"layers\" from layer number to name");
-    return false;
+    const char* shape = "layer names must be a map under \"layers\" from layer number to name";
+    const YAML::Node root = YamlText::Parse(text);
+    if (!root.IsMap() || !root["layers"]) FailAt(root, shape);
+    layers = root["layers"];
+    if (!layers.IsMap()) FailAt(layers, shape);
+  } catch (const LoadError& e) {
+    Log::Error("Layer names could not be read: " + e.Describe(path));
+    return std::nullopt;
   }
   std::vector<std::pair<int, std::string>> names;
   for (const auto& entry : layers) {
@@ -48,8 +46,20 @@ bool LoadLayerNames(const std::filesystem::path& file) {
     }
     names.emplace_back(layer, std::move(name));
   }
+  return names;
+}
+
+bool LoadLayerNames(const std::filesystem::path& file) {
+  std::string error;
+  const std::optional<std::string> text = ResourceText::ReadFile(file, error);
+  if (!text) {
+    Log::Error("Layer names could not be read: " + error);
+    return false;
+  }
+  auto names = ParseLayerNames(*text, file.string());
+  if (!names) return false;
   Layers::ClearNames();
-  for (auto& [layer, name] : names) Layers::SetName(layer, std::move(name));
+  for (auto& [layer, name] : *names) Layers::SetName(layer, std::move(name));
   return true;
 }
 

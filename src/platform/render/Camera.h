@@ -23,6 +23,13 @@ class Camera : public Behaviour {
   float nearClip = 0.3f;      // world units
   float farClip = 1000.0f;    // world units
   Color backgroundColor{0.53f, 0.71f, 0.80f, 1.0f};
+  // How much darker the screen's corners are drawn than its middle, 0 (none) to 1 (black);
+  // the interface is drawn over it untouched.
+  float vignette = 0.0f;
+  // Surfaces fade into the background colour from fogStart to fogEnd world units from the
+  // camera; with fogEnd no greater than fogStart there is no fog.
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height in world units (orthographic)
 

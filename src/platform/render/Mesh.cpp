@@ -151,6 +151,38 @@ Mesh Mesh::Plane() {
   return b.Build();
 }
 
+Mesh Mesh::Cone(int segments) {
+  segments = std::max(segments, 3);
+  FlatBuilder b({0, -0.25f, 0});
+  const Vec3 tip(0, 0.5f, 0), base(0, -0.5f, 0);
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = 2 * math::kPi * float(i) / float(segments);
+    const float a1 = 2 * math::kPi * float(i + 1) / float(segments);
+    const Vec3 r0(0.5f * std::cos(a0), 0, 0.5f * std::sin(a0));
+    const Vec3 r1(0.5f * std::cos(a1), 0, 0.5f * std::sin(a1));
+    b.Triangle(r0 + base, r1 + base, tip);
+    b.Triangle(base, r1 + base, r0 + base);
+  }
+  return b.Build();
+}
+
+Mesh Mesh::Arrow() {
+  // Two convex pieces, each wound from its own inside point.
+  FlatBuilder head({0, 0, 0.2f});
+  const float h = 0.5f;
+  const Vec3 tipTop(0, h, h), leftTop(-h, h, 0), rightTop(h, h, 0);
+  const Vec3 tipBottom(0, -h, h), leftBottom(-h, -h, 0), rightBottom(h, -h, 0);
+  head.Triangle(tipTop, leftTop, rightTop);
+  head.Triangle(tipBottom, rightBottom, leftBottom);
+  head.Quad(leftBottom, rightBottom, rightTop, leftTop);
+  head.Quad(tipBottom, leftBottom, leftTop, tipTop);
+  head.Quad(rightBottom, tipBottom, tipTop, rightTop);
+  const Mesh front = head.Build();
+  const Mesh box = Box();
+  return Merge({{&front, Mat4(1.0f)},
+                {&box, glm::translate(Mat4(1.0f), Vec3(0, 0, -0.25f)) * glm::scale(Mat4(1.0f), Vec3(0.4f, 1, 0.5f))}});
+}
+
 Mesh Mesh::Merge(const std::vector<Part>& parts) {
   std::vector<Vec3> positions, normals;
   std::vector<std::uint32_t> indices;
@@ -198,6 +230,8 @@ void Mesh::RegisterBuiltins() {
   if (!AssetLibrary<Mesh>::Find("Wedge")) AssetLibrary<Mesh>::Add("Wedge", std::make_shared<Mesh>(Wedge()));
   if (!AssetLibrary<Mesh>::Find("Plane")) AssetLibrary<Mesh>::Add("Plane", std::make_shared<Mesh>(Plane()));
   if (!AssetLibrary<Mesh>::Find("Pot")) AssetLibrary<Mesh>::Add("Pot", std::make_shared<Mesh>(Pot()));
+  if (!AssetLibrary<Mesh>::Find("Cone")) AssetLibrary<Mesh>::Add("Cone", std::make_shared<Mesh>(Cone(8)));
+  if (!AssetLibrary<Mesh>::Find("Arrow")) AssetLibrary<Mesh>::Add("Arrow", std::make_shared<Mesh>(Arrow()));
 }
 
 }  // namespace grel

@@ -32,13 +32,17 @@ class Mesh {
   static Mesh Sphere(int rings = 8, int segments = 12);  // at least 2 rings and 3 segments
   static Mesh Wedge();  // a ramp: full height at z = +0.5, down to the floor at z = -0.5
   static Mesh Plane();  // facing +y
+  static Mesh Cone(int segments = 8);  // axis along y, tip at y = +0.5; at least 3 segments
+  // A flat arrow pointing along +z: a head over the front half, a narrower shaft behind it.
+  static Mesh Arrow();
   // One mesh from several (composites that share a material draw in one call).
   static Mesh Merge(const std::vector<Part>& parts);
 
   // A clay pot with a lid and a knob: cylinders and a flattened sphere merged into one mesh.
   static Mesh Pot();
 
-  // The shared built-in meshes by name ("Box", "Cylinder", "Sphere", "Wedge", "Plane", "Pot"),
+  // The shared built-in meshes by name ("Box", "Cylinder", "Sphere", "Wedge", "Plane", "Pot",
+  // "Cone", "Arrow"),
   // or null.
   static std::shared_ptr<Mesh> Named(const std::string& name);
   // Puts the built-in meshes into AssetLibrary<Mesh> (again, harmlessly, if they are there).

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a mesh with a material at its object's transform. Both are shared assets; the material
 // may be swapped at any time (the damage flash and the spawner's lights do). Renderers that share
-// a mesh and a material are drawn together in one call.
+// a mesh and a material are drawn together in one call, whatever their tints: the tint travels
+// with each copy's instance data, so copies of one model can vary without materials of their own.
 #include <cstdint>
 #include <memory>
 
@@ -17,6 +18,7 @@ class MeshDrawer : public Behaviour {
   std::shared_ptr<Mesh> mesh;
   std::shared_ptr<Material> material;
   bool castShadows = true;
+  Color tint{1, 1, 1, 1};  // multiplies the material's colour and emission (display space)
 
   MeshDrawer();
   ~MeshDrawer() override;

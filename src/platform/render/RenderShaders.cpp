@@ -38,6 +38,9 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform float uNormalBias;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // distances from the eye where the fog begins and where it hides everything
 
 layout(location = 0) out vec4 oColor;
 
@@ -69,6 +72,7 @@ void main() {
   vec3 color = base.rgb * (ambient + uLightColor * (diffuse * shade)) + uEmission * vTint.rgb;
   // A gentle shoulder instead of a hard clip keeps bright colours from flattening out.
   color = color / (1.0 + 0.12 * color);
+  if (uFog.y > uFog.x) color = mix(color, uFogColor, smoothstep(uFog.x, uFog.y, distance(vWorld, uEye)));
   // Gamma 2: colours arrive squared and leave through a square root, close to sRGB and cheap.
   oColor = vec4(sqrt(clamp(color, 0.0, 1.0)), base.a);
 }
@@ -90,6 +94,44 @@ void main() {
 
 const char* const kShadowFragment = R"(
 void main() {}
+)";
+
+const char* const kVignetteVertex = R"(
+out vec2 vCentred;  // -1 to 1 across the screen
+
+// The screen less its middle, where the vignette leaves every pixel as it is: four bands of two
+// triangles each, so a software GL blends only the pixels that darken.
+const float kInner = 0.45;
+const vec2 kCorners[24] = vec2[24](
+    vec2(-1.0, kInner), vec2(1.0, kInner), vec2(1.0, 1.0), vec2(-1.0, kInner), vec2(1.0, 1.0), vec2(-1.0, 1.0),
+    vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, -kInner), vec2(-1.0, -1.0), vec2(1.0, -kInner), vec2(-1.0, -kInner),
+    vec2(-1.0, -kInner), vec2(-kInner, -kInner), vec2(-kInner, kInner), vec2(-1.0, -kInner), vec2(-kInner, kInner),
+    vec2(-1.0, kInner),
+    vec2(kInner, -kInner), vec2(1.0, -kInner), vec2(1.0, kInner), vec2(kInner, -kInner), vec2(1.0, kInner),
+    vec2(kInner, kInner));
+
+void main() {
+  vec2 p = kCorners[gl_VertexID];
+  vCentred = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kVignetteFragment = R"(
+in vec2 vCentred;
+
+uniform float uStrength;
+
+layout(location = 0) out vec4 oColor;
+
+void main() {
+  // An ellipse that follows the screen's shape: 0 in the middle, 1 in the corners. Inside 0.45
+  // (which holds the middle rectangle the triangles leave out) it stays untouched, and the
+  // fall-off is smooth so no ring shows.
+  float r = length(vCentred) * 0.70710678;
+  float dark = uStrength * smoothstep(0.45, 1.0, r);
+  oColor = vec4(0.0, 0.0, 0.0, dark);
+}
 )";
 
 }  // namespace grel::shaders

@@ -11,5 +11,9 @@ extern const char* const kSurfaceFragment;
 // Depth only, from the light.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
+// The screen's border, from gl_VertexID alone (24 vertices), darkening towards the corners
+// (blended over the finished scene).
+extern const char* const kVignetteVertex;
+extern const char* const kVignetteFragment;
 
 }  // namespace grel::shaders

@@ -20,13 +20,17 @@ void RegisterRenderTypes() {
       .Field("nearClip", &Camera::nearClip)
       .Field("farClip", &Camera::farClip)
       .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("vignette", &Camera::vignette)
+      .Field("fogStart", &Camera::fogStart)
+      .Field("fogEnd", &Camera::fogEnd)
       .Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize);
 
   TypeRegistry::Register<MeshDrawer>("MeshDrawer")
       .Field("mesh", &MeshDrawer::mesh)
       .Field("material", &MeshDrawer::material)
-      .Field("castShadows", &MeshDrawer::castShadows);
+      .Field("castShadows", &MeshDrawer::castShadows)
+      .Field("tint", &MeshDrawer::tint);
 
   TypeRegistry::Register<ParticleBurst>("ParticleBurst")
       .Field("lifetime", &ParticleBurst::lifetime)

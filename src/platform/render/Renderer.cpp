@@ -75,6 +75,7 @@ std::unique_ptr<Renderer> Renderer::Create() {
 
 Renderer::~Renderer() {
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
 }
 
 bool Renderer::Init() {
@@ -82,6 +83,9 @@ bool Renderer::Init() {
   }
   if (!surface_.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment)) return false;
   if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment)) return false;
+  if (!vignette_.Build("vignette", shaders::kVignetteVertex, shaders::kVignetteFragment)) return false;
+  vignetteStrength_ = vignette_.Uniform("uStrength");
+  glGenVertexArrays(1, &emptyVertexArray_);
   su_.viewProj = surface_.Uniform("uViewProj");
   su_.lightViewProj = surface_.Uniform("uLightViewProj");
   su_.normalBias = surface_.Uniform("uNormalBias");
@@ -94,6 +98,9 @@ bool Renderer::Init() {
   su_.shadowMap = surface_.Uniform("uShadowMap");
   su_.shadowStrength = surface_.Uniform("uShadowStrength");
   su_.shadowTexel = surface_.Uniform("uShadowTexel");
+  su_.eye = surface_.Uniform("uEye");
+  su_.fogColor = surface_.Uniform("uFogColor");
+  su_.fog = surface_.Uniform("uFog");
   shadowViewProj_ = shadow_.Uniform("uLightViewProj");
   glGenBuffers(1, &instanceBuffer_);
   const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -177,7 +184,6 @@ void Renderer::Gather(const World& world, const Camera& camera, const Mat4& view
   const Transform& eye = camera.GetTransform();
   const Vec3 eyePosition = eye.Position();
   const Vec3 eyeForward = eye.Forward();
-  const Vec4 white(1, 1, 1, 1);
 
   for (MeshDrawer* r : MeshDrawer::All()) {
     if (!r->mesh || !r->material || !Shown(*r, world)) continue;
@@ -203,13 +209,16 @@ void Renderer::Gather(const World& world, const Camera& camera, const Mat4& view
     if (!visible && !casts) continue;
 
     GpuMesh* gpu = GpuFor(r->mesh);
-    const InstanceData data = InstanceData::Make(r->drawModel_, white);
+    const InstanceData data = InstanceData::Make(r->drawModel_, LinearWithAlpha(r->tint));
     if (visible) {
-      if (r->material->transparent)
+      if (r->material->transparent) {
         blended_.push_back({gpu, r->material.get(), r->drawMirrored_, data,
                             glm::dot(r->drawCenter_ - eyePosition, eyeForward)});
-      else
-        BatchFor(opaqueIndex_, opaque_, gpu, r->material.get(), r->drawMirrored_).items.push_back(data);
+      } else {
+        Batch& batch = BatchFor(opaqueIndex_, opaque_, gpu, r->material.get(), r->drawMirrored_);
+        batch.items.push_back(data);
+        batch.depthSum += glm::dot(r->drawCenter_ - eyePosition, eyeForward);
+      }
       ++stats_.instances;
     }
     if (casts) {
@@ -246,10 +255,14 @@ void Renderer::GatherParticles(const World& world, const Camera& camera, const F
       const Mat4 model =
           glm::translate(Mat4(1.0f), p.position) * glm::mat4_cast(p.rotation) * glm::scale(Mat4(1.0f), Vec3(size));
       const InstanceData data = InstanceData::Make(model, LinearWithAlpha(c));
-      if (material->transparent || c.a < 0.999f)
-        blended_.push_back({gpu, material, false, data, glm::dot(p.position - eyePosition, eyeForward)});
-      else
-        BatchFor(opaqueIndex_, opaque_, gpu, material, false).items.push_back(data);
+      const float depth = glm::dot(p.position - eyePosition, eyeForward);
+      if (material->transparent || c.a < 0.999f) {
+        blended_.push_back({gpu, material, false, data, depth});
+      } else {
+        Batch& batch = BatchFor(opaqueIndex_, opaque_, gpu, material, false);
+        batch.items.push_back(data);
+        batch.depthSum += depth;
+      }
       ++stats_.particles;
       ++stats_.instances;
     }
@@ -258,6 +271,10 @@ void Renderer::GatherParticles(const World& world, const Camera& camera, const F
 
 void Renderer::Upload() {
   std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+  // Near to far on average: what is drawn first hides the rest's pixels from the shader.
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const Batch& a, const Batch& b) {
+    return a.depthSum * float(b.items.size()) < b.depthSum * float(a.items.size());
+  });
   arena_.clear();
   auto append = [this](std::vector<Batch>& batches) {
     for (Batch& b : batches) {
@@ -357,6 +374,13 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProjection, const
   glUniform1f(su_.shadowStrength, shadows ? sun.strength : 0.0f);
   glUniform1f(su_.shadowTexel, 1.0f / float(std::max(shadowMap_.Size(), 1)));
   glUniform1f(su_.normalBias, kNormalBias);
+  const Vec3 eye = camera.GetTransform().Position();
+  // The fog is the background's colour, as the shader sees colours before its square root.
+  const Vec3 fogColor(std::clamp(bg.r, 0.0f, 1.0f), std::clamp(bg.g, 0.0f, 1.0f), std::clamp(bg.b, 0.0f, 1.0f));
+  const Vec3 fogLinear = fogColor * fogColor;
+  glUniform3fv(su_.eye, 1, &eye.x);
+  glUniform3fv(su_.fogColor, 1, &fogLinear.x);
+  glUniform2f(su_.fog, camera.fogStart, camera.fogEnd);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glUniform1i(su_.shadowMap, 0);
@@ -405,6 +429,21 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProjection, const
   }
 }
 
+void Renderer::DrawVignette(float strength) {
+  if (!(strength > 0)) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  // Darkens the colour and leaves the back buffer's alpha as it was.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glUseProgram(vignette_.Id());
+  glUniform1f(vignetteStrength_, std::min(strength, 1.0f));
+  glBindVertexArray(emptyVertexArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 24);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+}
+
 void Renderer::DrawOverlay(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
@@ -446,6 +485,7 @@ void Renderer::Draw(World& world) {
   const GLuint shadowTexture = shadows ? UpdateShadows(lightViewProjection) : 0;
   DrawScene(*camera, viewProjection, lightViewProjection, sun, shadowTexture);
   target_.Resolve();
+  DrawVignette(camera->vignette);
   DrawOverlay(width, height);
 }
 

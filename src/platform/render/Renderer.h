@@ -1,7 +1,8 @@
 #pragma once
 // Draws a world through its main camera with the GL: the sun's shadow map, the opaque scene in
-// one instanced draw call per mesh-material pair, particles, the transparent scene sorted back to
-// front, multisampling, and then the interface through the overlay hook.
+// one instanced draw call per mesh-material pair (nearest pairs on average first, so that a
+// software GL skips the hidden pixels of the rest), particles, the transparent scene sorted back to
+// front, multisampling, the camera's vignette, and then the interface through the overlay hook.
 //
 // It reads the transforms, renderers, particle systems, light and camera of the world every frame
 // and keeps no game state. It needs a current GL 3.3 core (or GLES 3.0) context, made by Display,
@@ -30,7 +31,7 @@ class Camera;
 class Frustum;
 
 struct RenderStats {
-  int drawCalls = 0;             // every draw call of the last frame, shadows included
+  int drawCalls = 0;             // every draw call of the last frame, shadows and vignette included
   int opaqueBatches = 0;         // mesh-material pairs drawn opaque, one call each
   int shadowDrawCalls = 0;       // per mesh, for the casters drawn into a shadow map this frame
   int transparentDrawCalls = 0;  // one per run of equal mesh and material after sorting
@@ -94,6 +95,7 @@ class Renderer : public WorldSystem {
     bool mirrored = false;  // negative scale: faces wind the other way on screen
     std::vector<InstanceData> items;
     std::size_t first = 0;  // in the instance buffer
+    float depthSum = 0;     // of the copies' centres along the view, for the order of drawing
   };
   struct Blended {
     GpuMesh* gpu;
@@ -117,7 +119,7 @@ class Renderer : public WorldSystem {
   };
   struct SurfaceUniforms {
     GLint viewProj, lightViewProj, normalBias, color, emission, toLight, lightColor, sky, ground, shadowMap,
-        shadowStrength, shadowTexel;
+        shadowStrength, shadowTexel, eye, fogColor, fog;
   };
 
   Renderer() = default;
@@ -135,12 +137,15 @@ class Renderer : public WorldSystem {
   void DrawCasters(const std::vector<Batch>& batches, const Mat4& lightViewProjection);
   void DrawScene(const Camera& camera, const Mat4& viewProjection, const Mat4& lightViewProjection, const Sun& sun,
                  GLuint shadowTexture);
+  void DrawVignette(float strength);
   void DrawOverlay(int width, int height);
   void EvictUnusedMeshes();
 
-  ShaderProgram surface_, shadow_;
+  ShaderProgram surface_, shadow_, vignette_;
   SurfaceUniforms su_{};
   GLint shadowViewProj_ = -1;
+  GLint vignetteStrength_ = -1;
+  GLuint emptyVertexArray_ = 0;  // the vignette's triangles need no vertex data, but a bound array
   ShadowMap shadowMap_;
   FrameTarget target_;
   GLuint instanceBuffer_ = 0;

@@ -5,10 +5,12 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Motion.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/tween/TweenState.h"
+#include "platform/ui/UiRect.h"
 
 namespace grel {
 namespace {
@@ -35,8 +37,13 @@ bool Usable(const SceneObject* object, const char* what) {
   return !object->IsDestroyRequested();
 }
 
+// Interface elements (under a canvas, laid out by a rect) slide; the board's own moves are
+// game timing and stay as asked.
+bool IsInterfaceElement(const SceneObject& object) { return object.GetComponent<UiRect>() != nullptr; }
+
 TweenHandle MoveLocal(SceneObject* object, int axis, float to, float seconds, const char* what) {
   if (!Usable(object, what)) return {};
+  if (IsInterfaceElement(*object)) seconds = Motion::SlideSeconds(seconds);
   auto tween = std::make_shared<TweenState>();
   Transform* transform = &object->GetTransform();
   tween->object = object;

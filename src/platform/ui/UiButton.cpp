@@ -1,6 +1,7 @@
 #include "platform/ui/UiButton.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/SoundGroups.h"
 #include "platform/data/AssetLibrary.h"
 
 namespace grel {
@@ -8,7 +9,7 @@ namespace grel {
 void UiButton::Click() {
   if (playClickSound) {
     std::shared_ptr<AudioClip> sound = clickSound ? clickSound : AssetLibrary<AudioClip>::Find(kDefaultClickSound);
-    if (sound) Audio::Backend().Play(*sound, false, clickVolume);
+    if (sound) Audio::Backend().Play(*sound, false, SoundGroups::Interface(clickVolume));
   }
   onClick.Invoke();
 }

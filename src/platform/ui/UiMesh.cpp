@@ -92,6 +92,12 @@ std::vector<Vec2> UiMesh::Outline(UiShape shape, const PixelRect& r, float corne
       }
       break;
     }
+    case UiShape::Arrow: {
+      // A dart: the tip at the right, two barbs at the back and a notch between them.
+      auto at = [&](float u, float v) { return Vec2(lo.x + u * r.size.x, lo.y + v * r.size.y); };
+      out = {at(1.0f, 0.5f), at(0.12f, 0.96f), at(0.36f, 0.5f), at(0.12f, 0.04f)};
+      break;
+    }
     case UiShape::Heart: {
       const int n = CurvePoints(1.7f * (r.size.x + r.size.y), 48, 320);
       // Backwards along the curve, which runs clockwise.
@@ -103,12 +109,28 @@ std::vector<Vec2> UiMesh::Outline(UiShape shape, const PixelRect& r, float corne
 }
 
 Vec2 UiMesh::FanCenter(UiShape shape, const PixelRect& rect) {
-  return shape == UiShape::Heart ? HeartToRect(Vec2(0.0f), rect) : rect.Center();
+  if (shape == UiShape::Heart) return HeartToRect(Vec2(0.0f), rect);
+  // Inside the dart and in sight of all its edges: just ahead of the notch.
+  if (shape == UiShape::Arrow) return {rect.min.x + 0.6f * rect.size.x, rect.min.y + 0.5f * rect.size.y};
+  return rect.Center();
 }
 
-void UiMesh::AddShape(UiShape shape, const PixelRect& rect, float cornerRadius, const Color& color) {
+void UiMesh::AddShape(UiShape shape, const PixelRect& rect, float cornerRadius, const Color& color,
+                      float angleDegrees) {
   if (rect.size.x <= 0 || rect.size.y <= 0 || color.a <= 0) return;
-  AddPolygon(Outline(shape, rect, cornerRadius), FanCenter(shape, rect), color);
+  std::vector<Vec2> outline = Outline(shape, rect, cornerRadius);
+  Vec2 center = FanCenter(shape, rect);
+  if (angleDegrees != 0) {
+    const Vec2 pivot = rect.Center();
+    const float c = std::cos(angleDegrees * math::kDeg2Rad), s = std::sin(angleDegrees * math::kDeg2Rad);
+    auto turn = [&](Vec2 p) {
+      const Vec2 d = p - pivot;
+      return pivot + Vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+    };
+    for (Vec2& p : outline) p = turn(p);
+    center = turn(center);
+  }
+  AddPolygon(outline, center, color);
 }
 
 void UiMesh::AddPolygon(const std::vector<Vec2>& outline, Vec2 center, const Color& color) {

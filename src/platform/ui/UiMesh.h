@@ -26,8 +26,9 @@ struct UiDrawCommand {
 class UiMesh {
  public:
   void Clear();
-  // A shape filling `rect`; cornerRadius in pixels (RoundedRect).
-  void AddShape(UiShape shape, const PixelRect& rect, float cornerRadius, const Color& color);
+  // A shape filling `rect`, turned `angleDegrees` counter-clockwise about its centre;
+  // cornerRadius in pixels (RoundedRect).
+  void AddShape(UiShape shape, const PixelRect& rect, float cornerRadius, const Color& color, float angleDegrees = 0);
   // A closed outline, counter-clockwise, every point visible from `center` (a star-shaped
   // polygon), filled with a soft one-pixel edge.
   void AddPolygon(const std::vector<Vec2>& outline, Vec2 center, const Color& color);

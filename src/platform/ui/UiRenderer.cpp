@@ -117,7 +117,7 @@ void UiRenderer::AddObject(SceneObject& go, const UiPlacement& placement) {
     Color color = image->color;
     if (const auto* button = go.GetComponent<UiButton>(); button && button->IsPressed())
       color = Shaded(color, button->pressedShade);
-    mesh_.AddShape(image->shape, rect, image->cornerRadius * units, color);
+    mesh_.AddShape(image->shape, rect, image->cornerRadius * units, color, image->angle);
   }
 
   if (const auto* slider = go.GetComponent<UiSlider>(); slider && slider->IsEnabled() && rect.size.x > 0) {

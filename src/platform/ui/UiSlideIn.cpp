@@ -1,5 +1,6 @@
 #include "platform/ui/UiSlideIn.h"
 
+#include "platform/core/Motion.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
@@ -20,8 +21,9 @@ void UiSlideIn::SlideOut() { MoveTo(from, 0.0f); }
 void UiSlideIn::MoveTo(float target, float wait) {
   SceneObject* go = &GetSceneObject();
   Tween::Cancel(go);
+  // The tween shortens interface slides itself under reduced motion; the delay is kept short too.
   TweenHandle h = axis == UiAxis::X ? Tween::MoveLocalX(go, target, seconds) : Tween::MoveLocalY(go, target, seconds);
-  h.SetEase(ease, overshoot).SetDelay(wait);
+  h.SetEase(ease, overshoot).SetDelay(Motion::SlideSeconds(wait));
 }
 
 }  // namespace grel

@@ -19,7 +19,8 @@ void RegisterUiTypes() {
   RegisterEnum<UiShape>({{UiShape::Rect, "Rect"},
                          {UiShape::RoundedRect, "RoundedRect"},
                          {UiShape::Circle, "Circle"},
-                         {UiShape::Heart, "Heart"}});
+                         {UiShape::Heart, "Heart"},
+                         {UiShape::Arrow, "Arrow"}});
   RegisterEnum<TextAlign>({{TextAlign::Left, "Left"}, {TextAlign::Center, "Center"}, {TextAlign::Right, "Right"}});
   RegisterEnum<TextVerticalAlign>(
       {{TextVerticalAlign::Top, "Top"}, {TextVerticalAlign::Middle, "Middle"}, {TextVerticalAlign::Bottom, "Bottom"}});
@@ -62,6 +63,7 @@ void RegisterUiTypes() {
       .Field("color", &UiImage::color)
       .Field("shape", &UiImage::shape)
       .Field("cornerRadius", &UiImage::cornerRadius)
+      .Field("angle", &UiImage::angle)
       .Field("blocksTouches", &UiImage::blocksTouches)
       .Method("SetAlpha", &UiImage::SetAlpha);
 

@@ -1,0 +1,47 @@
+// What the game's sounds cost at start-up and when first played: registering them (planning
+// only), making the longest one, and reading it back from the cache.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/audio/SoundCache.h"
+#include "platform/audio/Synth.h"
+#include "platform/audio/SynthClips.h"
+#include "platform/core/Log.h"
+#include "platform/data/AssetLibrary.h"
+
+namespace grel {
+namespace {
+
+// Start-up: every clip goes into the library with its length, none is made.
+void BM_RegisterSynthClips(benchmark::State& state) {
+  for (auto _ : state) {
+    AssetLibrary<AudioClip>::Clear();
+    RegisterSynthClips();
+  }
+}
+BENCHMARK(BM_RegisterSynthClips)->Unit(benchmark::kMicrosecond);
+
+// A first play with an empty cache (once per machine and set of parameters).
+void BM_SynthesiseMenuMusic(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Synth::Make("menuMusic"));
+}
+BENCHMARK(BM_SynthesiseMenuMusic)->Unit(benchmark::kMillisecond);
+
+// A first play on every later run.
+void BM_MenuMusicFromTheCache(benchmark::State& state) {
+  Log::SetEcho(false);
+  const auto folder = std::filesystem::temp_directory_path() / ("grel-bench-sounds-" + std::to_string(::getpid()));
+  SoundCache::SetFolder(folder);
+  const auto plan = Synth::Plan("menuMusic");
+  auto make = [] { return Synth::Make("menuMusic")->Samples(); };
+  SoundCache::Samples("menuMusic", plan->fingerprint, make);
+  for (auto _ : state) benchmark::DoNotOptimize(SoundCache::Samples("menuMusic", plan->fingerprint, make));
+  SoundCache::SetFolder({});
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_MenuMusicFromTheCache)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace grel

@@ -1,0 +1,169 @@
+#include "modes/Game2.h"
+
+#include "patterns/BoardManager.h"
+#include "patterns/PatternLoader.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiText.h"
+#include "tileworld/GrelPlayerController.h"
+
+namespace grel {
+namespace {
+
+Transform* FindTransform(World& world, const char* name) {
+  SceneObject* found = world.FindByName(name);
+  return found ? &found->GetTransform() : nullptr;
+}
+
+UiText* FindText(World& world, const char* name) {
+  SceneObject* found = world.FindByName(name);
+  return found ? found->GetComponent<UiText>() : nullptr;
+}
+
+void MovePanel(const Ref<Transform>& panel, float y) {
+  if (panel) panel->SetLocalPosition({0, y, 0});
+}
+
+}  // namespace
+
+void Game2::OnCreate() {
+  // No persistence switch: the survivor always outlives reloads.
+  if (!RegisterFirstInstance(*this, instance, true)) {
+    // Gone at the end of the frame; until then it must not answer keys as well.
+    SetEnabled(false);
+    return;
+  }
+  initialCameraPosition = GetTransform().Position();
+}
+
+void Game2::OnStart() {
+  // A copy brought by a reloaded scene is on its way out; the survivor ran this once already.
+  if (instance.Get() != this) return;
+  // (A managed runtime would collect its garbage here; there is nothing to collect.)
+  World& world = *GetWorld();
+  menuPanel = Ref<Transform>(FindTransform(world, "MenuPanel"));
+  MovePanel(menuPanel, 0);
+  levelText = Ref<UiText>(FindText(world, "Text_LevelNumber"));
+  if (levelText) levelText->SetText("Level " + std::to_string(level));
+}
+
+void Game2::StartGame() {
+  gameStarted = true;
+  MovePanel(menuPanel, kHiddenPanelY);
+  ScheduleCall("InitGame", 1);
+  Play(buttonClip);
+}
+
+void Game2::InitGame() {
+  World& world = *GetWorld();
+  doingSetup = false;
+  SceneObject* board = world.FindByName("BoardManager");
+  boardScript = Ref<BoardManager>(board ? board->GetComponent<BoardManager>() : nullptr);
+  uiCanvas = Ref<Transform>(FindTransform(world, "UI"));
+  levelPanel = Ref<Transform>(FindTransform(world, "LevelPanel"));
+  gameOverPanel = Ref<Transform>(FindTransform(world, "GameOver"));
+  scoreText = Ref<UiText>(FindText(world, "Text_Score"));
+  if (scoreText) scoreText->SetText(std::to_string(level));
+  goldText = Ref<UiText>(FindText(world, "Text_Gold"));
+  ShowGold();
+  if (PatternLoader::instance) PatternLoader::instance->LoadPatterns();
+  else Log::Error("Game2 needs a PatternLoader in the scene");
+  if (!boardScript) {
+    Log::Error("Game2 needs a scene object \"BoardManager\" with a BoardManager");
+  } else {
+    boardScript->SetupScene(instance ? instance->level : level);
+    Transform* character = boardScript->activeCharacter.Get();
+    auto* player = character ? character->GetSceneObject().GetComponent<GrelPlayerController>() : nullptr;
+    if (player) player->activate = true;
+  }
+  if (levelPanel) levelPanel->GetSceneObject().SetActive(false);
+}
+
+void Game2::OnFrame() {
+  if (escapePauses && Input::KeyPressed(Key::Escape)) Pause();
+  // The character has died (or never was): the board is lost.
+  if (!doingSetup && (!boardScript || !boardScript->activeCharacter)) GameOver();
+}
+
+void Game2::GameOver() {
+  doingSetup = true;
+  MovePanel(gameOverPanel, 0);
+}
+
+void Game2::ReachedGoal() {
+  if (levelText) levelText->SetText("");
+  if (levelPanel) levelPanel->GetSceneObject().SetActive(true);
+  doingSetup = true;
+  if (boardScript) boardScript->ClearBoard();
+  boardScript.Reset();
+  ScheduleCall("ReloadLevel", 0.5f);
+}
+
+void Game2::ReloadLevel() { GetWorld()->LoadScene(kSceneName); }
+
+void Game2::OnSceneLoaded() {
+  if (instance.Get() != this || !gameStarted) return;
+  instance->level += 1;
+  GetTransform().SetPosition(initialCameraPosition);
+  levelText = Ref<UiText>(FindText(*GetWorld(), "Text_LevelNumber"));
+  if (levelText) levelText->SetText("Level " + std::to_string(instance->level));
+  ScheduleCall("InitGame", 1);
+}
+
+void Game2::RestartGame() {
+  MovePanel(gameOverPanel, kHiddenPanelY);
+  level = 0;
+  gold = 0;
+  if (boardScript) boardScript->ClearBoard();
+  boardScript.Reset();
+  ScheduleCall("ReloadLevel", 0.125f);
+  Play(buttonClip);
+}
+
+void Game2::SmashedPot(Vec3 position) {
+  gold += potScore;
+  ShowGold();
+  CreateFloatingText(position, std::to_string(potScore));
+  Play(pickup2);
+}
+
+void Game2::PickedUpCoin(Vec3 position) {
+  gold += coinScore;
+  ShowGold();
+  CreateFloatingText(position, std::to_string(coinScore));
+  Play(pickup1);
+}
+
+void Game2::CreateFloatingText(const Vec3& position, const std::string& text) {
+  if (!floatingTextPrefab) return;
+  SceneObject* copy = GetWorld()->Copy(floatingTextPrefab->GetSceneObject());
+  Transform& t = copy->GetTransform();
+  if (t.ChildCount() > 0)
+    if (auto* label = t.GetChild(0)->GetSceneObject().GetComponent<UiText>()) label->SetText("+" + text);
+  if (!uiCanvas) return;
+  t.SetParent(uiCanvas.Get(), false);
+  // The interface places its elements in canvas units: the screen point of the spot, as the
+  // canvas counts it.
+  const Canvas* canvas = uiCanvas->GetSceneObject().GetComponent<Canvas>();
+  t.SetLocalPosition(Vec3(canvas ? canvas->CanvasPointFromWorld(position) : Vec2(0), 0));
+}
+
+void Game2::Pause() { Time::SetTimeScale(math::NearlyEqual(Time::TimeScale(), 0) ? 1.0f : 0.0f); }
+
+void Game2::Play(const std::shared_ptr<AudioClip>& clip) {
+  if (!myAudio) return;
+  myAudio->clip = clip;
+  myAudio->Play();
+}
+
+void Game2::ShowGold() {
+  if (goldText) goldText->SetText(std::to_string(gold));
+}
+
+}  // namespace grel

@@ -1,0 +1,11 @@
+#include "shell/KeepStore.h"
+
+#include "platform/data/PersistentStore.h"
+
+namespace grel {
+
+void KeepStore() {
+  if (!PersistentStore::File().empty()) PersistentStore::Save();
+}
+
+}  // namespace grel

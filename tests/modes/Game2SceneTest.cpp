@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "modes/Game2.h"
+#include "patterns/BoardManager.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+#include "support/GameWorld.h"
+#include "tools/patterns/AssembledBoard.h"
+#include "tools/patterns/PatternCells.h"
+#include "tools/patterns/PatternFolder.h"
+
+namespace grel {
+namespace {
+
+// The swipes (screen directions) that walk a way over plain cells from the character's cell to
+// the goal, or none when the board has hazards or no such way (pots or forced steps on every way).
+std::vector<Vec2> PlainWayToTheGoal(const BoardManager& board, const AssembledBoard::Layouts& layouts) {
+  AssembledBoard grid(board, layouts);
+  if (!grid.Problem().empty() || grid.Hazards() > 0) return {};
+  PatternCells cells(grid.Layout());
+  const Transform& character = *board.activeCharacter;
+  const Vec3 local = board.patternParentContainer->PointToLocal(character.Position());
+  const int startAcross = int(std::lround(local.x / 2)) + cells.Width() / 2;
+  const int startAlong = int(std::lround(cells.Length() - 0.5f + local.z / 2));
+  auto plain = [](CellKind k) {
+    return k == CellKind::Ground || k == CellKind::Start || k == CellKind::Coin || k == CellKind::Goal;
+  };
+  // Up and down across the board, left and right along it (as the camera shows it).
+  const struct {
+    int da, dc;
+    Vec2 swipe;
+  } steps[] = {{-1, 0, {0, 1}}, {1, 0, {0, -1}}, {0, -1, {-1, 0}}, {0, 1, {1, 0}}};
+  std::map<int, std::pair<int, Vec2>> cameFrom;  // cell -> (previous cell, swipe)
+  std::deque<int> queue{cells.Index(startAcross, startAlong)};
+  cameFrom[queue.front()] = {-1, Vec2(0)};
+  while (!queue.empty()) {
+    const int at = queue.front();
+    queue.pop_front();
+    if (cells.At(at).kind == CellKind::Goal) {
+      std::vector<Vec2> keys;
+      for (int c = at; cameFrom[c].first >= 0; c = cameFrom[c].first) keys.insert(keys.begin(), cameFrom[c].second);
+      return keys;
+    }
+    const int a = at / cells.Length(), c = at % cells.Length();
+    for (const auto& s : steps) {
+      if (!cells.Inside(a + s.da, c + s.dc)) continue;
+      const int next = cells.Index(a + s.da, c + s.dc);
+      if (!plain(cells.At(next).kind) || cameFrom.count(next)) continue;
+      cameFrom[next] = {at, s.swipe};
+      queue.push_back(next);
+    }
+  }
+  return {};
+}
+
+BoardManager* SceneBoard(World& world) {
+  SceneObject* o = world.FindByName("BoardManager");
+  return o ? o->GetComponent<BoardManager>() : nullptr;
+}
+
+// Start pressed on the menu, then swipes along the board to the goal: the scene comes back with
+// level 2 and its board.
+TEST(Game2SceneTest, APlayerFinishesLevelOneBySwipesAndLevelTwoIsBuilt) {
+  // Boards differ by seed; play the first whose level 1 has a way over plain ground.
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    test::GameWorld game(seed);
+    // The pattern files as read, to find the way (the game's own store holds them till the next world).
+    std::vector<PatternFileEntry> files = PatternFolder::Read(std::filesystem::path(GREL_RESOURCE_DIR) / "Patterns");
+    AssembledBoard::Layouts layouts;
+    for (const auto& f : files)
+      if (f.read) layouts[f.layout.root->Name()] = &f.layout;
+    ASSERT_TRUE(game.world.LoadSceneNow("Game2"));
+    game.Run(2);
+    SceneObject* start = game.world.FindByName("StartButton");
+    ASSERT_NE(start, nullptr);
+    const Vec2 at = start->GetComponent<UiRect>()->ScreenRect().Center();
+    game.script.Tap(at.x, at.y);
+    game.Run(64);
+    BoardManager* board = SceneBoard(game.world);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->activeCharacter);
+    const std::vector<Vec2> swipes = PlainWayToTheGoal(*board, layouts);
+    if (swipes.empty()) continue;
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(swipes.size()) + " steps");
+    const Vec2 middle(640, 360);
+    for (Vec2 swipe : swipes) {
+      game.script.Swipe(middle, middle + swipe * 120.0f, 2);
+      game.Run(20);  // one hop takes 0.22 s
+    }
+    ASSERT_TRUE(Game2::instance);
+    game.Run(32);  // the goal, and half a second to the reload
+    EXPECT_EQ(Game2::instance->level, 2);
+    SceneObject* caption = game.world.FindByName("Text_LevelNumber");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetComponent<UiText>()->text, "Level 2");
+    game.Run(62);
+    BoardManager* next = SceneBoard(game.world);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, board);
+    EXPECT_GE(next->spawnedPatterns.size(), 3u);
+    EXPECT_TRUE(next->activeCharacter);
+    SceneObject* score = game.world.FindByName("Text_Score");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->GetComponent<UiText>()->text, "2");
+    return;
+  }
+  FAIL() << "no level 1 board of seeds 1 to 40 has a way over plain ground";
+}
+
+}  // namespace
+}  // namespace grel
