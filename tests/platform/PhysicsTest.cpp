@@ -215,6 +215,44 @@ TEST_F(PhysicsTest, ACastSeesCollidersWhereTheirTransformsAreNow) {
   EXPECT_EQ(Cast({0, 3, 9}, {0, -3, 9}), "New");
 }
 
+TEST_F(PhysicsTest, CastsFollowMovesWhateverHappenedToTheCollidersBetweenThem) {
+  // Two colliders on one transform: a move brings both along.
+  SceneObject* pair = Box("Pair", {0, 0, 0});
+  auto* second = pair->AddComponent<BoxCollider>();
+  second->center = {0, 0, 3};
+  // A collider added to a transform that already moved this frame.
+  SceneObject* late = world.CreateObject("Late");
+  // A collider taken away: its transform keeps moving, the cast must not find it.
+  SceneObject* gone = Box("Gone", {0, 0, -6});
+  SceneObject* grandparent = world.CreateObject("Grandparent");
+  SceneObject* middle = world.CreateObject("Middle", &grandparent->GetTransform());
+  Box("Leaf", {0, 0, 0}, {1, 1, 1}, 0, false, &middle->GetTransform());
+  Steps(1);
+
+  pair->GetTransform().SetPosition({10, 0, 0});
+  EXPECT_EQ(Cast({10, 3, 0}, {10, -3, 0}), "Pair");
+  EXPECT_EQ(Cast({10, 3, 3}, {10, -3, 3}), "Pair");
+  EXPECT_EQ(Cast({0, 3, 3}, {0, -3, 3}), "");
+
+  late->GetTransform().SetPosition({20, 0, 0});
+  late->AddComponent<BoxCollider>();
+  late->GetTransform().SetPosition({20, 0, 5});
+  EXPECT_EQ(Cast({20, 3, 5}, {20, -3, 5}), "Late");
+  EXPECT_EQ(Cast({20, 3, 0}, {20, -3, 0}), "");
+
+  gone->GetTransform().SetPosition({30, 0, 0});
+  world.Destroy(gone->GetComponent<BoxCollider>());
+  gone->GetTransform().SetPosition({31, 0, 0});
+  Steps(1);
+  EXPECT_EQ(Cast({31, 3, 0}, {31, -3, 0}), "");
+  EXPECT_EQ(Cast({0, 3, -6}, {0, -3, -6}), "");
+
+  // A move two levels up, after the step has taken the list.
+  grandparent->GetTransform().SetPosition({0, 0, 40});
+  EXPECT_EQ(Cast({0, 3, 40}, {0, -3, 40}), "Leaf");
+  EXPECT_EQ(Cast({0, 3, 0}, {0, -3, 0}), "");
+}
+
 TEST_F(PhysicsTest, TurnedScaledAndMirroredBoxesAreHitWhereTheyAreDrawn) {
   struct Probe {
     float x, z;

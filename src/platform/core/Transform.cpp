@@ -19,20 +19,26 @@ void Transform::MarkDirty() {
   // Children's world values hang off ours, so they go stale with us.
   dirty_ = true;
   version_ = ++gVersionClock;
-  if (movedIndex_ < 0)
+  if (followerMark_ >= 0 && movedIndex_ < 0)
     if (World* world = GetSceneObject().GetWorld()) world->NoteMoved(*this);
   for (Transform* child : children_) child->MarkDirty();
 }
 
 void Transform::RecomputeWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
+  // Written out, as it runs for every moved collider before a cast: the local matrix is the
+  // rotation's columns scaled plus the offset, and a product of two such matrices never needs
+  // their last rows (the same sums in the same order as a full product, so the same values).
+  const glm::mat3 turn = glm::mat3_cast(localRotation_);
+  const Vec3 column[3] = {turn[0] * localScale_.x, turn[1] * localScale_.y, turn[2] * localScale_.z};
   if (parent_) {
-    localToWorld_ = parent_->LocalToWorld() * local;
+    const Mat4& p = parent_->LocalToWorld();
+    for (int i = 0; i < 3; ++i) localToWorld_[i] = p[0] * column[i].x + p[1] * column[i].y + p[2] * column[i].z;
+    localToWorld_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {
-    localToWorld_ = local;
+    for (int i = 0; i < 3; ++i) localToWorld_[i] = Vec4(column[i], 0.0f);
+    localToWorld_[3] = Vec4(localPosition_, 1.0f);
     worldRotation_ = glm::normalize(localRotation_);
     worldScale_ = localScale_;
   }

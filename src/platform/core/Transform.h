@@ -70,6 +70,13 @@ class Transform final : public Component {
   // Changes whenever any transform anywhere changes (a cheap "did anything move?" check).
   static unsigned long long GlobalVersion();
 
+  // A mark set by the one system that follows this transform's moves (the physics, on transforms
+  // that carry colliders), -1 for none. Only marked transforms go on the world's list of moved
+  // transforms, so moving a tree of drawn parts lists just the few that matter; the mark is the
+  // follower's own number, which finds its records for a listed transform without a search.
+  int FollowerMark() const { return followerMark_; }
+  void SetFollowerMark(int mark) { followerMark_ = mark; }
+
  private:
   friend class SceneObject;
   friend class World;
@@ -89,6 +96,7 @@ class Transform final : public Component {
   mutable Vec3 worldScale_{1, 1, 1};
   mutable unsigned long long version_ = 1;
   int movedIndex_ = -1;  // place in the world's list of moved transforms, or -1
+  int followerMark_ = -1;
 };
 
 }  // namespace grel

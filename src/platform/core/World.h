@@ -146,9 +146,10 @@ class World {
   void CancelScheduled(const Behaviour& owner, std::string_view method);
   bool IsScheduled(const Behaviour& owner, std::string_view method) const;
 
-  // Transforms whose world placement changed since the last call, each once (children of a
-  // moved parent included); the list starts afresh. For the physics, which brings only those
-  // colliders up to date before a cast.
+  // Transforms with a follower mark (Transform::SetFollowerMark) whose world placement changed
+  // since the last call, each once however often it moved (children of a moved parent included);
+  // the list starts afresh. For the physics, which brings only those colliders up to date before
+  // a cast.
   void TakeMovedTransforms(std::vector<const Transform*>& out);
 
   // Delivers a physics notification to every enabled behaviour of `object` with that hook.

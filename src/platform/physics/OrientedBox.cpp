@@ -19,13 +19,10 @@ OrientedBox OrientedBox::FromMatrix(const Mat4& m, const Vec3& center, const Vec
   Vec3 direction[3];
   for (int i = 0; i < 3; ++i) {
     const Vec3 column(m[i]);
-    const Vec3 edge = column * size[i];
-    const float length = glm::length(edge);
-    box.half[i] = 0.5f * length;
-    // A flat box still needs its axis: take the transform's, or any when that is squashed too.
     const float columnLength = glm::length(column);
-    if (length > kTiny) direction[i] = edge / length;
-    else if (columnLength > kTiny) direction[i] = column / columnLength;
+    box.half[i] = 0.5f * columnLength * std::fabs(size[i]);
+    // A flat box still needs its axis: the transform's, or any when that is squashed too.
+    if (columnLength > kTiny) direction[i] = column * ((size[i] < 0 ? -1.0f : 1.0f) / columnLength);
     else direction[i] = Vec3(i == 0, i == 1, i == 2);
   }
   box.axis[0] = direction[0];
@@ -52,6 +49,33 @@ OrientedBox OrientedBox::Placed(const Vec3& position, const Quat& rotation) cons
 }
 
 Quat OrientedBox::Rotation() const { return glm::normalize(glm::quat_cast(glm::mat3(axis[0], axis[1], axis[2]))); }
+
+void OrientedBox::BoundsOf(const Mat4& m, const Vec3& center, const Vec3& size, Vec3& min, Vec3& max) {
+  // Written out per component: this runs for every collider moved between casts.
+  const Vec3 c0(m[0]), c1(m[1]), c2(m[2]);
+  // A skewed matrix (a turned child of a stretched parent) is squared away in FromMatrix, which
+  // makes a box the image of the local one does not hold: those take the long way.
+  constexpr float kSkew = 1e-10f;  // squared cosine between columns
+  const float l0 = glm::dot(c0, c0), l1 = glm::dot(c1, c1), l2 = glm::dot(c2, c2);
+  const float d01 = glm::dot(c0, c1), d02 = glm::dot(c0, c2), d12 = glm::dot(c1, c2);
+  if (d01 * d01 > kSkew * l0 * l1 || d02 * d02 > kSkew * l0 * l2 || d12 * d12 > kSkew * l1 * l2) {
+    FromMatrix(m, center, size).Bounds(min, max);
+    return;
+  }
+  const float hx = 0.5f * std::fabs(size.x), hy = 0.5f * std::fabs(size.y), hz = 0.5f * std::fabs(size.z);
+  const Vec3 mid = c0 * center.x + c1 * center.y + c2 * center.z + Vec3(m[3]);
+  const Vec3 reach(std::fabs(c0.x) * hx + std::fabs(c1.x) * hy + std::fabs(c2.x) * hz,
+                   std::fabs(c0.y) * hx + std::fabs(c1.y) * hy + std::fabs(c2.y) * hz,
+                   std::fabs(c0.z) * hx + std::fabs(c1.z) * hy + std::fabs(c2.z) * hz);
+  min = mid - reach;
+  max = mid + reach;
+}
+
+void OrientedBox::Bounds(Vec3& min, Vec3& max) const {
+  const Vec3 reach = glm::abs(axis[0]) * half[0] + glm::abs(axis[1]) * half[1] + glm::abs(axis[2]) * half[2];
+  min = center - reach;
+  max = center + reach;
+}
 
 bool OrientedBox::RayEntry(const Vec3& origin, const Vec3& direction, float maxT, float& t, Vec3& normal) const {
   const Vec3 offset = origin - center;

@@ -14,11 +14,17 @@ struct OrientedBox {
   // The box of local centre and size under a transform matrix. Scale, negative scale included,
   // goes into the extents (a mirrored box is the same set of points); skew is squared away.
   static OrientedBox FromMatrix(const Mat4& localToWorld, const Vec3& center, const Vec3& size);
+  // World-axis bounds that hold FromMatrix(localToWorld, center, size) but for rounding, worked
+  // out from the matrix alone (far cheaper than the box itself).
+  static void BoundsOf(const Mat4& localToWorld, const Vec3& center, const Vec3& size, Vec3& min, Vec3& max);
 
   // This box seen from a frame placed at `position` with `rotation` (and back with Placed).
   OrientedBox Relative(const Vec3& position, const Quat& rotation) const;
   OrientedBox Placed(const Vec3& position, const Quat& rotation) const;
   Quat Rotation() const;
+  // The smallest world-axis box around it.
+  void Bounds(Vec3& min, Vec3& max) const;
+  bool operator==(const OrientedBox&) const = default;
 
   // Where the ray origin + direction x t enters the box, for t in [0, maxT]. A ray that starts
   // inside, or only grazes a face it runs along, does not enter.

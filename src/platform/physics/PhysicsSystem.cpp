@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BulletWorld.h"
+#include "platform/physics/CastIndex.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/OrientedBox.h"
@@ -48,17 +49,21 @@ std::unique_ptr<btBoxShape> MakeBox(const Vec3& half) {
 // their own; the solid colliders of a rigid body are parts of the body's compound shape.
 struct ColliderSlot {
   Collider* collider = nullptr;  // null: a free slot
-  const Transform* transform = nullptr;
+  Transform* transform = nullptr;
   std::uintptr_t lineage = 0;
   int body = -1;
+  int nextOnTransform = -1;  // the next collider on the same transform (its follower mark is the first)
+  unsigned long long castSeen = 0;  // the transform's version when last placed for casts
+  bool worldStale = false;          // moved for casts, its box not worked out yet
   bool trigger = false;
   bool off = false;     // switched off since the last step; leaves at the next one
   bool queued = false;  // in the list of those switched off
   bool fresh = false;   // added since the last step
   bool part = false;    // in the body's compound
   Vec3 center{0}, size{0};
-  OrientedBox world;  // where it is
-  OrientedBox local;  // in its body's frame
+  OrientedBox world;   // where it is: what casts and overlaps test
+  OrientedBox placed;  // where its collision object of its own is in Bullet
+  OrientedBox local;   // in its body's frame
   std::unique_ptr<btBoxShape> shape;
   std::unique_ptr<btCollisionObject> object;
 };
@@ -100,6 +105,7 @@ struct PhysicsSystem::State {
   std::vector<const Transform*> watched;
   std::vector<unsigned long long> seen;
   std::vector<const Transform*> moved;  // scratch: the world's moved transforms of one sync
+  CastIndex casts;
   // Standing colliders in the broadphase, and how many were added or moved since its tree of
   // unmoving objects was last rebuilt (Bullet's own upkeep of that tree is too slow for boards
   // laid out cell by cell, which it would grow into long chains).
@@ -116,6 +122,7 @@ struct PhysicsSystem::State {
     for (int s = 0; s < int(slots.size()); ++s)
       if (slots[s].collider) {
         TakeOut(s);
+        slots[s].transform->SetFollowerMark(-1);
         slots[s].collider->system_ = nullptr;
         slots[s].collider->slot_ = -1;
       }
@@ -302,6 +309,8 @@ struct PhysicsSystem::State {
       seen.resize(s + 1, 0);
     }
     watched[s] = slot.transform;
+    slot.nextOnTransform = slot.transform->FollowerMark();
+    slot.transform->SetFollowerMark(s);
     c.system_ = &owner;
     c.slot_ = s;
     ++liveSlots;
@@ -338,8 +347,10 @@ struct PhysicsSystem::State {
     slot.trigger = c.isTrigger;
     slot.center = c.center;
     slot.size = c.LocalSize();
-    seen[s] = slot.transform->Version();
-    slot.world = OrientedBox::FromMatrix(slot.transform->LocalToWorld(), slot.center, slot.size);
+    seen[s] = slot.castSeen = slot.transform->Version();
+    slot.world = slot.placed = OrientedBox::FromMatrix(slot.transform->LocalToWorld(), slot.center, slot.size);
+    slot.worldStale = false;
+    Index(s);
     if (!slot.shape) slot.shape = MakeBox(slot.world.half);
     else slot.shape->setImplicitShapeDimensions(ToBullet(slot.world.half));
     slot.shape->setUserIndex(s);
@@ -434,6 +445,8 @@ struct PhysicsSystem::State {
     }
     overlaps.Forget(s);
     contacts.Forget(s);
+    casts.Remove(s);
+    Unfollow(s);
     slot.collider->system_ = nullptr;
     slot.collider->slot_ = -1;
     slot.collider = nullptr;
@@ -444,6 +457,44 @@ struct PhysicsSystem::State {
     slot.body = -1;
     --liveSlots;
     freeSlots.push_back(s);
+  }
+
+  // Takes the collider off its transform's chain of followers.
+  void Unfollow(int s) {
+    ColliderSlot& slot = slots[s];
+    if (slot.transform->FollowerMark() == s) {
+      slot.transform->SetFollowerMark(slot.nextOnTransform);
+    } else {
+      int at = slot.transform->FollowerMark();
+      while (at >= 0 && slots[at].nextOnTransform != s) at = slots[at].nextOnTransform;
+      if (at >= 0) slots[at].nextOnTransform = slot.nextOnTransform;
+    }
+    slot.nextOnTransform = -1;
+  }
+
+  // Enters or moves the collider in what casts look through, where its transform is now.
+  void Index(int s) {
+    ColliderSlot& slot = slots[s];
+    Vec3 min, max;
+    OrientedBox::BoundsOf(slot.transform->LocalToWorld(), slot.center, slot.size, min, max);
+    casts.Place(s, min, max, slot.body >= 0);
+  }
+
+  // Between steps: where casts see the collider, and nothing else; Bullet waits for the step.
+  // Its box is worked out only when a cast meets it: most moved colliders are met by none.
+  void PlaceForCasts(int s) {
+    ColliderSlot& slot = slots[s];
+    slot.castSeen = slot.transform->Version();
+    slot.worldStale = true;
+    Index(s);
+  }
+
+  const OrientedBox& WorldBox(ColliderSlot& slot) {
+    if (slot.worldStale) {
+      slot.world = OrientedBox::FromMatrix(slot.transform->LocalToWorld(), slot.center, slot.size);
+      slot.worldStale = false;
+    }
+    return slot.world;
   }
 
   // Brings a collider whose transform changed to where it is now.
@@ -459,65 +510,78 @@ struct PhysicsSystem::State {
       }
     }
     const OrientedBox box = OrientedBox::FromMatrix(slot.transform->LocalToWorld(), slot.center, slot.size);
-    const bool resized = box.half != slot.world.half;
+    seen[s] = slot.castSeen = slot.transform->Version();
     slot.world = box;
-    seen[s] = slot.transform->Version();
+    slot.worldStale = false;
+    Index(s);
+    // A transform that changed without moving (a new parent keeping the world place) asks Bullet
+    // for nothing: each update there moves the object to Bullet's tree of moving objects.
+    const bool resized = ToBullet(box.half) != slot.shape->getImplicitShapeDimensions();
     if (resized) slot.shape->setImplicitShapeDimensions(ToBullet(box.half));
-    if (slot.body >= 0) slot.local = box.Relative(bodies[slot.body].position, bodies[slot.body].rotation);
-    if (slot.part) {
+    if (slot.body >= 0) {
       BodySlot& b = bodies[slot.body];
-      const int i = PartIndex(b, slot.shape.get());
-      if (i >= 0) b.shape->updateChildTransform(i, Frame(slot.local), true);
-      if (resized) ShapeChanged(b);
-      else bullet.world.updateSingleAabb(b.body.get());
-    } else {
-      slot.object->setWorldTransform(Frame(box));
-      bullet.world.updateSingleAabb(slot.object.get());
-      if (slot.body < 0) StandingMoved();
+      const OrientedBox local = box.Relative(b.position, b.rotation);
+      const bool shifted = !(local == slot.local);
+      slot.local = local;
+      if (slot.part) {
+        if (!shifted && !resized) return;
+        const int i = PartIndex(b, slot.shape.get());
+        if (i >= 0) b.shape->updateChildTransform(i, Frame(slot.local), true);
+        if (resized) ShapeChanged(b);
+        else bullet.world.updateSingleAabb(b.body.get());
+        return;
+      }
     }
+    if (!resized && box == slot.placed) return;
+    slot.placed = box;
+    slot.object->setWorldTransform(Frame(box));
+    bullet.world.updateSingleAabb(slot.object.get());
+    if (slot.body < 0) StandingMoved();
   }
 
-  // Everything whose transform changed since it was last placed goes where it is now. At a step
-  // also: colliders switched off leave, and changed fields and body settings take effect.
-  void Sync(bool step) {
-    if (step) {
-      const std::vector<int> off = std::move(switchedOff);
-      switchedOff.clear();
-      for (int s : off) {
-        slots[s].queued = false;
-        if (slots[s].collider && slots[s].off) FreeSlot(s);
-      }
-      for (BodySlot& b : bodies)
-        if (b.component) SyncBodySettings(b);
-      for (int s : fresh) slots[s].fresh = false;
-      fresh.clear();
+  // At a step: colliders switched off leave, changed fields and body settings take effect, and
+  // everything whose transform changed since it was last placed goes where it is now.
+  void Sync() {
+    const std::vector<int> off = std::move(switchedOff);
+    switchedOff.clear();
+    for (int s : off) {
+      slots[s].queued = false;
+      if (slots[s].collider && slots[s].off) FreeSlot(s);
     }
     for (BodySlot& b : bodies)
+      if (b.component) SyncBodySettings(b);
+    for (int s : fresh) slots[s].fresh = false;
+    fresh.clear();
+    for (BodySlot& b : bodies)
       if (b.component && b.transform->Version() != b.version) MoveBody(b);
+    // All are looked at below; the list of moved transforms only serves casts between steps.
     if (world) world->TakeMovedTransforms(moved);
-    if (!step && world) {
-      // Between steps only what the world says moved can need placing: casts stay cheap on a
-      // large board while characters walk.
-      for (const Transform* t : moved)
-        for (Collider* c : t->GetSceneObject().GetComponents<Collider>())
-          if (c->system_ == &owner && c->slot_ >= 0 && watched[c->slot_] == t && t->Version() != seen[c->slot_])
-            Follow(c->slot_);
-    } else {
-      const int n = int(watched.size());
-      for (int s = 0; s < n; ++s) {
-        const Transform* t = watched[s];
-        if (!t) continue;
-        if (step && FieldsChanged(slots[s])) Refit(s);
-        else if (t->Version() != seen[s]) Follow(s);
-      }
+    const int n = int(watched.size());
+    for (int s = 0; s < n; ++s) {
+      const Transform* t = watched[s];
+      if (!t) continue;
+      if (FieldsChanged(slots[s])) Refit(s);
+      else if (t->Version() != seen[s]) Follow(s);
     }
+    syncedClock = Transform::GlobalVersion();
+  }
+
+  // Before a cast: each collider whose transform the world lists as moved (however often it
+  // moved) is placed where casts see it, in a single comparison when nothing moved at all.
+  void CatchUp() {
+    CheckFresh();
+    if (Transform::GlobalVersion() == syncedClock || !world) return;
+    world->TakeMovedTransforms(moved);
+    for (const Transform* t : moved)
+      for (int s = t->FollowerMark(); s >= 0; s = slots[s].nextOnTransform)
+        if (slots[s].castSeen != t->Version()) PlaceForCasts(s);
     syncedClock = Transform::GlobalVersion();
   }
 
   // ---------------------------------------------------------------- the step
 
   void Step(float step) {
-    Sync(true);
+    Sync();
     for (BodySlot& b : bodies) {
       if (!b.component) continue;
       if (!b.kinematic) b.body->setLinearVelocity(ToBullet(b.component->velocity_));
@@ -541,6 +605,7 @@ struct PhysicsSystem::State {
     // Pairs as they stand after the moves, not as they stood before the step.
     bullet.world.computeOverlappingPairs();
     KeepStandingTreeBalanced();
+    casts.Tidy();
   }
 
   void WriteBack(BodySlot& b) {
@@ -553,8 +618,11 @@ struct PhysicsSystem::State {
     for (int s : b.colliders) {
       ColliderSlot& slot = slots[s];
       slot.world = slot.local.Placed(b.position, b.rotation);
-      seen[s] = slot.transform->Version();
+      slot.worldStale = false;
+      seen[s] = slot.castSeen = slot.transform->Version();
+      Index(s);
       if (!slot.part) {
+        slot.placed = slot.world;
         slot.object->setWorldTransform(Frame(slot.world));
         bullet.world.updateSingleAabb(slot.object.get());
       }
@@ -700,54 +768,33 @@ struct PhysicsSystem::State {
 
   // ---------------------------------------------------------------- casts
 
-  // Bullet's broadphase walks the ray; each candidate's boxes are tested here, exactly, so
-  // Bullet's iterative convex cast (which rounds box corners) never runs.
-  struct RayQuery final : btCollisionWorld::RayResultCallback {
-    struct Best {
-      int slot = -1;
-      float t = 0;
-      Vec3 normal{0};
-    };
-    const State& state;
-    Vec3 origin, direction;
-    float maxT;
-    std::uint32_t mask;
-    bool triggers;
-    Best* best;
-
-    RayQuery(const State& s, const Vec3& o, const Vec3& d, float m, std::uint32_t lm, bool t, Best* b)
-        : state(s), origin(o), direction(d), maxT(m), mask(lm), triggers(t), best(b) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      state.ForEachCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject), [this](int s) {
-        const ColliderSlot& slot = state.slots[s];
-        if (!slot.collider || slot.off || (slot.trigger && !triggers)) return;
-        if (!((mask >> slot.collider->GetSceneObject().Layer()) & 1u)) return;
-        float t;
-        Vec3 normal;
-        const float limit = best->slot >= 0 ? best->t : maxT;
-        if (slot.world.RayEntry(origin, direction, limit, t, normal) && (best->slot < 0 || t < best->t))
-          *best = {s, t, normal};
-      });
-      return false;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
-  };
-
+  // The cast index walks the ray; each collider met is tested here exactly, on its box.
   bool Cast(const Vec3& origin, const Vec3& direction, float maxT, CastHit& hit, std::uint32_t mask,
             QueryTriggers triggers) {
-    CheckFresh();
-    if (Transform::GlobalVersion() != syncedClock) Sync(false);
-    RayQuery::Best best;
-    RayQuery query(*this, origin, direction, maxT, mask, triggers == QueryTriggers::Collide, &best);
-    bullet.world.rayTest(ToBullet(origin), ToBullet(origin + direction * maxT), query);
-    if (best.slot < 0) return false;
-    Collider* c = slots[best.slot].collider;
+    CatchUp();
+    const bool withTriggers = triggers == QueryTriggers::Collide;
+    int best = -1;
+    float bestT = 0;
+    Vec3 bestNormal{0};
+    casts.Walk(origin, direction, maxT, [&](int s, float reach) {
+      ColliderSlot& slot = slots[s];
+      if (slot.off || (slot.trigger && !withTriggers)) return reach;
+      if (!((mask >> slot.collider->GetSceneObject().Layer()) & 1u)) return reach;
+      float t;
+      Vec3 normal;
+      if (!WorldBox(slot).RayEntry(origin, direction, reach, t, normal) || (best >= 0 && t >= bestT)) return reach;
+      best = s;
+      bestT = t;
+      bestNormal = normal;
+      return t;
+    });
+    if (best < 0) return false;
+    Collider* c = slots[best].collider;
     hit.collider = c;
     hit.object = &c->GetSceneObject();
-    hit.point = origin + direction * best.t;
-    hit.normal = best.normal;
-    hit.distance = best.t * glm::length(direction);
+    hit.point = origin + direction * bestT;
+    hit.normal = bestNormal;
+    hit.distance = bestT * glm::length(direction);
     return true;
   }
 };
