@@ -4,12 +4,12 @@
 // BM_DrawBoardOfPatterns/moving:1 pans the camera along the board as it follows the player.
 // Draw calls must stay one per mesh-material pair however many cells vary in shade.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "OffscreenDrawing.h"
 #include "app/Registration.h"
 #include "patterns/Pattern.h"
 #include "patterns/PatternStrip.h"
@@ -21,7 +21,6 @@
 #include "platform/physics/LayerNames.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Display.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
 #include "tileworld/GrelObjectPool.h"
@@ -54,24 +53,14 @@ void DrawBoardOfPatterns(benchmark::State& state) {
   LoadLayerNames(ResourceText::Root() / "ProjectSettings" / "layers.yaml");
   RegisterAllTypes();
   PatternSettings::PatternSettingsLoad();
-  DisplayOptions options;
-  options.offscreen = true;
-  options.vsync = false;
-  auto display = Display::Open(options);
-  if (!display) {
-    state.SkipWithError("no GL context");
-    return;
-  }
-  auto renderer = Renderer::Create();
-  if (!renderer) {
-    state.SkipWithError("no renderer");
-    return;
-  }
+  OffscreenDrawing drawing;
+  if (!drawing.Open(state)) return;
+  Renderer* renderer = drawing.renderer.get();
   {
     PhysicsSystem physics;
     World world;
     physics.Attach(world);
-    world.AddSystem(renderer.get());
+    world.AddSystem(renderer);
     GrelObjectPool::instance.Reset();
     world.CreateObject("Pool")->AddComponent<GrelObjectPool>()->isPersistant = false;
     SceneObject* eye = world.CreateObject("Main Camera");
@@ -99,29 +88,17 @@ void DrawBoardOfPatterns(benchmark::State& state) {
     for (SceneObject* p : patterns) strip->Add(*p);
     if (SceneObject* player = TemplateStore::Load("Templates/Characters/Player"))
       world.Copy(*player, {6, 1, 0}, math::Identity());
-    for (int i = 0; i <= Renderer::kSettleFrames; ++i) world.Frame(1.0 / 60);
-
     const bool moving = state.range(0) != 0;
     Transform& view = eye->GetTransform();
     float step = 0.1f;
-    for (auto _ : state) {
-      if (moving) {
-        if (view.Position().z < -60 || view.Position().z > -20) step = -step;
-        view.Translate({0, 0, step});
-      }
-      world.Frame(1.0 / 60);
-      display->Present();
-      glFinish();
-    }
-    const RenderStats& stats = renderer->LastFrameStats();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = stats.drawCalls;
-    state.counters["pairs"] = stats.opaqueBatches;
-    state.counters["instances"] = stats.instances;
-    state.counters["culled"] = stats.culled;
-    world.RemoveSystem(renderer.get());
+    drawing.TimeFrames(state, world, [&] {
+      if (!moving) return;
+      if (view.Position().z < -60 || view.Position().z > -20) step = -step;
+      view.Translate({0, 0, step});
+    });
+    state.counters["culled"] = renderer->LastFrameStats().culled;
+    world.RemoveSystem(renderer);
   }
-  renderer.reset();
 }
 BENCHMARK(DrawBoardOfPatterns)->Name("BM_DrawBoardOfPatterns")->ArgName("moving")->Arg(0)->Arg(1)
     ->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,17 +3,16 @@
 // Draw calls must stay at one per mesh-material pair plus the shadow pass, whatever the number
 // of boxes. BM_DrawBoardMoving moves ten boxes and the camera every frame, as play does.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "OffscreenDrawing.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Display.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshDrawer.h"
@@ -54,50 +53,28 @@ void BuildBoard(World& world) {
 void DrawBoard(benchmark::State& state, bool moving) {
   Log::SetEcho(false);
   RegisterRenderTypes();
-  DisplayOptions options;
-  options.offscreen = true;
-  options.vsync = false;
-  auto display = Display::Open(options);
-  if (!display) {
-    state.SkipWithError("no GL context");
-    return;
-  }
-  auto renderer = Renderer::Create();
-  if (!renderer) {
-    state.SkipWithError("no renderer");
-    return;
-  }
+  OffscreenDrawing drawing;
+  if (!drawing.Open(state)) return;
+  Renderer* renderer = drawing.renderer.get();
   {
     World world;
-    world.AddSystem(renderer.get());
+    world.AddSystem(renderer);
     BuildBoard(world);
     std::vector<Transform*> movers;
     for (SceneObject* go : world.AllObjects())
       if (go->Name() == "Tile" && movers.size() < 10) movers.push_back(&go->GetTransform());
     Transform& eye = Camera::Primary()->GetTransform();
     float sign = 1;
-    // Past the settling time, so still casters are in the still shadow map.
-    for (int i = 0; i <= Renderer::kSettleFrames; ++i) world.Frame(1.0 / 60);
-    for (auto _ : state) {
-      if (moving) {
-        sign = -sign;
-        for (Transform* t : movers) t->Translate({0, 0.05f * sign, 0});
-        eye.Translate({0, 0, 0.05f});
-      }
-      world.Frame(1.0 / 60);
-      display->Present();
-      glFinish();
-    }
-    const RenderStats& stats = renderer->LastFrameStats();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = stats.drawCalls;
-    state.counters["pairs"] = stats.opaqueBatches;
-    state.counters["shadowCalls"] = stats.shadowDrawCalls;
-    state.counters["instances"] = stats.instances;
+    drawing.TimeFrames(state, world, [&] {
+      if (!moving) return;
+      sign = -sign;
+      for (Transform* t : movers) t->Translate({0, 0.05f * sign, 0});
+      eye.Translate({0, 0, 0.05f});
+    });
+    state.counters["shadowCalls"] = renderer->LastFrameStats().shadowDrawCalls;
     state.counters["samples"] = renderer->Samples();
-    world.RemoveSystem(renderer.get());
+    world.RemoveSystem(renderer);
   }
-  renderer.reset();
 }
 void BM_DrawBoard(benchmark::State& state) { DrawBoard(state, false); }
 void BM_DrawBoardMoving(benchmark::State& state) { DrawBoard(state, true); }
