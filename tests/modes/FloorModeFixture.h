@@ -19,6 +19,7 @@
 #include "platform/data/PersistentStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/UiRect.h"
 #include "platform/input/Input.h"
 #include "support/GameWorld.h"
 #include "tileworld/GrelCharacterController.h"
@@ -129,6 +130,15 @@ class FloorModeFixture : public ::testing::Test {
   T* FindComponent(const std::string& path) {
     SceneObject* go = Find(path);
     return go ? go->GetComponent<T>() : nullptr;
+  }
+
+  // Taps the middle of an interface element, as a finger would, and lets the tap land.
+  void TapOn(const std::string& path) {
+    UiRect* rect = FindComponent<UiRect>(path);
+    ASSERT_NE(rect, nullptr) << path;
+    const Vec2 at = rect->ScreenRect().Center();
+    game->script.Tap(at.x, at.y);
+    game->Run(3);
   }
 
   GrelPlayerController* Player() const {

@@ -20,14 +20,6 @@ namespace {
 
 class Game3MenusTest : public test::FloorModeFixture {
  protected:
-  // Taps the middle of an interface element, as a finger would.
-  void TapOn(const std::string& path) {
-    UiRect* rect = FindComponent<UiRect>(path);
-    ASSERT_NE(rect, nullptr) << path;
-    const Vec2 at = rect->ScreenRect().Center();
-    game->script.Tap(at.x, at.y);
-    game->Run(3);
-  }
   std::string Text(const std::string& path) {
     UiText* text = FindComponent<UiText>(path);
     EXPECT_NE(text, nullptr) << path;

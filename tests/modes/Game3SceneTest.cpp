@@ -16,13 +16,6 @@ namespace {
 
 class Game3SceneTest : public test::FloorModeFixture {
  protected:
-  void TapOn(const std::string& path) {
-    UiRect* rect = FindComponent<UiRect>(path);
-    ASSERT_NE(rect, nullptr) << path;
-    const Vec2 at = rect->ScreenRect().Center();
-    game->script.Tap(at.x, at.y);
-    game->Run(3);
-  }
   std::string Text(const std::string& path) {
     UiText* text = FindComponent<UiText>(path);
     return text ? text->text : "(none)";
