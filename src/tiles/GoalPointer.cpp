@@ -43,11 +43,15 @@ void GoalPointer::Search() {
     }
   }
   goal_ = Ref<SceneObject>(nearest);
+  hadGoal_ = nearest != nullptr;
 }
 
 void GoalPointer::OnLateFrame() {
   sinceSearch_ += GetWorld()->UnscaledFrameTime();
-  if (sinceSearch_ >= searchInterval || !goal_ || !goal_->ActiveInTree()) Search();
+  // With no goal on the board (the endless run has none) the search waits for its interval, as
+  // it runs through every object of the world.
+  const bool lost = hadGoal_ && (!goal_ || !goal_->ActiveInTree());
+  if (sinceSearch_ >= searchInterval || lost) Search();
   const Camera* camera = Camera::PrimaryOf(*GetWorld());
   auto* rect = GetSceneObject().GetComponent<UiRect>();
   if (!goal_ || !camera || !rect) {

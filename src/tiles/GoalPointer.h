@@ -38,6 +38,7 @@ class GoalPointer : public Behaviour {
 
   Ref<SceneObject> goal_;
   float sinceSearch_ = 0;
+  bool hadGoal_ = false;  // the last search found one, so losing it calls for a search at once
   Vec2 point_{0, 0};
   float heading_ = 0;
 };

@@ -368,14 +368,14 @@ SceneObject* World::FindByName(std::string_view name) const {
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
   for (const auto& o : objects_)
-    if (o && o->ActiveInTree() && o->Tag() == tag) return o.get();
+    if (o && o->Tag() == tag && o->ActiveInTree()) return o.get();
   return nullptr;
 }
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   for (const auto& o : objects_)
-    if (o && o->ActiveInTree() && o->Tag() == tag) out.push_back(o.get());
+    if (o && o->Tag() == tag && o->ActiveInTree()) out.push_back(o.get());
   return out;
 }
 
