@@ -22,6 +22,38 @@ void CastIndex::Place(int id, const Vec3& min, const Vec3& max, bool riding) {
                      kFarHair * (std::fabs(min.x) + std::fabs(min.y) + std::fabs(min.z));
   const Vec3 low = min - hair, high = max + hair;
   btDbvtVolume volume = btDbvtVolume::FromMM(btVector3(low.x, low.y, low.z), btVector3(high.x, high.y, high.z));
+  if (std::fabs(low.x) < kGridReach && std::fabs(low.z) < kGridReach && std::fabs(high.x) < kGridReach &&
+      std::fabs(high.z) < kGridReach) {
+    // A riding entry still inside its loose bounds stays as it is listed.
+    if (riding && e.inGrid && e.riding && e.volume.Contain(volume)) return;
+    if (riding) volume.Expand(btVector3(kLooseness, kLooseness, kLooseness));
+    // Listed in every square its bounds touch, edges included, so that a ray along a line
+    // between squares finds it from either side.
+    const btVector3& lo = volume.Mins();
+    const btVector3& hi = volume.Maxs();
+    const Square first{SquareOf(lo.x()), SquareOf(lo.z())}, last{SquareOf(hi.x()), SquareOf(hi.z())};
+    if (last.x - first.x < kGridSpan && last.z - first.z < kGridSpan) {
+      if (e.leaf) Remove(id);
+      e.volume = volume;
+      e.riding = riding;
+      if (e.inGrid && e.low.x == first.x && e.low.z == first.z && e.high.x == last.x && e.high.z == last.z) return;
+      Unlist(id);
+      for (int x = first.x; x <= last.x; ++x)
+        for (int z = first.z; z <= last.z; ++z) grid_[Key(x, z)].push_back(id);
+      e.inGrid = true;
+      e.low = first;
+      e.high = last;
+      if (gridLow_.x > gridHigh_.x) {
+        gridLow_ = first;
+        gridHigh_ = last;
+      } else {
+        gridLow_ = {std::min(gridLow_.x, first.x), std::min(gridLow_.z, first.z)};
+        gridHigh_ = {std::max(gridHigh_.x, last.x), std::max(gridHigh_.z, last.z)};
+      }
+      return;
+    }
+  }
+  Unlist(id);
   if (e.leaf && e.riding != riding) Remove(id);
   if (!e.leaf) {
     if (riding) volume.Expand(btVector3(kLooseness, kLooseness, kLooseness));
@@ -45,10 +77,30 @@ void CastIndex::Place(int id, const Vec3& min, const Vec3& max, bool riding) {
 }
 
 void CastIndex::Remove(int id) {
-  if (id >= int(entries_.size()) || !entries_[id].leaf) return;
+  if (id >= int(entries_.size())) return;
+  Unlist(id);
   Entry& e = entries_[id];
+  if (!e.leaf) return;
   (e.riding ? riding_ : standing_).remove(e.leaf);
   e.leaf = nullptr;
+}
+
+void CastIndex::Unlist(int id) {
+  Entry& e = entries_[id];
+  if (!e.inGrid) return;
+  for (int x = e.low.x; x <= e.high.x; ++x)
+    for (int z = e.low.z; z <= e.high.z; ++z) {
+      const auto square = grid_.find(Key(x, z));
+      if (square == grid_.end()) continue;
+      std::vector<int>& ids = square->second;
+      const auto at = std::find(ids.begin(), ids.end(), id);
+      if (at != ids.end()) {
+        *at = ids.back();
+        ids.pop_back();
+      }
+      if (ids.empty()) grid_.erase(square);
+    }
+  e.inGrid = false;
 }
 
 void CastIndex::Tidy() {
