@@ -46,9 +46,10 @@ class CastIndexTest : public ::testing::Test {
   Box RandomBox() {
     Box b;
     const int kind = Below(10);
-    // Mostly cells and parts of a board, some spanning many squares, a few far out.
+    // Mostly cells and parts of a board, some spanning many squares, a few far out (which leaves
+    // the grid sparse, or past its reach).
     const float size = kind < 7 ? Between(0.05f, 2.5f) : kind < 9 ? Between(10, 40) : Between(0.5f, 3);
-    const float spread = kind == 9 ? 5e7f : 60;
+    const float spread = kind < 9 ? 60 : Below(2) ? 2e6f : 5e7f;
     Vec3 centre(Between(-spread, spread), Between(-3, 3), Between(-spread, spread));
     // Some sit exactly on the grid's lines.
     if (Below(4) == 0) centre = glm::round(centre / 2.0f) * 2.0f;

@@ -3,9 +3,8 @@
 // pots, characters) sit in a grid of squares over x and z, so that a short cast looks at the few
 // boxes of the squares it crosses; larger ones go in box trees of Bullet's, one for colliders that
 // stand still and one for those that ride bodies. Riding entries get loose bounds, so that small
-// moves cost nothing. It is kept apart from the broadphase that finds
-// pairs, which is brought up to date only at a physics step: a collider moved between steps is
-// brought up to date here alone.
+// moves cost nothing. It is kept apart from the broadphase that finds pairs, which is brought up
+// to date only at a physics step: a collider moved between steps is brought up to date here alone.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -41,8 +40,8 @@ class CastIndex {
 
  private:
   // The grid's squares, in world units a side: about a board cell, so that a cast down onto a
-  // cell meets one square. A standing box more than kGridSpan squares across (or far out)
-  // goes in the standing tree instead, so that no box is listed in many squares.
+  // cell meets one square. A box more than kGridSpan squares across (or far out) goes in a tree
+  // instead, so that no box is listed in many squares.
   static constexpr float kSquare = 2.0f;
   static constexpr int kGridSpan = 8;
   static constexpr float kGridReach = 1e7f;
@@ -158,10 +157,31 @@ void CastIndex::WalkGrid(const Vec3& origin, const Vec3& direction, const Ray& r
     end = std::min(end, t1);
   }
   if (start > end) return;
-  // Square by square (each line crossed in the order the ray meets it), from where it comes in.
+  const auto meet = [&](int id) {
+    Entry& e = entries_[id];
+    if (e.walked == walks_) return;
+    e.walked = walks_;
+    if (!Crosses(e.volume, ray, limit)) return;
+    const float shorter = visit(id, reach);
+    if (shorter != reach) {
+      limit = Limit(reach = shorter);
+      end = std::min(end, reach);
+    }
+  };
   const Vec3 from = origin + direction * start;
   int square[2] = {std::clamp(SquareOf(from.x), gridLow_.x, gridHigh_.x),
                    std::clamp(SquareOf(from.z), gridLow_.z, gridHigh_.z)};
+  // A ray across more squares than are in use (a long one over a sparse grid) looks at those.
+  if (std::isfinite(end)) {
+    const Vec3 to = origin + direction * end;
+    const float across = std::fabs(to.x - from.x) / kSquare + std::fabs(to.z - from.z) / kSquare;
+    if (across > float(grid_.size())) {
+      for (const auto& [key, ids] : grid_)
+        for (const int id : ids) meet(id);
+      return;
+    }
+  }
+  // Square by square (each line crossed in the order the ray meets it), from where it comes in.
   const int lowSquare[2] = {gridLow_.x, gridLow_.z}, highSquare[2] = {gridHigh_.x, gridHigh_.z};
   int step[2];
   float next[2];  // where the ray crosses into the next square along each axis
@@ -173,17 +193,7 @@ void CastIndex::WalkGrid(const Vec3& origin, const Vec3& direction, const Ray& r
   for (;;) {
     const auto found = grid_.find(Key(square[0], square[1]));
     if (found != grid_.end())
-      for (const int id : found->second) {
-        Entry& e = entries_[id];
-        if (e.walked == walks_) continue;
-        e.walked = walks_;
-        if (!Crosses(e.volume, ray, limit)) continue;
-        const float shorter = visit(id, reach);
-        if (shorter != reach) {
-          limit = Limit(reach = shorter);
-          end = std::min(end, reach);
-        }
-      }
+      for (const int id : found->second) meet(id);
     const int a = next[0] <= next[1] ? 0 : 1;
     if (!(next[a] <= end) || std::isinf(next[a])) return;  // the ray ends in this square
     square[a] += step[a];
