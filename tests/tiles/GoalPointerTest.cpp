@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "support/GameWorld.h"
+#include "support/DungeonCamera.h"
 #include "tiles/GoalPointer.h"
 #include "tileworld/Tags.h"
 
@@ -15,11 +16,7 @@ namespace {
 class GoalPointerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SceneObject* eye = g.world.CreateObject("Main Camera");
-    eye->SetTag("MainCamera");
-    eye->GetTransform().SetPosition({19.3f, 19, 0});
-    eye->GetTransform().SetEuler({55, -90, 0});
-    eye->AddComponent<Camera>()->fieldOfView = 50;
+    test::AddDungeonCamera(g.world);
     SceneObject* canvasObject = g.world.CreateObject("Canvas");
     canvasObject->AddComponent<Canvas>();
     SceneObject* pointerTemplate = TemplateStore::Load("Templates/Interface/GoalPointer");

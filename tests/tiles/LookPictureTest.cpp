@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRenderer.h"
 #include "support/GameWorld.h"
+#include "support/DungeonCamera.h"
 #include "tiles/GoalPointer.h"
 
 namespace grel {
@@ -87,12 +88,7 @@ class LookPictureTest : public ::testing::TestWithParam<ScreenSize> {
   // The dungeon's camera: looking down at about 55 degrees, +z to the screen's right; it sees the
   // ground at x = 6, z = 0 in the middle of the screen.
   Camera& AddDungeonCamera() {
-    SceneObject* go = game->world.CreateObject("Main Camera");
-    go->SetTag("MainCamera");
-    go->GetTransform().SetPosition({19.3f, 19, 0});
-    go->GetTransform().SetEuler({55, -90, 0});
-    auto* camera = go->AddComponent<Camera>();
-    camera->fieldOfView = 50;
+    Camera* camera = &test::AddDungeonCamera(game->world);
     camera->backgroundColor = {0.05f, 0.04f, 0.07f, 1};
     game->world.CreateObject("Sun")->AddComponent<Light>()->GetTransform().SetEuler({52, -35, 0});
     return *camera;

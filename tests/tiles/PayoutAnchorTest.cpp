@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 #include "support/GameWorld.h"
+#include "support/DungeonCamera.h"
 #include "tiles/PayoutAnchor.h"
 #include "tileworld/GrelManager.h"
 
@@ -17,12 +18,7 @@ namespace {
 class PayoutAnchorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SceneObject* eye = g.world.CreateObject("Main Camera");
-    eye->SetTag("MainCamera");
-    eye->GetTransform().SetPosition({19.3f, 19, 0});
-    eye->GetTransform().SetEuler({55, -90, 0});
-    camera = eye->AddComponent<Camera>();
-    camera->fieldOfView = 50;
+    camera = &test::AddDungeonCamera(g.world);
     canvas = g.world.CreateObject("Canvas")->AddComponent<Canvas>();
     canvas->referenceWidth = 1920;
     canvas->referenceHeight = 1080;
