@@ -4,6 +4,7 @@
 
 #include "patterns/PatternFile.h"
 #include "tileworld/LevelTiles.h"
+#include "support/DungeonCamera.h"
 #include "support/GameWorld.h"
 #include "tileworld/GrelAIController.h"
 #include "tileworld/GrelPlayerController.h"
@@ -15,17 +16,7 @@ namespace {
 // lines given first, the rest holes), with one enemy of the real template that stays still until
 // it is switched on. The board's cell (0, 0) lies at the world's origin.
 std::string PlayerScene(const Vec3& player) {
-  return R"(objects:
-  - name: Main Camera
-    tag: MainCamera
-    position: [19.3, 19, 6]
-    euler: [55, -90, 0]
-    components: [{type: Camera}]
-  - name: GrelManager
-    components: [{type: GrelManager, isPersistant: false}]
-  - name: GrelObjectPool
-    components: [{type: GrelObjectPool, isPersistant: false}]
-  - name: Player
+  return test::DungeonSceneHead(6) + R"(  - name: Player
     template: Templates/Characters/Player
     position: [)" + std::to_string(player.x) + ", 1, " + std::to_string(player.z) + R"(]
     components:

@@ -1,5 +1,7 @@
 #pragma once
 // The dungeon modes' main camera: high over the board's side, looking down across it.
+#include <string>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -14,6 +16,22 @@ inline Camera& AddDungeonCamera(World& world) {
   auto* camera = eye->AddComponent<Camera>();
   camera->fieldOfView = 50;
   return *camera;
+}
+
+// The start of a scene file for a dungeon board: the same camera, over the board's row z =
+// `cameraZ`, and the event hub and object pool of this scene alone.
+inline std::string DungeonSceneHead(float cameraZ) {
+  return R"(objects:
+  - name: Main Camera
+    tag: MainCamera
+    position: [19.3, 19, )" + std::to_string(cameraZ) + R"(]
+    euler: [55, -90, 0]
+    components: [{type: Camera}]
+  - name: GrelManager
+    components: [{type: GrelManager, isPersistant: false}]
+  - name: GrelObjectPool
+    components: [{type: GrelObjectPool, isPersistant: false}]
+)";
 }
 
 }  // namespace grel::test

@@ -9,6 +9,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "patterns/PatternFile.h"
+#include "support/DungeonCamera.h"
 #include "support/GameWorld.h"
 #include "tileworld/LevelTiles.h"
 #include "tiles/AudioClipRepo.h"
@@ -78,17 +79,7 @@ std::string BoardPattern(std::vector<std::string> rows, const std::vector<Placed
   return text;
 }
 
-const char* kTileScene = R"(objects:
-  - name: Main Camera
-    tag: MainCamera
-    position: [19.3, 19, 4]
-    euler: [55, -90, 0]
-    components: [{type: Camera}]
-  - name: GrelManager
-    components: [{type: GrelManager, isPersistant: false}]
-  - name: GrelObjectPool
-    components: [{type: GrelObjectPool, isPersistant: false}]
-)";
+const std::string kTileScene = test::DungeonSceneHead(4);
 
 class TileScenesTest : public ::testing::Test {
  protected:

@@ -221,35 +221,33 @@ TEST_F(AIcontrolTest, AtTheFinishItStopsTakesFirstPlaceAwayAndDrivesNoMore) {
   EXPECT_EQ(BodyOf(rival).Velocity().z, 0);
 }
 
-using TrainControlTest = RaceFixture;
+class TrainControlTest : public RaceFixture {
+ protected:
+  // A train that drives across the road at z = 0, from x = -6 to past the middle, in six steps.
+  void TrainCrosses() {
+    SceneObject* train = Solid("Train", {-6, 0.75f, 0}, {6, 3, 2.8f}, "Train");
+    AddBody(train, true);
+    train->AddComponent<TrainControl>();
+    Steps(1);
+    for (int i = 1; i <= 6; ++i) {
+      train->GetTransform().SetPosition({-6 + 0.6f * float(i), 0.75f, 0});
+      Steps(1);
+    }
+  }
+};
 
 TEST_F(TrainControlTest, TouchingThePlayersCarLosesTheRace) {
   Manager();
-  CarControl* car = PlayerCar();
-  SceneObject* train = Solid("Train", {-6, 0.75f, 0}, {6, 3, 2.8f}, "Train");
-  AddBody(train, true);
-  train->AddComponent<TrainControl>();
-  Steps(1);
-  for (int i = 1; i <= 6; ++i) {
-    train->GetTransform().SetPosition({-6 + 0.6f * float(i), 0.75f, 0});
-    Steps(1);
-  }
+  PlayerCar();  // the car the train must meet
+  TrainCrosses();
   EXPECT_EQ(loaded, "GameOver;");
   EXPECT_EQ(RaceReport::Last(), RaceLoss::HitByTrain);
-  (void)car;
 }
 
 TEST_F(TrainControlTest, TouchingAComputerCarStopsItsDrivingButNotItsBody) {
   Manager();
   AIcontrol* rival = Rival({0, 0.75f, 0});
-  SceneObject* train = Solid("Train", {-6, 0.75f, 0}, {6, 3, 2.8f}, "Train");
-  AddBody(train, true);
-  train->AddComponent<TrainControl>();
-  Steps(1);
-  for (int i = 1; i <= 6; ++i) {
-    train->GetTransform().SetPosition({-6 + 0.6f * float(i), 0.75f, 0});
-    Steps(1);
-  }
+  TrainCrosses();
   EXPECT_FALSE(rival->IsEnabled());
   EXPECT_GT(BodyOf(rival).Velocity().x, 1) << "pushed aside";
   EXPECT_TRUE(loaded.empty());
