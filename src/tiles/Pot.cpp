@@ -4,7 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/render/ParticleBurst.h"
 #include "tileworld/GrelManager.h"
-#include "tiles/TimedDestroy.h"
+#include "tileworld/TimedDestroy.h"
 
 namespace grel {
 

@@ -29,7 +29,6 @@
 #include "tiles/SlidingGroundCorner.h"
 #include "tiles/SlidingGroundStraight.h"
 #include "tiles/Spikes.h"
-#include "tiles/TimedDestroy.h"
 #include "tiles/TouchSound.h"
 #include "tiles/WeaponStand.h"
 #include "tileworld/LevelTiles.h"
@@ -38,9 +37,6 @@ namespace grel {
 namespace {
 
 void RegisterPickups() {
-  TypeRegistry::Register<TimedDestroy>("TimedDestroy")
-      .Field("delay", &TimedDestroy::delay)
-      .Method("Destruct", &TimedDestroy::Destruct);
   TypeRegistry::Register<Pot>("Pot")
       .Inherits<LevelTiles>()
       .Field("destructionPE", &Pot::destructionPE)

@@ -24,7 +24,7 @@
 #include "tileworld/ISwitchable.h"
 #include "tileworld/PatternSettings.h"
 #include "tileworld/Tags.h"
-#include "tiles/TimedDestroy.h"
+#include "tileworld/TimedDestroy.h"
 
 namespace grel {
 namespace {

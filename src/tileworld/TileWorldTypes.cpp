@@ -12,6 +12,7 @@
 #include "tileworld/GrelPlayerController.h"
 #include "tileworld/LevelTiles.h"
 #include "tileworld/Slime.h"
+#include "tileworld/TimedDestroy.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -29,6 +30,9 @@ void RegisterTileWorldTypes() {
       .Field("levelTilePrefab", &LevelTiles::levelTilePrefab)
       .Field("myPrefab", &LevelTiles::myPrefab)
       .Method("Initialize", &LevelTiles::Initialize);
+  TypeRegistry::Register<TimedDestroy>("TimedDestroy")
+      .Field("delay", &TimedDestroy::delay)
+      .Method("Destruct", &TimedDestroy::Destruct);
   TypeRegistry::Register<GrelObjectPool>("GrelObjectPool").Field("isPersistant", &GrelObjectPool::isPersistant);
   TypeRegistry::Register<GrelManager>("GrelManager")
       .Field("isPersistant", &GrelManager::isPersistant)

@@ -2,7 +2,7 @@
 
 #include "platform/core/Events.h"
 #include "platform/core/Log.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace grel {
 

@@ -11,7 +11,7 @@
 #include "tiles/FloatingText.h"
 #include "tiles/Pot.h"
 #include "tiles/TileTypes.h"
-#include "tiles/TimedDestroy.h"
+#include "tileworld/TimedDestroy.h"
 #include "tileworld/GrelManager.h"
 #include "tileworld/GrelObjectPool.h"
 #include "tileworld/TileWorldTypes.h"

@@ -7,7 +7,7 @@
 #include "platform/render/RenderTypes.h"
 #include "support/Board.h"
 #include "tiles/TileTypes.h"
-#include "tiles/TimedDestroy.h"
+#include "tileworld/TimedDestroy.h"
 #include "tileworld/GrelManager.h"
 #include "tileworld/GrelPlayerController.h"
 #include "tileworld/TileWorldTypes.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace grel {
 

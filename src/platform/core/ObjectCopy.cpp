@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace grel {
 namespace {

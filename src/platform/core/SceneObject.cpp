@@ -3,7 +3,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace grel {
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/ObjectCopy.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace grel {
 namespace {

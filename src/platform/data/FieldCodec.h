@@ -23,7 +23,7 @@
 #include "platform/core/Math.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/LoadError.h"
-#include "platform/data/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace grel {
 

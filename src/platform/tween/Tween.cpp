@@ -8,9 +8,9 @@
 #include "platform/core/Motion.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/tween/ISlideTarget.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/tween/TweenState.h"
-#include "platform/ui/UiRect.h"
 
 namespace grel {
 namespace {
@@ -39,7 +39,7 @@ bool Usable(const SceneObject* object, const char* what) {
 
 // Interface elements (under a canvas, laid out by a rect) slide; the board's own moves are
 // game timing and stay as asked.
-bool IsInterfaceElement(const SceneObject& object) { return object.GetComponent<UiRect>() != nullptr; }
+bool IsInterfaceElement(const SceneObject& object) { return object.GetComponent<ISlideTarget>() != nullptr; }
 
 TweenHandle MoveLocal(SceneObject* object, int axis, float to, float seconds, const char* what) {
   if (!Usable(object, what)) return {};

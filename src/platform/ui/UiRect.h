@@ -11,6 +11,7 @@
 // Layout needs no window: ScreenRect works headless from Screen's size.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/tween/ISlideTarget.h"
 #include "platform/ui/UiPlacement.h"
 
 namespace grel {
@@ -18,7 +19,7 @@ namespace grel {
 class Canvas;
 class SceneObject;
 
-class UiRect : public Component {
+class UiRect : public Component, public ISlideTarget {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};

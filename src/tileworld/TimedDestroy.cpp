@@ -1,4 +1,4 @@
-#include "tiles/TimedDestroy.h"
+#include "tileworld/TimedDestroy.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"

@@ -1,4 +1,4 @@
-#include "platform/data/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 #include <map>
 
