@@ -12,7 +12,7 @@ namespace grel {
 
 class AudioSource;
 class GroundCollider;
-class Material;
+struct Material;
 
 class ButtonTile : public LevelTiles, public ISwitchable {
  public:

@@ -15,7 +15,7 @@ namespace grel {
 class AudioSource;
 class BoxCollider;
 class GroundCollider;
-class Material;
+struct Material;
 
 class EnemySpawnPoint : public LevelTiles, public IEnemySpawner {
  public:

@@ -58,7 +58,7 @@ void GoalPointer::OnLateFrame() {
     Show(false);
     return;
   }
-  const Vec2 screen(float(Screen::Width()), float(Screen::Height()));
+  const Vec2 screen{float(Screen::Width()), float(Screen::Height())};
   const Vec2 middle = screen * 0.5f;
   const Vec3 seen = camera->WorldToScreen(goal_->GetTransform().Position() + Vec3(0, lift, 0));
   const bool ahead = seen.z > 0;

@@ -10,7 +10,7 @@ namespace grel {
 class AudioSource;
 class Behaviour;
 class MeshDrawer;
-class Material;
+struct Material;
 
 namespace tileparts {
 

@@ -18,7 +18,7 @@ class AudioSource;
 class BoxCollider;
 class CharacterFeedback;
 class GroundCollider;
-class Material;
+struct Material;
 class MeshDrawer;
 class Body;
 

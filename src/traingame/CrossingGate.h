@@ -10,7 +10,7 @@
 namespace grel {
 
 class GateArm;
-class Material;
+struct Material;
 class TrainMover;
 class WarningLamp;
 

@@ -8,7 +8,7 @@
 
 namespace grel {
 
-class Material;
+struct Material;
 class MeshDrawer;
 
 class StartLights : public Behaviour {

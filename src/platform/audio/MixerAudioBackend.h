@@ -51,7 +51,6 @@ class MixerAudioBackend : public AudioBackend {
   int ChannelOf(int voice) const;
 
   bool open = false;
-  bool startedSubsystem = false;
   float masterVolume = 1.0f;
   int nextVoice = 1;
   std::unordered_map<std::uint64_t, ChunkPtr> chunks;  // by clip id
