@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "patterns/BoardRules.h"
 #include "patterns/Pattern.h"
 #include "patterns/PatternLoader.h"
 #include "platform/audio/AudioSource.h"
@@ -23,11 +24,7 @@
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 #include "shell/ScreenFader.h"
-#include "tileworld/Bullet.h"
-#include "tileworld/GrelAIController.h"
-#include "tileworld/GrelObjectPool.h"
 #include "tileworld/GrelPlayerController.h"
-#include "tileworld/GroundCollider.h"
 #include "tileworld/LevelTiles.h"
 #include "tileworld/PatternSettings.h"
 #include "tileworld/Tags.h"
@@ -141,24 +138,6 @@ void Game3::CreateCharacter() {
   if (auto* controller = copy->GetComponent<GrelCharacterController>()) controller->lives = playerLives;
 }
 
-SceneObject* Game3::ChooseEnemyPattern(int entrance) const {
-  PatternLoader& library = *PatternLoader::instance;
-  const int f = floor, e = easyDifficultyIndex, m = mediumDifficultyIndex;
-  // An interval of 0 has no multiples to divide by: no boss floors. (64 bits: INT_MIN % -1.)
-  const bool boss = floorIntervalTillBoss != 0 && std::int64_t(f) % floorIntervalTillBoss == 0;
-  if (f <= e) return boss ? library.GetEnemyEasyBossPattern(entrance) : library.GetEnemyEasyPattern(entrance);
-  if (f <= e + m) return boss ? library.GetEnemyMediumBossPattern(entrance) : library.GetEnemyMediumPattern(entrance);
-  return boss ? library.GetEnemyHardBossPattern(entrance) : library.GetEnemyHardPattern(entrance);
-}
-
-SceneObject* Game3::ChoosePlainPattern(int entrance) const {
-  PatternLoader& library = *PatternLoader::instance;
-  const int f = floor, e = easyDifficultyIndex, m = mediumDifficultyIndex;
-  if (f < e) return library.GetEasyPattern(entrance);
-  if (f < e + m) return library.GetMediumPattern(entrance);
-  return library.GetHardPattern(entrance);
-}
-
 void Game3::CreateFloor() {
   if (Transform* container = CurrentContainer())
     container->SetLocalPosition({0, 0, patternTransitionAmount * PatternSettings::tiledSize});
@@ -168,7 +147,9 @@ void Game3::CreateFloor() {
     Log::Error("Game3 needs a PatternLoader in the scene");
     return;
   }
-  int budget = floor >= 1 ? int(std::log2(float(floor))) : 0;
+  // The level board's rules, by floor number.
+  const BoardRules rules{easyDifficultyIndex, mediumDifficultyIndex, floorIntervalTillBoss};
+  int budget = BoardRules::EnemyBudget(floor);
   int length = 0;
   bool endLaid = false;
   // Patterns a row long or more finish any floor within minBoardLength + 1 patterns.
@@ -185,10 +166,10 @@ void Game3::CreateFloor() {
     } else if (length < minBoardLength) {
       const int entrance = spawnedPatternEntrances.back();
       if (budget >= 1 && Random::Between(0.0f, float(budget)) > 0.5f) {
-        pattern = ChooseEnemyPattern(entrance);
+        pattern = rules.AskEnemyLadder(*library, floor, entrance);
         if (pattern && pattern->GetComponent<Pattern>()) budget -= pattern->GetComponent<Pattern>()->enemyCount;
       }
-      if (!pattern) pattern = ChoosePlainPattern(entrance);
+      if (!pattern) pattern = rules.AskPlainLadder(*library, floor, entrance);
     } else {
       pattern = library->GetEndPattern();
       endLaid = true;
@@ -252,22 +233,12 @@ void Game3::ClearPrevPattern() {
   Transform* previous = PreviousContainer();
   // A character that found no ground on the new floor must not be packed away with the old one.
   if (activeCharacter && previous && activeCharacter->IsChildOf(*previous)) activeCharacter->SetParent(nullptr);
-  GrelObjectPool* pool = GrelObjectPool::instance.Get();
   for (std::size_t i = spawnedPatterns.size(); i-- > 0;) {
     Transform* pattern = spawnedPatterns[i].Get();
     if (pattern && pattern->Parent() != previous) continue;
     if (pattern) {
-      SceneObject& copy = pattern->GetSceneObject();
-      for (GrelAIController* enemy : copy.FindAllInChildren<GrelAIController>())
-        GetWorld()->Destroy(&enemy->GetSceneObject());
-      for (Bullet* bullet : GetWorld()->FindComponents<Bullet>()) {
-        if (pool) pool->ReleaseObject(&bullet->GetTransform());
-        else bullet->GetSceneObject().SetActive(false);
-      }
-      for (GroundCollider* cell : copy.FindAllInChildren<GroundCollider>()) cell->occupied = false;
-      levelTiles = copy.FindAllInChildren<LevelTiles>();
-      for (LevelTiles* levelTile : levelTiles) levelTile->ReleaseModel();
-      GetWorld()->Destroy(&copy);
+      BoardRules::ClearPattern(pattern->GetSceneObject());
+      GetWorld()->Destroy(&pattern->GetSceneObject());
     }
     spawnedPatterns.erase(spawnedPatterns.begin() + std::ptrdiff_t(i));
     spawnedPatternEntrances.erase(spawnedPatternEntrances.begin() + std::ptrdiff_t(i));

@@ -161,8 +161,6 @@ class Game3 : public Behaviour {
  private:
   // Lays a copy of `pattern` at the far edge of the current floor.
   void LayPattern(SceneObject& pattern);
-  SceneObject* ChooseEnemyPattern(int entrance) const;
-  SceneObject* ChoosePlainPattern(int entrance) const;
   void CreateCharacter();
   // Moves the main camera so the tile at `tile` reads `target` on the viewport's x (acrossAxis,
   // moving along z) or y (moving along y): a first reading, a second one a world unit along the

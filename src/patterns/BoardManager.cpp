@@ -1,6 +1,5 @@
 #include "patterns/BoardManager.h"
 
-#include <cmath>
 #include <string>
 
 #include "patterns/Pattern.h"
@@ -11,41 +10,25 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
-#include "tileworld/Bullet.h"
-#include "tileworld/GrelAIController.h"
-#include "tileworld/GrelObjectPool.h"
-#include "tileworld/GroundCollider.h"
 #include "tileworld/LevelTiles.h"
 #include "tileworld/PatternSettings.h"
 
 namespace grel {
 
-int BoardManager::EnemyBudget(int level) const {
-  if (level <= 0) return 0;
-  return int(std::log2(float(level)));
-}
+BoardRules BoardManager::Rules() const { return {easyDifficultyIndex, mediumDifficultyIndex, levelIntervalTillBoss}; }
 
-bool BoardManager::IsBossLevel(int level) const {
-  return levelIntervalTillBoss != 0 && level % levelIntervalTillBoss == 0;
-}
+int BoardManager::EnemyBudget(int level) const { return BoardRules::EnemyBudget(level); }
+
+bool BoardManager::IsBossLevel(int level) const { return BoardRules::IsBossLevel(level, levelIntervalTillBoss); }
 
 SceneObject* BoardManager::AskEnemyLadder(int level, int entrance) const {
   PatternLoader* library = PatternLoader::instance.Get();
-  if (!library) return nullptr;
-  const bool boss = IsBossLevel(level);
-  if (level <= easyDifficultyIndex)
-    return boss ? library->GetEnemyEasyBossPattern(entrance) : library->GetEnemyEasyPattern(entrance);
-  if (level <= easyDifficultyIndex + mediumDifficultyIndex)
-    return boss ? library->GetEnemyMediumBossPattern(entrance) : library->GetEnemyMediumPattern(entrance);
-  return boss ? library->GetEnemyHardBossPattern(entrance) : library->GetEnemyHardPattern(entrance);
+  return library ? Rules().AskEnemyLadder(*library, level, entrance) : nullptr;
 }
 
 SceneObject* BoardManager::AskPlainLadder(int level, int entrance) const {
   PatternLoader* library = PatternLoader::instance.Get();
-  if (!library) return nullptr;
-  if (level < easyDifficultyIndex) return library->GetEasyPattern(entrance);
-  if (level < easyDifficultyIndex + mediumDifficultyIndex) return library->GetMediumPattern(entrance);
-  return library->GetHardPattern(entrance);
+  return library ? Rules().AskPlainLadder(*library, level, entrance) : nullptr;
 }
 
 void BoardManager::SetupScene(int level) {
@@ -214,21 +197,8 @@ void BoardManager::OnPhysicsStep() {
 
 void BoardManager::ClearBoard() {
   World& world = *GetWorld();
-  GrelObjectPool* pool = GrelObjectPool::instance.Get();
-  for (auto it = spawnedPatterns.rbegin(); it != spawnedPatterns.rend(); ++it) {
-    Transform* pattern = it->Get();
-    if (!pattern) continue;
-    SceneObject& copy = pattern->GetSceneObject();
-    for (GrelAIController* enemy : copy.FindAllInChildren<GrelAIController>())
-      world.Destroy(&enemy->GetSceneObject());
-    // Every bullet of the scene: released ones go inactive, so later passes find none.
-    for (Bullet* bullet : world.FindComponents<Bullet>()) {
-      if (pool) pool->ReleaseObject(&bullet->GetTransform());
-      else bullet->GetSceneObject().SetActive(false);
-    }
-    for (GroundCollider* cell : copy.FindAllInChildren<GroundCollider>()) cell->occupied = false;
-    for (LevelTiles* tile : copy.FindAllInChildren<LevelTiles>()) tile->ReleaseModel();
-  }
+  for (auto it = spawnedPatterns.rbegin(); it != spawnedPatterns.rend(); ++it)
+    if (Transform* pattern = it->Get()) BoardRules::ClearPattern(pattern->GetSceneObject());
   spawnedPatterns.clear();
   spawnedPatternsEntrances.clear();
   if (activeCharacter) world.Destroy(&activeCharacter->GetSceneObject());

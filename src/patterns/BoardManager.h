@@ -5,7 +5,8 @@
 // "Start_Symbol", centres the main camera on the board and, when the board is larger than the
 // screen, pans the camera with the character's progress every physics step.
 //
-// Difficulty, with E = easyDifficultyIndex, M = mediumDifficultyIndex, B = levelIntervalTillBoss:
+// Difficulty, with E = easyDifficultyIndex, M = mediumDifficultyIndex, B = levelIntervalTillBoss,
+// by the rules the floor mode shares (BoardRules.h):
 //   enemy budget  floor(log2(level)), none at level 0 or below; spent by each enemy pattern's
 //                 enemyCount. A middle pattern is an enemy one when the budget is at least 1 and
 //                 a uniform draw in [0, budget] is above 0.5
@@ -19,6 +20,7 @@
 // build with an error naming what is missing; whatever was laid stays, and nothing crashes.
 #include <vector>
 
+#include "patterns/BoardRules.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
 #include "tileworld/GrelCharacterController.h"
@@ -67,6 +69,8 @@ class BoardManager : public Behaviour {
   // A template from the level's enemy or plain ladder for the far-end mask `entrance`, or null.
   SceneObject* AskEnemyLadder(int level, int entrance) const;
   SceneObject* AskPlainLadder(int level, int entrance) const;
+  // The rules with this board's thresholds.
+  BoardRules Rules() const;
 
  private:
   // The next template of the build; null stops it (the error is logged).

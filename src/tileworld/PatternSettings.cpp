@@ -16,14 +16,14 @@ void PatternSettings::PatternSettingsLoad() {
   if (!text) {
     Log::Error("PatternSettings: resource " + resource +
                (file ? " ('" + file->string() + "') cannot be read" : " not found under '" + ResourceText::Root().string() + "'") +
-               "; the settings are not changed");
+               "; the defaults stay in force");
     return;
   }
   PatternSettingsContainer record;
   std::string error;
   if (!PatternSettingsContainer::FromXml(*text, record, error)) {
     Log::Error("PatternSettings: resource " + resource + " ('" + file->string() + "'): " + error +
-               "; the settings are not changed");
+               "; none of its values is used, the defaults stay in force");
     return;
   }
   patternPath = record.patternPath;
@@ -33,12 +33,21 @@ void PatternSettings::PatternSettingsLoad() {
   playerYOffset = record.playerYOffset;
 }
 
+namespace {
+// The values the program starts with, taken after the header's own initialisers have run (an
+// inline variable defined earlier in a file is initialised first): a reset brings back exactly
+// what a fresh start has.
+const PatternSettingsContainer kAtStart{PatternSettings::patternPath, PatternSettings::levelTilePath,
+                                        PatternSettings::tiledSize, PatternSettings::gridX,
+                                        PatternSettings::playerYOffset};
+}  // namespace
+
 void PatternSettings::ResetForTest() {
-  patternPath.clear();
-  levelTilePath.clear();
-  tiledSize = 0;
-  gridX = 0;
-  playerYOffset = 0;
+  patternPath = kAtStart.patternPath;
+  levelTilePath = kAtStart.levelTilePath;
+  tiledSize = kAtStart.tiledSize;
+  gridX = kAtStart.gridX;
+  playerYOffset = kAtStart.playerYOffset;
 }
 
 }  // namespace grel

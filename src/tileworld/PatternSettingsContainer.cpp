@@ -45,6 +45,7 @@ bool PatternSettingsContainer::FromXml(std::string_view text, PatternSettingsCon
   if (!root) return false;
 
   PatternSettingsContainer record;
+  bool hasTiledSize = false;
   for (const pugi::xml_node& child : root.children()) {
     if (child.type() != pugi::node_element || !XmlRecord::InNoNamespace(child)) continue;
     const std::string_view name = child.name();
@@ -55,6 +56,7 @@ bool PatternSettingsContainer::FromXml(std::string_view text, PatternSettingsCon
     } else if (name == "levelTilePath") {
       record.levelTilePath = value;
     } else if (name == "tiledSize") {
+      hasTiledSize = true;
       if (!ParseFloat(value, record.tiledSize)) expected = kDecimal;
       else if (record.tiledSize <= 0 || record.tiledSize > kMaxTiledSize)
         expected = "a cell edge above 0 and at most " + std::to_string(int(kMaxTiledSize)) + " world units";
@@ -64,11 +66,19 @@ bool PatternSettingsContainer::FromXml(std::string_view text, PatternSettingsCon
         expected = "a board width from 1 to " + std::to_string(kMaxGridX) + " cells";
     } else if (name == "playerYOffset") {
       if (!ParseFloat(value, record.playerYOffset)) expected = kDecimal;
+      else if (std::fabs(record.playerYOffset) > kMaxPlayerYOffset)
+        expected = "a height from -" + std::to_string(int(kMaxPlayerYOffset)) + " to " +
+                   std::to_string(int(kMaxPlayerYOffset)) + " world units";
     }
     if (!expected.empty()) {
       error = XmlRecord::WhereNode(text, child) + ": element '" + std::string(name) + "' holds '" + value + "', expected " + expected;
       return false;
     }
+  }
+  // Without a cell size every tile of a board would land on one point.
+  if (!hasTiledSize) {
+    error = XmlRecord::WhereNode(text, root) + ": element '" + kRoot + "' has no 'tiledSize', the edge of a cell";
+    return false;
   }
   out = std::move(record);
   return true;

@@ -12,8 +12,9 @@
 // Child elements are matched by exact name and must not be in a namespace; others are ignored, and
 // an absent element leaves its field at the default below. If an element repeats, the last wins.
 // Every board formula multiplies or divides by the cell size and the width, so a record that
-// gives them out of range (gridX outside 1..kMaxGridX, tiledSize outside (0, kMaxTiledSize]) is
-// refused like a malformed one and the settings keep their defaults.
+// gives them out of range (gridX outside 1..kMaxGridX, tiledSize outside (0, kMaxTiledSize]) or
+// has no tiledSize at all is refused like a malformed one, and so is a character height beyond
+// kMaxPlayerYOffset either way; the settings then keep their defaults.
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ namespace grel {
 struct PatternSettingsContainer {
   static constexpr int kMaxGridX = 100;
   static constexpr float kMaxTiledSize = 100.0f;
+  static constexpr float kMaxPlayerYOffset = 100.0f;
 
   std::string patternPath;
   std::string levelTilePath;

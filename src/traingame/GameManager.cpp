@@ -1,6 +1,7 @@
 #include "traingame/GameManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "android/AdEvents.h"
 #include "android/AdSDKManager.h"
@@ -23,19 +24,25 @@ void Show(const Ref<SceneObject>& object, bool shown) {
 
 void GameManager::OnCreate() { RegisterFirstInstance(*this, instance, false); }
 
+int GameManager::StoredLevel() { return std::max(1, PersistentStore::GetInt(kLevelKey, 1)); }
+
+int GameManager::LevelAfter(int level) {
+  return level < std::numeric_limits<int>::max() ? level + 1 : level;
+}
+
 int GameManager::LayoutIndexFor(int level) const {
   const int last = int(Levels.size()) - 1;
   if (last < 0) return -1;
   if (level > last) return last;
-  // Never stored by the game: the first level's layout where there is one.
-  if (level < 0) return std::min(1, last);
+  // Never played by the game: the first level's layout where there is one.
+  if (level < 1) return std::min(1, last);
   return level;
 }
 
 void GameManager::OnStart() {
-  const int level = PersistentStore::GetInt(kLevelKey, 1);
+  const int level = StoredLevel();
   if (CurrentLevelText) CurrentLevelText->SetText(std::to_string(level));
-  if (NextLevelText) NextLevelText->SetText(std::to_string(level + 1));
+  if (NextLevelText) NextLevelText->SetText(std::to_string(LevelAfter(level)));
   first = true;
   Ready = false;
   // Levels past the last layout replay it, so a long run never indexes past the list.
@@ -70,8 +77,8 @@ void GameManager::GameWin() {
 
 Routine GameManager::ShowGameWin() {
   co_await WaitSeconds(kWinDelay);
-  CurrentLevel = PersistentStore::GetInt(kLevelKey, 1);
-  PersistentStore::SetInt(kLevelKey, CurrentLevel + 1);
+  CurrentLevel = StoredLevel();
+  PersistentStore::SetInt(kLevelKey, LevelAfter(CurrentLevel));
   // Written at once: progress must survive the game being closed from the win panel.
   PersistentStore::Save();
   Show(GameWinUI, true);

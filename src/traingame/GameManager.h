@@ -41,8 +41,14 @@ class GameManager : public Behaviour {
   void Home();
   void vemmessage(std::string str);
 
-  // The entry of Levels that a level number plays: past the last layout, the last one.
-  // -1 when there is no layout at all.
+  // The stored "Level" as the race plays and shows it: levels count from 1, so a value below 1
+  // (never written by the game, only by a hand or a damaged store) reads as 1.
+  static int StoredLevel();
+  // The level a win leads to: one more, except from the largest int, which stays.
+  static int LevelAfter(int level);
+
+  // The entry of Levels that a level number plays: past the last layout, the last one; below 1,
+  // the first level's. -1 when there is no layout at all.
   int LayoutIndexFor(int level) const;
   // The level layout copied for this race, or null.
   SceneObject* Layout() const { return layout_.Get(); }

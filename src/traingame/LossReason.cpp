@@ -1,6 +1,5 @@
 #include "traingame/LossReason.h"
 
-#include "platform/data/PersistentStore.h"
 #include "platform/ui/UiText.h"
 #include "traingame/GameManager.h"
 #include "traingame/RaceReport.h"
@@ -9,7 +8,7 @@ namespace grel {
 
 void LossReason::OnStart() {
   if (reasonText) reasonText->SetText(RaceReport::Describe(RaceReport::Last()));
-  if (levelText) levelText->SetText("Level " + std::to_string(PersistentStore::GetInt(GameManager::kLevelKey, 1)));
+  if (levelText) levelText->SetText("Level " + std::to_string(GameManager::StoredLevel()));
 }
 
 }  // namespace grel

@@ -5,7 +5,6 @@
 #include "android/ShareBridge.h"
 #include "android/TdSDKManager.h"
 #include "platform/core/World.h"
-#include "platform/data/PersistentStore.h"
 #include "platform/ui/UiText.h"
 #include "shell/WebLink.h"
 #include "traingame/GameManager.h"
@@ -17,7 +16,7 @@ void MenuManager::OnCreate() {
 }
 
 void MenuManager::OnStart() {
-  CurrentLevel = PersistentStore::GetInt(GameManager::kLevelKey, 1);
+  CurrentLevel = GameManager::StoredLevel();
   if (CurrentLevelText) CurrentLevelText->SetText(std::to_string(CurrentLevel));
 }
 

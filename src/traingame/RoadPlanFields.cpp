@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace grel {
 namespace {
@@ -17,6 +19,12 @@ void OnlyKeys(const YAML::Node& n, std::initializer_list<const char*> keys, cons
     }
     if (!known) FailAt(kv.first, "unknown " + std::string(what) + " key \"" + key + "\" (one of: " + list + ")");
   }
+}
+
+// A list of at most `most` entries; past that, refused at the first entry too many.
+void AtMost(const YAML::Node& n, std::size_t most, const std::string& what) {
+  if (n.IsSequence() && n.size() > most)
+    FailAt(n[most], "more than " + std::to_string(most) + " " + what + " (this is entry " + std::to_string(most + 1) + ")");
 }
 
 float Positive(const YAML::Node& n, const char* what) {
@@ -77,7 +85,10 @@ void FieldCodec<RoadStep>::Read(RoadStep& v, const YAML::Node& n, LoadContext& c
     OnlyKeys(n, {"piece", "trains"}, "road piece");
     if (!n["piece"]) FailAt(n, "a road piece needs `piece:`");
     FieldCodec<RoadPiece>::Read(step.piece, n["piece"], ctx);
-    if (n["trains"]) FieldCodec<std::vector<TrainTiming>>::Read(step.trains, n["trains"], ctx);
+    if (const YAML::Node trains = n["trains"]) {
+      AtMost(trains, RoadStep::kMaxTrains, "timetables on one piece");
+      FieldCodec<std::vector<TrainTiming>>::Read(step.trains, trains, ctx);
+    }
   } else {
     FailAt(n, "expected a piece name or {piece, trains}");
   }
@@ -96,6 +107,27 @@ void FieldCodec<RoadStep>::Write(const RoadStep& v, YAML::Node& n, SaveContext& 
   YAML::Node trains;
   FieldCodec<std::vector<TrainTiming>>::Write(v.trains, trains, ctx);
   n["trains"] = trains;
+}
+
+void FieldCodec<std::vector<RoadStep>>::Read(std::vector<RoadStep>& v, const YAML::Node& n, LoadContext& ctx) {
+  if (n.IsNull()) {
+    v.clear();
+    return;
+  }
+  if (!n.IsSequence()) FailAt(n, "expected a list of road pieces");
+  AtMost(n, kMaxRoadPieces, "pieces in one road");
+  std::vector<RoadStep> road(n.size());
+  for (std::size_t i = 0; i < n.size(); ++i) FieldCodec<RoadStep>::Read(road[i], n[i], ctx);
+  v = std::move(road);
+}
+
+void FieldCodec<std::vector<RoadStep>>::Write(const std::vector<RoadStep>& v, YAML::Node& n, SaveContext& ctx) {
+  n = YAML::Node(YAML::NodeType::Sequence);
+  for (const RoadStep& step : v) {
+    YAML::Node item;
+    FieldCodec<RoadStep>::Write(step, item, ctx);
+    n.push_back(item);
+  }
 }
 
 }  // namespace grel

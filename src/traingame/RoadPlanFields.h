@@ -7,8 +7,10 @@
 //       trains: [{speed: 16, carriages: 4, every: 11, arrive: 3.5, from: left}]
 //
 // Pieces: road, crossing, double, bridge, windmill, junction. Timetable keys are all optional:
-// speed (> 0), carriages (1 to 8), every (> 0), arrive (any), from (left or right). Unknown
-// keys and out-of-range values are refused at their line, so a bad layout never loads.
+// speed (> 0), carriages (1 to 8), every (> 0), arrive (any), from (left or right). A road has
+// at most kMaxRoadPieces pieces and a piece at most RoadStep::kMaxTrains timetables. Unknown
+// keys, out-of-range values and lists past their bound are refused at their line, so a bad
+// layout never loads.
 #include "platform/data/FieldCodec.h"
 #include "traingame/RoadStep.h"
 
@@ -26,6 +28,13 @@ template <>
 struct FieldCodec<RoadStep> : ValueCopy<RoadStep> {
   static void Read(RoadStep& v, const YAML::Node& n, LoadContext& ctx);
   static void Write(const RoadStep& v, YAML::Node& n, SaveContext& ctx);
+};
+
+// A whole road: bounded before any piece is read.
+template <>
+struct FieldCodec<std::vector<RoadStep>> : ValueCopy<std::vector<RoadStep>> {
+  static void Read(std::vector<RoadStep>& v, const YAML::Node& n, LoadContext& ctx);
+  static void Write(const std::vector<RoadStep>& v, YAML::Node& n, SaveContext& ctx);
 };
 
 }  // namespace grel

@@ -26,6 +26,7 @@ class PatternLoaderTest : public ::testing::Test {
   void SetUp() override {
     RegisterPatternTypes();
     PatternSettings::ResetForTest();
+    PatternSettings::gridX = 0;  // the one-cell patterns below are no board's width
     Log::SetEcho(false);
     Log::ClearCapture();
     Random::Seed(7);

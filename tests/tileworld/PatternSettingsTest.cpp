@@ -33,7 +33,8 @@ void ExpectSettings(const Values& v) {
   EXPECT_FLOAT_EQ(PatternSettings::playerYOffset, v.playerYOffset);
 }
 
-const Values kEmpty{"", "", 0, 0, 0};
+// What the game plays with until a record loads, and whenever one is refused: the shipped values.
+const Values kDefaults{"Patterns", "Templates/Tiles", 2, 7, 1};
 
 bool HasError() {
   for (const auto& e : Log::Captured())
@@ -83,7 +84,7 @@ TEST_F(PatternSettingsTest, GameResourceLoads) {
   EXPECT_FALSE(HasError());
 }
 
-TEST_F(PatternSettingsTest, SettingsAreEmptyBeforeLoading) { ExpectSettings(kEmpty); }
+TEST_F(PatternSettingsTest, SettingsAreTheDefaultsBeforeLoading) { ExpectSettings(kDefaults); }
 
 TEST_F(PatternSettingsTest, RecordsThatLoad) {
   struct Case {
@@ -105,24 +106,32 @@ TEST_F(PatternSettingsTest, RecordsThatLoad) {
        "<PatternSettingsContainer xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
        "<!-- note --><author>someone</author><GridX>99</GridX><gridX xmlns=\"urn:other\">98</gridX>"
        "<x:gridX xmlns:x=\"urn:other\">97</x:gridX><gridX>4</gridX><extra><gridX>96</gridX></extra>"
-       "</PatternSettingsContainer>",
-       {"", "", 0, 4, 0}},
-      {"empty root gives defaults", "<PatternSettingsContainer/>", kEmpty},
+       "<tiledSize>3</tiledSize></PatternSettingsContainer>",
+       {"", "", 3, 4, 0}},
+      {"only a cell size: the rest is empty or zero", "<PatternSettingsContainer><tiledSize>1</tiledSize></PatternSettingsContainer>",
+       {"", "", 1, 0, 0}},
       {"numbers with spaces, sign and exponent",
        "<PatternSettingsContainer><tiledSize> 2.5e1 </tiledSize><gridX>\n+7\n</gridX>"
        "<playerYOffset>-.5</playerYOffset></PatternSettingsContainer>",
        {"", "", 25.0f, 7, -0.5f}},
       {"text with entities, CDATA and spaces kept",
        "<PatternSettingsContainer><patternPath> A &amp; B </patternPath>"
-       "<levelTilePath><![CDATA[x<y]]></levelTilePath></PatternSettingsContainer>",
-       {" A & B ", "x<y", 0, 0, 0}},
-      {"the largest board width and cell size",
-       "<PatternSettingsContainer><tiledSize>100</tiledSize><gridX>100</gridX></PatternSettingsContainer>",
-       {"", "", 100.0f, 100, 0}},
+       "<levelTilePath><![CDATA[x<y]]></levelTilePath><tiledSize>1</tiledSize></PatternSettingsContainer>",
+       {" A & B ", "x<y", 1, 0, 0}},
+      {"the largest board width, cell size and heights",
+       "<PatternSettingsContainer><tiledSize>100</tiledSize><gridX>100</gridX><playerYOffset>100</playerYOffset>"
+       "</PatternSettingsContainer>",
+       {"", "", 100.0f, 100, 100}},
+      {"the lowest height", "<PatternSettingsContainer><tiledSize>1</tiledSize><playerYOffset>-100</playerYOffset>"
+       "</PatternSettingsContainer>",
+       {"", "", 1, 0, -100}},
+      {"the smallest cell size", "<PatternSettingsContainer><tiledSize>1e-30</tiledSize><gridX>1</gridX></PatternSettingsContainer>",
+       {"", "", 1e-30f, 1, 0}},
       {"a repeated element: the last one wins",
-       "<PatternSettingsContainer><gridX>3</gridX><gridX>5</gridX></PatternSettingsContainer>", {"", "", 0, 5, 0}},
-      {"byte order mark", "\xEF\xBB\xBF<PatternSettingsContainer><gridX>6</gridX></PatternSettingsContainer>",
-       {"", "", 0, 6, 0}},
+       "<PatternSettingsContainer><gridX>3</gridX><gridX>5</gridX><tiledSize>1</tiledSize></PatternSettingsContainer>",
+       {"", "", 1, 5, 0}},
+      {"byte order mark", "\xEF\xBB\xBF<PatternSettingsContainer><gridX>6</gridX><tiledSize>1</tiledSize></PatternSettingsContainer>",
+       {"", "", 1, 6, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,13 +144,53 @@ TEST_F(PatternSettingsTest, RecordsThatLoad) {
   }
 }
 
-TEST_F(PatternSettingsTest, RecordsThatFailLeaveTheSettingsEmpty) {
+// A whole record, every value other than the defaults, one element a line from line 3 on
+// (patternPath 3, levelTilePath 4, tiledSize 5, gridX 6, playerYOffset 7); `element` holds
+// `value` instead, or is left out when `value` is null.
+std::string FullRecord(const std::string& element = "", const char* value = "") {
+  const std::pair<const char*, const char*> fields[] = {
+      {"patternPath", "Other"}, {"levelTilePath", "Elsewhere"}, {"tiledSize", "3"}, {"gridX", "9"}, {"playerYOffset", "0.5"}};
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<PatternSettingsContainer>\n";
+  for (const auto& [name, good] : fields) {
+    const char* text = name == element ? value : good;
+    if (text) xml += std::string("  <") + name + ">" + text + "</" + name + ">\n";
+  }
+  return xml + "</PatternSettingsContainer>\n";
+}
+
+TEST_F(PatternSettingsTest, ARecordOfOtherValuesLoadsWhole) {
+  WriteRecord(FullRecord());
+  PatternSettings::PatternSettingsLoad();
+  ExpectSettings({"Other", "Elsewhere", 3, 9, 0.5f});
+  EXPECT_FALSE(HasError());
+}
+
+// A refusal is whole: good values before or after the fault are not used either.
+TEST_F(PatternSettingsTest, RecordsThatAreRefusedLeaveEveryDefaultInForce) {
   struct Case {
     const char* name;
     std::string xml;
     std::vector<std::string> inLog;  // each must appear in the one error line
   };
+  const std::string full = FullRecord();
   const std::vector<Case> cases = {
+      {"cut short in an element", full.substr(0, full.find("<gridX>") + 9), {"line 6", "mismatch"}},
+      {"cut short between elements", full.substr(0, full.find("  <gridX>")), {"line 5", "mismatch"}},
+      {"garbage bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18), {"line 3", "document element"}},
+      {"prose", "these are the settings:\ncell size 2, board width 7\n", {"line 3", "document element"}},
+      {"cell size 0", FullRecord("tiledSize", "0"), {"line 5", "'tiledSize' holds '0'", "above 0 and at most 100"}},
+      {"cell size below 0", FullRecord("tiledSize", "-3"), {"line 5", "'tiledSize' holds '-3'"}},
+      {"cell size past the largest", FullRecord("tiledSize", "100.5"), {"line 5", "'tiledSize' holds '100.5'"}},
+      {"cell size not a number", FullRecord("tiledSize", "nan"), {"line 5", "'tiledSize' holds 'nan'"}},
+      {"no cell size", FullRecord("tiledSize", nullptr), {"line 2", "no 'tiledSize'"}},
+      {"an empty record", "<PatternSettingsContainer/>", {"line 1", "no 'tiledSize'"}},
+      {"board width 0", FullRecord("gridX", "0"), {"line 6", "'gridX' holds '0'", "from 1 to 100"}},
+      {"board width below 0", FullRecord("gridX", "-9"), {"line 6", "'gridX' holds '-9'"}},
+      {"board width past the largest", FullRecord("gridX", "101"), {"line 6", "'gridX' holds '101'"}},
+      {"board width past the integers", FullRecord("gridX", "2147483648"), {"line 6", "'gridX' holds '2147483648'"}},
+      {"height past the largest", FullRecord("playerYOffset", "100.5"), {"line 7", "'playerYOffset' holds '100.5'", "from -100 to 100"}},
+      {"height below the lowest", FullRecord("playerYOffset", "-1e6"), {"line 7", "'playerYOffset' holds '-1e6'"}},
+      {"height not finite", FullRecord("playerYOffset", "-inf"), {"line 7", "'playerYOffset' holds '-inf'"}},
       {"wrong root element", "<Settings><gridX>7</gridX></Settings>", {"'Settings'", "PatternSettingsContainer"}},
       {"root in a namespace", "<PatternSettingsContainer xmlns=\"urn:x\"><gridX>7</gridX></PatternSettingsContainer>",
        {"namespace"}},
@@ -203,7 +252,7 @@ TEST_F(PatternSettingsTest, RecordsThatFailLeaveTheSettingsEmpty) {
     Log::ClearCapture();
     WriteRecord(c.xml);
     PatternSettings::PatternSettingsLoad();
-    ExpectSettings(kEmpty);
+    ExpectSettings(kDefaults);
     const LogEntry* found = nullptr;
     for (const auto& e : Log::Captured())
       if (e.level == LogLevel::Error && e.text.find("XML/patternSettings") != std::string::npos) found = &e;
@@ -215,16 +264,17 @@ TEST_F(PatternSettingsTest, RecordsThatFailLeaveTheSettingsEmpty) {
 
 TEST_F(PatternSettingsTest, MissingResourceIsAnError) {
   PatternSettings::PatternSettingsLoad();
-  ExpectSettings(kEmpty);
+  ExpectSettings(kDefaults);
   EXPECT_TRUE(Log::Contains("'XML/patternSettings' not found", LogLevel::Error));
 }
 
 TEST_F(PatternSettingsTest, FailedLoadKeepsEarlierValues) {
-  WriteRecord("<PatternSettingsContainer><patternPath>P</patternPath><gridX>3</gridX></PatternSettingsContainer>");
+  WriteRecord("<PatternSettingsContainer><patternPath>P</patternPath><tiledSize>4</tiledSize><gridX>3</gridX>"
+              "</PatternSettingsContainer>");
   PatternSettings::PatternSettingsLoad();
   WriteRecord("<PatternSettingsContainer><patternPath>Q</patternPath><gridX>x</gridX></PatternSettingsContainer>");
   PatternSettings::PatternSettingsLoad();
-  ExpectSettings({"P", "", 0, 3, 0});
+  ExpectSettings({"P", "", 4, 3, 0});
 }
 
 TEST_F(PatternSettingsTest, DecimalPointHoldsUnderACommaLocale) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -41,6 +42,10 @@ const StoredLevelCase kStoredLevels[] = {
     {"OnePastTheLast", "grel-store 1\nLevel=13\n", "13", "14", "Level12"},
     {"FarPastTheLast", "grel-store 1\nLevel=40\n", "40", "41", "Level12"},
     {"DamagedStore", "grel-store 1\nLevel=\x01\x02garbage\n", "1", "2", "Level01"},
+    // Levels count from 1; the largest int has no level after it.
+    {"TheLargestInt", "grel-store 1\nLevel=2147483647\n", "2147483647", "2147483647", "Level12"},
+    {"TheSmallestInt", "grel-store 1\nLevel=-2147483648\n", "1", "2", "Level01"},
+    {"LevelZero", "grel-store 1\nLevel=0\n", "1", "2", "Level01"},
 };
 
 TEST(GameSceneTest, TheStoredLevelIsShownAndPicksItsLayout) {
@@ -167,7 +172,7 @@ struct LayoutCase {
 };
 const LayoutCase kLayouts[] = {
     {"NothingStored", 1000, "One"},  {"LevelOne", 1, "One"},     {"LevelTwo", 2, "Two"},
-    {"LevelZeroHasItsOwnEntry", 0, "Zero"}, {"OnePastTheLast", 3, "Two"}, {"NegativeLevel", -3, "One"},
+    {"LevelZeroPlaysLevelOne", 0, "One"}, {"OnePastTheLast", 3, "Two"}, {"NegativeLevel", -3, "One"},
 };
 
 TEST_F(GameManagerTest, TheLevelNumberIndexesTheLayoutsDirectlyWhereThereIsAnEntry) {
@@ -182,12 +187,20 @@ TEST_F(GameManagerTest, TheLevelNumberIndexesTheLayoutsDirectlyWhereThereIsAnEnt
     world.Frame(0);
     ASSERT_NE(manager->Layout(), nullptr);
     EXPECT_EQ(manager->Layout()->Name(), c.layout);
-    EXPECT_EQ(shown->text, std::to_string(c.stored == 1000 ? 1 : c.stored)) << "the number as stored";
+    EXPECT_EQ(shown->text, std::to_string(c.stored == 1000 || c.stored < 1 ? 1 : c.stored)) << "levels count from 1";
     for (SceneObject* root : world.RootObjects()) world.Destroy(root);
     world.Frame(0);
     GameManager::instance.Reset();
     PersistentStore::DeleteKey("Level");
   }
+}
+
+TEST_F(GameManagerTest, LevelsBelowOneAndPastTheLastLayoutPlayTheNearestLayout) {
+  GameManager manager;
+  EXPECT_EQ(manager.LayoutIndexFor(1), -1) << "no layout at all";
+  for (const char* name : {"Zero", "One", "Two"}) manager.Levels.emplace_back(TemplateStore::NewObject(name));
+  const std::pair<int, int> cases[] = {{INT_MIN, 1}, {-1, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 2}, {INT_MAX, 2}};
+  for (const auto& [level, index] : cases) EXPECT_EQ(manager.LayoutIndexFor(level), index) << "level " << level;
 }
 
 TEST_F(GameManagerTest, AWinStoresTheNextLevelOneSecondLaterAndShowsThePanel) {
@@ -206,6 +219,21 @@ TEST_F(GameManagerTest, AWinStoresTheNextLevelOneSecondLaterAndShowsThePanel) {
   PersistentStore::Reload();
   EXPECT_EQ(PersistentStore::GetInt("Level", 1), 2) << "written to the file";
   EXPECT_TRUE(loaded.empty());
+}
+
+TEST_F(GameManagerTest, AWinFromALevelAtTheIntLimitsStoresASensibleNextLevel) {
+  const std::pair<int, int> cases[] = {
+      {INT_MAX, INT_MAX}, {INT_MAX - 1, INT_MAX}, {INT_MIN, 2}, {0, 2}, {-1, 2}, {41, 42}};
+  for (const auto& [stored, after] : cases) {
+    SCOPED_TRACE("stored " + std::to_string(stored));
+    PersistentStore::SetInt("Level", stored);
+    Manager()->GameWin();
+    for (int i = 0; i < 55; ++i) world.Frame(0.02);
+    EXPECT_EQ(PersistentStore::GetInt("Level", 1), after);
+    for (SceneObject* root : world.RootObjects()) world.Destroy(root);
+    world.Frame(0);
+    GameManager::instance.Reset();
+  }
 }
 
 TEST_F(GameManagerTest, LeavingWithinTheSecondAfterAWinKeepsTheOldLevel) {
@@ -337,6 +365,18 @@ TEST_F(MenuManagerTest, ShowsTheStoredLevelAndStartsAnalyticsEachTimeItOpens) {
     EXPECT_EQ(label->text, std::to_string(stored ? stored : 1));
     EXPECT_EQ(Bridged(), std::vector<std::string>{"tdinit(" + AndroidSettings::analyticsAppId + ", " +
                                                   AndroidSettings::analyticsChannel + ")"});
+  }
+}
+
+TEST_F(MenuManagerTest, AStoredLevelAtTheIntLimitsShowsAsTheRacePlaysIt) {
+  const std::pair<int, const char*> cases[] = {{INT_MIN, "1"}, {-1, "1"}, {0, "1"}, {INT_MAX, "2147483647"}};
+  for (const auto& [stored, shown] : cases) {
+    SCOPED_TRACE(stored);
+    PersistentStore::SetInt("Level", stored);
+    Menu();
+    EXPECT_EQ(label->text, shown);
+    for (SceneObject* root : world.RootObjects()) world.Destroy(root);
+    world.Frame(0);
   }
 }
 

@@ -220,6 +220,45 @@ TEST_F(RoadBuildersTest, ABadRoadIsRefusedWithItsLineAndReason) {
   }
 }
 
+// A road of `pieces` crossings, the last with `trains` timetables; the road starts on line 7.
+std::string LongRoad(std::size_t pieces, std::size_t trains) {
+  std::string road;
+  for (std::size_t i = 1; i < pieces; ++i) road += "        - crossing\n";
+  road += "        - piece: crossing\n          trains:\n";
+  for (std::size_t i = 0; i < trains; ++i) road += "            - {speed: 20}\n";
+  return PlanText(road);
+}
+
+TEST_F(RoadBuildersTest, ARoadAndAPiecesTimetablesAreBoundedAndTheFirstOneTooManyIsNamed) {
+  const std::size_t pieces = kMaxRoadPieces, trains = RoadStep::kMaxTrains;
+  struct Case {
+    const char* name;
+    std::size_t pieces, trains;
+    const char* error;  // null: it loads
+  } const cases[] = {
+      {"TheLongestRoad", pieces, 1, nullptr},
+      {"TheMostTimetables", 1, trains, nullptr},
+      // Piece 101 is on line 7 + 100; the ninth timetable on line 9 + 8.
+      {"OnePieceTooMany", pieces + 1, 1, "test:107:11: more than 100 pieces in one road (this is entry 101)"},
+      {"FarTooManyPieces", 200000, 0, "test:107:11: more than 100 pieces in one road"},
+      {"OneTimetableTooMany", 1, trains + 1, "test:17:15: more than 8 timetables on one piece (this is entry 9)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::ClearCapture();
+    SceneObject* plan = SceneFile::BuildTemplate(LongRoad(c.pieces, c.trains), "test");
+    if (c.error) {
+      EXPECT_EQ(plan, nullptr);
+      EXPECT_TRUE(Log::Contains(c.error, LogLevel::Error)) << (Log::Captured().empty() ? "" : Log::Captured().back().text);
+      continue;
+    }
+    ASSERT_NE(plan, nullptr);
+    const auto& road = plan->GetComponent<RoadPlan>()->road;
+    ASSERT_EQ(road.size(), c.pieces);
+    EXPECT_EQ(road.back().trains.size(), c.trains);
+  }
+}
+
 TEST_F(RoadBuildersTest, ARoadWritesBackAsItWasRead) {
   SceneObject* plan = Template(PlanText(
       "        - bridge\n        - {piece: junction, trains: [{speed: 30, carriages: 8, every: 6, arrive: -1, from: right}]}\n"));
