@@ -17,6 +17,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include "BenchEnd.h"
 #include "app/Registration.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -302,9 +303,16 @@ class EndlessRun {
 };
 
 // One run at a time (the tile world's services are single instances): a later figure comes from
-// the same run as the earlier ones, played on.
-EndlessRun& RunAt(int minutes, bool hardOnly) {
+// the same run as the earlier ones, played on. The run is let go when the benchmarks are over,
+// or before another run is built.
+std::unique_ptr<EndlessRun>& KeptRun() {
   static std::unique_ptr<EndlessRun> run;
+  [[maybe_unused]] static const bool releasedAtEnd = (bench::AtEnd([] { run.reset(); }), true);
+  return run;
+}
+
+EndlessRun& RunAt(int minutes, bool hardOnly) {
+  std::unique_ptr<EndlessRun>& run = KeptRun();
   if (run && (run->hardOnly != hardOnly || run->seconds > minutes * 60.0 + 180.0)) run.reset();
   if (!run) run = std::make_unique<EndlessRun>(hardOnly);
   run->RunFor(minutes * 60.0);
@@ -350,6 +358,7 @@ BENCHMARK(BM_EndlessFrameHard)->Arg(1)->Arg(20)->Iterations(7200)->Unit(benchmar
 // An hour of one run, for the memory it holds as it goes: the heap in use at 10, 20, 40 and 60
 // minutes (the time is the hour's, not a frame's).
 void BM_EndlessHeap(benchmark::State& state) {
+  KeptRun().reset();  // the kept run goes first: two runs cannot share the services
   for (auto _ : state) {
     EndlessRun run(false);
     for (int minutes : {10, 20, 40, 60}) {

@@ -1,7 +1,8 @@
-// The floor mode's costly moments, on the game's own patterns: the frame a goal is reached (the
-// next floor built, its tiles' models taken from the pool and the camera fitted), and the frame
-// the old floor is cleared (enemies, claims and models given back). Between them the floors
-// only slide. The pool's copies are counted after many floors: they should stop growing.
+// The floor mode's costly moments, on the game's own patterns: a goal reached (the next floor
+// built, its tiles' models taken from the pool and the camera fitted, then the frame in which
+// its copies wake up), and the frame the old floor is cleared (enemies, claims and models given
+// back). Between them the floors only slide. The pool's copies are counted after many floors:
+// they should stop growing.
 #include <benchmark/benchmark.h>
 
 #include "app/Registration.h"
@@ -72,8 +73,11 @@ void BM_FloorReached(benchmark::State& state) {
     state.SkipWithError("no Game3 in the scene");
     return;
   }
+  // What the goal sets off, as the scene wires it, from a frame hook of the player's; the new
+  // floor's copies wake up in the frame after it, timed too.
   for (auto _ : state) {
     scene.mode->NextLevel();
+    scene.world.Frame(kFrame);
     state.PauseTiming();
     scene.FinishChange();
     state.ResumeTiming();

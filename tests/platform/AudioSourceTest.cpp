@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -267,6 +268,89 @@ TEST_F(AudioSourceTest, ASourcePlaysAtItsGroupsVolumeAndFollowsItAndAHoldSilence
   EXPECT_FLOAT_EQ(silent->VoiceVolume(source->Voice()), 0.2f);
   SoundGroups::Reset();
   EXPECT_FLOAT_EQ(silent->VoiceVolume(source->Voice()), 0.5f);
+}
+
+// Each back end numbers its voices from 1, so a source still holding the voices of a back end
+// that has gone must leave the same numbers on the next one alone, whatever it is asked.
+TEST_F(AudioSourceTest, ASourceThatOutlivesItsBackEndTouchesNothingOnTheNextOne) {
+  struct Case {
+    const char* what;
+    std::function<void(World&, AudioSource&)> act;
+    int playingAfter;  // on the new back end
+  };
+  const Case cases[] = {
+      {"asked whether it plays", [](World&, AudioSource& s) { EXPECT_FALSE(s.IsPlaying()); }, 2},
+      {"given a volume", [](World&, AudioSource& s) { s.SetVolume(0.1f); }, 2},
+      {"its group's volume changed", [](World&, AudioSource&) { SoundGroups::SetVolume(SoundGroup::Effects, 0.8f); }, 2},
+      {"stopped", [](World&, AudioSource& s) { s.Stop(); }, 2},
+      {"disabled", [](World&, AudioSource& s) { s.SetEnabled(false); }, 2},
+      {"destroyed", [](World& w, AudioSource& s) { w.Destroy(&s.GetSceneObject()); }, 2},
+      {"played again", [](World&, AudioSource& s) { s.Play(); }, 3},
+      {"given a one-shot", [](World&, AudioSource& s) { s.PlayOneShot(s.clip); }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SoundGroups::Reset();
+    Audio::SetBackend(std::make_unique<SilentAudioBackend>());
+    auto* old = world.CreateObject("Old")->AddComponent<AudioSource>();
+    old->clip = beep;
+    old->loop = true;
+    old->Play();
+    old->PlayOneShot(beep);
+    const Ref<AudioSource> oldAlive(old);
+
+    auto next = std::make_unique<SilentAudioBackend>();
+    SilentAudioBackend* fresh = next.get();
+    Audio::SetBackend(std::move(next));  // the old back end is closed and freed
+    auto* other = world.CreateObject("Other")->AddComponent<AudioSource>();
+    other->group = SoundGroup::Music;
+    other->clip = beep;
+    other->loop = true;
+    other->volume = 0.5f;
+    other->Play();
+    other->PlayOneShot(beep, 0.5f);
+    ASSERT_EQ(other->Voice(), old->Voice()) << "the new back end reuses the old numbers";
+
+    c.act(world, *old);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(fresh->StopCount(), 0);
+    EXPECT_EQ(fresh->PlayingCount(), c.playingAfter);
+    EXPECT_TRUE(other->IsPlaying());
+    EXPECT_FLOAT_EQ(fresh->VoiceVolume(other->Voice()), 0.5f);
+    EXPECT_FLOAT_EQ(fresh->VoiceVolume(other->Voice() + 1), 0.25f) << "the other's one-shot";
+    // What it plays now is on the new back end, and stops there.
+    if (c.playingAfter == 3) {
+      old->Stop();
+      EXPECT_EQ(fresh->PlayingCount(), 2);
+      EXPECT_TRUE(other->IsPlaying());
+    }
+    world.Destroy(&other->GetSceneObject());
+    if (oldAlive) world.Destroy(&oldAlive->GetSceneObject());
+    world.Frame(1.0 / 60);
+  }
+  SoundGroups::Reset();
+}
+
+// A world kept in a static (as a benchmark keeps a long run) is torn down at exit, after the
+// sound's back end when that was made later: its sources must stop nothing and crash nothing.
+TEST(AudioSourceExitTest, ASourceTornDownAtExitAfterTheBackEndExitsCleanly) {
+  // A fresh process, so that the order of the statics below is the one this test makes.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Log::SetEcho(false);
+        { World warmUp; }  // the engine's own statics first, as any program's start makes them
+        static std::unique_ptr<World> kept;  // then the kept world: at exit it goes after...
+        kept = std::make_unique<World>();
+        Audio::SetBackend(std::make_unique<SilentAudioBackend>());  // ...the back end, made now
+        auto* s = kept->CreateObject("Speaker")->AddComponent<AudioSource>();
+        s->clip = Beep("hum");
+        s->loop = true;
+        s->Play();
+        s->PlayOneShot(s->clip);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

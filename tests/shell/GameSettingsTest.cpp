@@ -16,6 +16,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Motion.h"
 #include "platform/data/PersistentStore.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSlider.h"
 #include "shell/GameSettings.h"
 #include "support/ShellWorld.h"
 
@@ -100,6 +102,87 @@ TEST_F(GameSettingsTest, SlidersOfTheSettingsPageSetTheVolumesTheSourcesPlayAt) 
   EXPECT_EQ(PersistentStore::GetInt(GameSettings::kMusicVolumeKey), 50) << "written to disk at once";
   EXPECT_FLOAT_EQ(SoundGroups::Effective(SoundGroup::Music, 0.8f), 0.4f);
   EXPECT_FLOAT_EQ(SoundGroups::Effective(SoundGroup::Effects, 0.8f), 0.8f) << "effects have a volume of their own";
+}
+
+// The home screen with its settings page open; the slider of that name on it, or null.
+UiSlider* OpenSettings(test::GameWorld& game, const std::string& slider) {
+  World& world = game.world;
+  if (!world.LoadSceneNow("Home")) return nullptr;
+  game.Run(45);
+  SceneObject* button = world.FindByName("SettingsButton");
+  if (!button || !button->GetComponent<UiRect>()) return nullptr;
+  const Vec2 at = button->GetComponent<UiRect>()->ScreenRect().Center();
+  game.script.Tap(at.x, at.y);
+  game.Run(3);
+  SceneObject* object = world.FindByName(slider);
+  return object && object->ActiveInTree() ? object->GetComponent<UiSlider>() : nullptr;
+}
+
+// Drags the slider from its handle to well past the end given (0 or 1), as a player would.
+void DragToEnd(test::GameWorld& game, UiSlider& slider, float end) {
+  const PixelRect rect = slider.GetSceneObject().GetComponent<UiRect>()->ScreenRect();
+  const Vec2 from = UiSlider::HandleCenter(rect, slider.value);
+  const Vec2 to(end > 0.5f ? rect.min.x + rect.size.x + 60 : rect.min.x - 60, from.y);
+  game.script.Swipe(from, to, 6);
+  game.Run(9);
+}
+
+// Each volume slider dragged to either end: the sound follows at once, the store keeps it, and
+// a restart of the program plays at it and shows the slider there.
+TEST_F(GameSettingsTest, EachVolumeSlidersExtremesSurviveARestart) {
+  struct Case {
+    const char* slider;
+    const char* key;
+    SoundGroup group;
+    float end;
+  };
+  const Case cases[] = {
+      {"MusicSlider", GameSettings::kMusicVolumeKey, SoundGroup::Music, 0.0f},
+      {"MusicSlider", GameSettings::kMusicVolumeKey, SoundGroup::Music, 1.0f},
+      {"EffectsSlider", GameSettings::kEffectsVolumeKey, SoundGroup::Effects, 0.0f},
+      {"EffectsSlider", GameSettings::kEffectsVolumeKey, SoundGroup::Effects, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.slider) + " to " + std::to_string(int(c.end * 100)) + " %");
+    std::filesystem::remove(store.file);
+    PersistentStore::SetFile(store.file);
+    // Both sliders start in the middle, so that either end is a change.
+    GameSettings::SetMusicVolume(0.4f);
+    GameSettings::SetEffectsVolume(0.4f);
+    test::ResetShellState();
+    GameSettings::Apply();
+    {
+      Audio::SetBackend(std::make_unique<SilentAudioBackend>());
+      test::GameWorld game;
+      UiSlider* slider = OpenSettings(game, c.slider);
+      ASSERT_NE(slider, nullptr);
+      EXPECT_FLOAT_EQ(slider->value, 0.4f);
+      DragToEnd(game, *slider, c.end);
+      EXPECT_FLOAT_EQ(slider->value, c.end);
+      EXPECT_FLOAT_EQ(SoundGroups::Volume(c.group), c.end) << "heard at once";
+      Audio::SetBackend(nullptr);
+    }
+
+    // The program again, from the file alone.
+    test::ResetShellState();
+    ASSERT_EQ(RunApp({"--scene", "Home", "--frames", "2"}), 0);
+    EXPECT_FLOAT_EQ(SoundGroups::Volume(c.group), c.end) << "applied at start-up";
+    const SoundGroup other = c.group == SoundGroup::Music ? SoundGroup::Effects : SoundGroup::Music;
+    EXPECT_FLOAT_EQ(SoundGroups::Volume(other), 0.4f) << "the other slider kept its own";
+
+    // And its settings page shows the slider where it was left.
+    PersistentStore::SetFile(store.file);
+    EXPECT_EQ(PersistentStore::GetInt(c.key, -1), int(c.end * 100));
+    test::ResetShellState();
+    Audio::SetBackend(std::make_unique<SilentAudioBackend>());
+    {
+      test::GameWorld game;
+      UiSlider* slider = OpenSettings(game, c.slider);
+      ASSERT_NE(slider, nullptr);
+      EXPECT_FLOAT_EQ(slider->value, c.end);
+    }
+    Audio::SetBackend(nullptr);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/data/TemplateStore.h"
@@ -54,6 +57,45 @@ TEST_F(TrainsTest, ATrainKeepsItsTimetableAndWaitsOutOfSightBetweenRuns) {
     const float away = at(9.0);
     EXPECT_GT(std::abs(away), train->clearance) << "between runs, out of sight";
     EXPECT_NEAR(at(15.0), 0, 1.0) << "back `every` seconds later";
+    game.world.Destroy(crossing);
+    game.Run(1);
+  }
+}
+
+// Before its first arrival a train is already on its timetable: where it is at t is where it is
+// a whole interval later, for every t before `arrive` (also when `arrive` is several intervals
+// away, or before the start), and it comes up to the road at its speed.
+TEST_F(TrainsTest, BeforeItsFirstArrivalATrainIsWhereItsTimetablePutsIt) {
+  struct Case {
+    float speed, every, arrive;
+  } const cases[] = {{20, 12, 3}, {16, 11, 3.5f}, {14, 10, 0.25f}, {20, 12, 30}, {25, 9, 40.5f}, {18, 12, -5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("speed " + std::to_string(c.speed) + ", every " + std::to_string(c.every) + ", arrive " +
+                 std::to_string(c.arrive));
+    SceneObject* crossing = Crossing(c.speed, 4, c.every, c.arrive, true);
+    game.Run(1);
+    // The timetable itself, finely sampled over the time before the first arrival.
+    double firstOff = NAN;  // the first time that disagrees, if any
+    for (double t = std::min(0.0, double(c.arrive)) - 2 * c.every; t < c.arrive && std::isnan(firstOff); t += 0.05)
+      if (std::abs(train->FrontAt(t) - train->FrontAt(t + c.every)) > 1e-3) firstOff = t;
+    EXPECT_TRUE(std::isnan(firstOff)) << "at " << firstOff << " s: " << train->FrontAt(firstOff) << " and then "
+                                      << train->FrontAt(firstOff + c.every);
+    EXPECT_NEAR(train->FrontAt(c.arrive - 1.0), -c.speed, 1e-3) << "a second short of the road";
+    EXPECT_NEAR(train->FrontAt(c.arrive), 0, 1e-3);
+
+    // And the train on the track, a whole interval apart (the physics steps fall alike).
+    const double start = game.world.Now() - 1.0 / 60;
+    std::vector<double> early;
+    for (double t = 0.5; t < c.arrive; t += 1.5) early.push_back(t);
+    std::vector<double> times = early;
+    for (double t : early) times.push_back(t + c.every);
+    std::sort(times.begin(), times.end());
+    std::map<double, float> x;
+    for (double t : times) {
+      while (game.world.Now() - start < t - 1e-6) game.Run(1);
+      x[t] = TrainX();
+    }
+    for (double t : early) EXPECT_NEAR(x[t + c.every], x[t], 1e-2) << "at " << t << " s";
     game.world.Destroy(crossing);
     game.Run(1);
   }

@@ -25,8 +25,19 @@ void AudioSource::RefreshAllVolumes() {
   for (AudioSource* source : LiveSources()) source->RefreshVolume();
 }
 
+std::shared_ptr<AudioBackend> AudioSource::VoicesBackend() {
+  std::shared_ptr<AudioBackend> backend = voicesOn_.lock();
+  if (!backend) {
+    voice_ = AudioBackend::kNoVoice;
+    oneShots_.clear();
+  }
+  return backend;
+}
+
 void AudioSource::RefreshVolume() {
-  AudioBackend& backend = Audio::Backend();
+  const std::shared_ptr<AudioBackend> on = VoicesBackend();
+  if (!on) return;
+  AudioBackend& backend = *on;
   backend.SetVoiceVolume(voice_, SoundGroups::Effective(group, volume));
   for (const OneShot& s : oneShots_) backend.SetVoiceVolume(s.voice, SoundGroups::Effective(group, volume * s.scale));
 }
@@ -46,14 +57,19 @@ void AudioSource::Play() {
     return;
   }
   if (!CanPlay("play")) return;
-  AudioBackend& backend = Audio::Backend();
-  backend.Stop(voice_);
-  voice_ = backend.Play(*clip, loop, SoundGroups::Effective(group, volume));
+  // A back end that still lives is the current one: only the audio slot owns back ends.
+  if (const std::shared_ptr<AudioBackend> on = VoicesBackend()) on->Stop(voice_);
+  voice_ = Audio::Backend().Play(*clip, loop, SoundGroups::Effective(group, volume));
+  voicesOn_ = Audio::Handle();
 }
 
 void AudioSource::Stop() { StopAll(); }
 
-bool AudioSource::IsPlaying() const { return voice_ != AudioBackend::kNoVoice && Audio::Backend().IsPlaying(voice_); }
+bool AudioSource::IsPlaying() const {
+  if (voice_ == AudioBackend::kNoVoice) return false;
+  const std::shared_ptr<AudioBackend> on = voicesOn_.lock();
+  return on && on->IsPlaying(voice_);
+}
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
   if (!oneShot) {
@@ -63,22 +79,27 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
   if (!CanPlay("play a one-shot")) return;
   AudioBackend& backend = Audio::Backend();
   // Forget one-shots that are over, so the list stays as short as what is audible.
-  std::erase_if(oneShots_, [&backend](const OneShot& s) { return !backend.IsPlaying(s.voice); });
+  if (VoicesBackend()) std::erase_if(oneShots_, [&backend](const OneShot& s) { return !backend.IsPlaying(s.voice); });
   const float scale = std::clamp(volumeScale, 0.0f, 1.0f);
   const int v = backend.Play(*oneShot, false, SoundGroups::Effective(group, volume * scale));
-  if (v != AudioBackend::kNoVoice) oneShots_.push_back({v, scale});
+  if (v == AudioBackend::kNoVoice) return;
+  oneShots_.push_back({v, scale});
+  voicesOn_ = Audio::Handle();
 }
 
 void AudioSource::SetVolume(float newVolume) {
   volume = std::clamp(newVolume, 0.0f, 1.0f);
-  Audio::Backend().SetVoiceVolume(voice_, SoundGroups::Effective(group, volume));
+  if (const std::shared_ptr<AudioBackend> on = VoicesBackend())
+    on->SetVoiceVolume(voice_, SoundGroups::Effective(group, volume));
 }
 
+// Never reaches for the current back end: at exit this runs after it may have been torn down.
 void AudioSource::StopAll() {
-  AudioBackend& backend = Audio::Backend();
-  backend.Stop(voice_);
+  if (const std::shared_ptr<AudioBackend> on = VoicesBackend()) {
+    on->Stop(voice_);
+    for (const OneShot& s : oneShots_) on->Stop(s.voice);
+  }
   voice_ = AudioBackend::kNoVoice;
-  for (const OneShot& s : oneShots_) backend.Stop(s.voice);
   oneShots_.clear();
 }
 

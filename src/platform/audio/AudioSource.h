@@ -1,10 +1,13 @@
 #pragma once
 // A sound emitter on a scene object: one current clip that can be started, restarted and
 // stopped, plus fire-and-forget one-shots. Everything it plays stops when it is disabled, its
-// object is deactivated, or either is destroyed, so no sound outlives its source.
+// object is deactivated, or either is destroyed, so no sound outlives its source. A source can
+// outlive the back end its voices were made on (a replaced one, or one torn down first at
+// exit): those voices went with it, and the source then stops and changes nothing.
 #include <memory>
 #include <vector>
 
+#include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundGroups.h"
 #include "platform/core/Behaviour.h"
@@ -49,6 +52,9 @@ class AudioSource : public Behaviour {
   bool CanPlay(const char* what) const;
   void StopAll();
   void RefreshVolume();
+  // The back end this source's voices are on, or null once it has gone (the voices are then
+  // forgotten). Every voice of the source is on the same one.
+  std::shared_ptr<AudioBackend> VoicesBackend();
 
   struct OneShot {
     int voice;
@@ -56,6 +62,7 @@ class AudioSource : public Behaviour {
   };
   int voice_ = 0;
   std::vector<OneShot> oneShots_;
+  std::weak_ptr<AudioBackend> voicesOn_;
 };
 
 }  // namespace grel
