@@ -11,10 +11,11 @@
 namespace grel {
 namespace {
 World* gCurrent = nullptr;
-// Every live world, oldest first: when the current one goes, the newest left takes over.
+// Every live world, oldest first: when the current one goes, the newest left takes over. Never
+// freed, so that a world kept in a static and torn down at exit still finds the list.
 std::vector<World*>& LiveWorlds() {
-  static std::vector<World*> worlds;
-  return worlds;
+  static auto* worlds = new std::vector<World*>;
+  return *worlds;
 }
 // Rounds of "destroy every root" at shutdown, for hooks that leave debris behind; past them what
 // is left goes without its hooks.
