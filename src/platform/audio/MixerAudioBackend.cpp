@@ -26,7 +26,7 @@ int ToMixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 
 void QuietHandler(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietAlsaLibrary() {
-  static const bool done = [] {
+  [[maybe_unused]] static const bool done = [] {
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept for the process
     if (!alsa) return true;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -34,7 +34,6 @@ void QuietAlsaLibrary() {
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietHandler);
     return true;
   }();
-  (void)done;
 }
 #else
 void QuietAlsaLibrary() {}
