@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/data/LoadError.h"
 #include "platform/data/XmlRecord.h"
 
 namespace grel {
@@ -77,7 +78,7 @@ bool AndroidSettingsContainer::FromXml(std::string_view text, AndroidSettingsCon
     for (std::size_t i = 0; i < kElements.size(); ++i) {
       if (name != kElements[i].name) continue;
       if (seen[i]) {
-        error = XmlRecord::WhereNode(text, child) + ": element '" + std::string(name) + "' is given again (first at " +
+        error = XmlRecord::WhereNode(text, child) + ": element " + QuotedValue(name, '\'') + " is given again (first at " +
                 XmlRecord::WhereNode(text, seen[i]) + ")";
         return false;
       }
@@ -85,8 +86,8 @@ bool AndroidSettingsContainer::FromXml(std::string_view text, AndroidSettingsCon
       const std::string whole = XmlRecord::TextOf(child);
       const std::string value(XmlRecord::TrimSpace(whole));
       if (const char* expected = Misfit(value, kElements[i].form)) {
-        error = XmlRecord::WhereNode(text, child) + ": element '" + std::string(name) + "' holds '" + value +
-                "', expected " + expected;
+        error = XmlRecord::WhereNode(text, child) + ": element " + QuotedValue(name, '\'') + " holds " + QuotedValue(value, '\'') +
+                ", expected " + expected;
         return false;
       }
       record.*kElements[i].field = value;
@@ -94,7 +95,7 @@ bool AndroidSettingsContainer::FromXml(std::string_view text, AndroidSettingsCon
   }
   for (std::size_t i = 0; i < kElements.size(); ++i)
     if (!seen[i]) {
-      error = XmlRecord::WhereNode(text, root) + ": element '" + kElements[i].name + "' is missing";
+      error = XmlRecord::WhereNode(text, root) + ": element " + QuotedValue(kElements[i].name, '\'') + " is missing";
       return false;
     }
   out = std::move(record);

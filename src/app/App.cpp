@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "android/AndroidBridge.h"
 #include "android/AndroidSettings.h"
@@ -71,16 +74,31 @@ int App::Run() {
   LogLevel level = LogLevel::Info;
   Log::ParseLevel(options_.logLevel, level);
   Log::SetLevel(level);
-  if (options_.resourceDir) {
-    ResourceText::SetRoot(*options_.resourceDir);
-  } else if (auto found = ResourceFolder::Find(ResourceFolder::ProgramDir())) {
-    ResourceText::SetRoot(*found);
-  } else {
-    std::string tried;
-    for (const auto& folder : ResourceFolder::Candidates(ResourceFolder::ProgramDir()))
-      tried += "\n  " + folder.string();
-    Log::Error("No resources found (--resources DIR names them); looked in:" + tried);
+  std::string refusal;
+  const auto resources = ResourceFolder::Choose(
+      options_.resourceDir ? std::optional<std::filesystem::path>(*options_.resourceDir) : std::nullopt,
+      ResourceFolder::ProgramDir(), refusal);
+  if (!resources) {
+    Log::Error(refusal);
     return 1;
+  }
+  ResourceText::SetRoot(*resources);
+  // What cannot work is refused before anything opens, each with one line.
+  if (options_.screenshot && options_.headless) {
+    Log::Error("--screenshot needs a window to draw in and --headless has none "
+               "(without a display, SDL_VIDEODRIVER=offscreen gives a window that is never shown)");
+    return 1;
+  }
+  if (options_.screenshot && options_.frames < 0) {
+    Log::Error("--screenshot saves the last frame of a run of --frames N; give --frames");
+    return 1;
+  }
+  if (options_.pattern) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*options_.pattern, error) || !std::ifstream(*options_.pattern)) {
+      Log::Error("--pattern " + *options_.pattern + ": no such file can be read");
+      return 1;
+    }
   }
 
   // A replay runs with the seed and frame time it was recorded with, unless told otherwise.
@@ -125,10 +143,14 @@ int App::Run() {
     if (display) renderer = Renderer::Create();
     if (renderer) uiRenderer = UiRenderer::Create();
     if (!display || !renderer) {
-      Log::Error("No window could be opened; running headless");
       uiRenderer.reset();
       renderer.reset();
       display.reset();
+      if (options_.screenshot) {
+        Log::Error("No window could be opened, so --screenshot has nothing to save");
+        return 1;
+      }
+      Log::Error("No window could be opened; running headless");
     }
   }
   if (!display) Screen::SetSize(options_.screenWidth, options_.screenHeight);
@@ -239,7 +261,6 @@ int App::Run() {
         else if (now - due > ticksPerSecond / 4) due = now;  // after a stall, no rush to catch up
       }
     }
-    if (options_.screenshot && !display) Log::Warning("--screenshot needs a window (SDL_VIDEODRIVER=offscreen works)");
     if (recorder && !recorder->IsRecording()) exitCode = 1;
   }
   if (renderer) renderer->SetOverlay(nullptr);

@@ -25,7 +25,7 @@ const char* CommandLine::Usage() {
          "  --data-dir DIR       keep saved progress in DIR instead of the per-user folder\n"
          "  --resources DIR      load resources from DIR\n"
          "  --log-level LEVEL    info, warning or error\n"
-         "  --screenshot FILE    save the last frame as a PNG (with --frames)\n"
+         "  --screenshot FILE    save the last frame as a PNG (with --frames, in a window)\n"
          "  --record FILE        write this session's input, seed and frame time to FILE\n"
          "  --input FILE         replay FILE with the seed and frame time it keeps (unless\n"
          "                       --seed or --frame-time are given)\n"

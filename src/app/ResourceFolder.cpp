@@ -16,11 +16,28 @@ std::vector<std::filesystem::path> ResourceFolder::Candidates(const std::filesys
   return out;
 }
 
+bool ResourceFolder::Holds(const std::filesystem::path& folder) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(folder / "Scenes" / "build.yaml", error);
+}
+
 std::optional<std::filesystem::path> ResourceFolder::Find(const std::filesystem::path& programDir) {
-  for (const auto& folder : Candidates(programDir)) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(folder / "Scenes" / "build.yaml", error)) return folder;
+  for (const auto& folder : Candidates(programDir))
+    if (Holds(folder)) return folder;
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> ResourceFolder::Choose(const std::optional<std::filesystem::path>& given,
+                                                            const std::filesystem::path& programDir,
+                                                            std::string& error) {
+  if (given) {
+    if (Holds(*given)) return *given;
+    error = "--resources " + given->string() + ": no game resources there (no Scenes/build.yaml)";
+    return std::nullopt;
   }
+  if (auto found = Find(programDir)) return found;
+  error = "No resources found (--resources DIR names them); looked in:";
+  for (const auto& folder : Candidates(programDir)) error += "\n  " + folder.string();
   return std::nullopt;
 }
 

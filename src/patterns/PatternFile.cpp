@@ -78,10 +78,10 @@ class Reader final : public LoadContext {
     } else if (node.IsMap() && node["template"]) {
       std::string path = ReadScalar<std::string>(node["template"], "a template path");
       target = TemplateStore::Load(path);
-      if (!target) FailAt(node["template"], "no usable template \"" + path + "\"");
+      if (!target) FailAt(node["template"], "no usable template " + QuotedValue(path));
     }
     if (!target) FailAt(node, "expected {cell: c}, {cells: cd} or {template: path}");
-    if (!bind(target)) FailAt(node, "\"" + target->Name() + "\" does not fit here (it lacks the component this field needs)");
+    if (!bind(target)) FailAt(node, QuotedValue(target->Name()) + " does not fit here (it lacks the component this field needs)");
   }
 
  private:
@@ -109,7 +109,7 @@ class Reader final : public LoadContext {
     if (!doc.IsMap() || !doc["pattern"]) FailAt(doc, "a pattern file needs a `pattern:` block");
     for (const auto& kv : doc)
       if (!kFileKeys.count(ScalarKey(kv.first)))
-        FailAt(kv.first, "unknown key \"" + ScalarKey(kv.first) + "\" (a pattern file has pattern, legend and grid)");
+        FailAt(kv.first, "unknown key " + QuotedValue(ScalarKey(kv.first)) + " (a pattern file has pattern, legend and grid)");
 
     layout = PatternLayout{};
     layout.file = file_;
@@ -150,7 +150,7 @@ class Reader final : public LoadContext {
         continue;
       }
       const FieldInfo* field = type->FindField(key);
-      if (!field) FailAt(kv.first, "Pattern has no field \"" + key + "\"");
+      if (!field) FailAt(kv.first, "Pattern has no field " + QuotedValue(key));
       field->read(pattern, kv.second, *this);
     }
   }
@@ -269,7 +269,7 @@ class Reader final : public LoadContext {
         std::string key = ScalarKey(kv.first);
         if (kv.first.IsNull()) FailAt(kv.first, "a legend key that YAML reads as nothing: write it in quotes (\"~\")");
         if (key.size() != 1 || key == " " || key == "\t")
-          FailAt(kv.first, "a legend key is one character, not \"" + key + "\"");
+          FailAt(kv.first, "a legend key is one character, not " + QuotedValue(key));
         legend_[key[0]] = LegendSource{kv.second, file};
       }
     } catch (const LoadError& e) {
@@ -288,14 +288,14 @@ class Reader final : public LoadContext {
       YAML::Node doc = Parse(*text);
       if (!doc.IsMap() || !doc["dressing"]) FailAt(doc, "the dressing file needs a `dressing:` map");
       for (const auto& kv : doc)
-        if (ScalarKey(kv.first) != "dressing") FailAt(kv.first, "unknown key \"" + ScalarKey(kv.first) + "\" (the file has dressing)");
+        if (ScalarKey(kv.first) != "dressing") FailAt(kv.first, "unknown key " + QuotedValue(ScalarKey(kv.first)) + " (the file has dressing)");
       const YAML::Node map = doc["dressing"];
       if (!map.IsMap()) FailAt(map, "expected the dressing: ledge, pit");
       for (const auto& kv : map) {
         const std::string key = ScalarKey(kv.first);
         if (key == "ledge") ledge_ = TemplateAt(kv.second, "Templates/Dungeon");
         else if (key == "pit") pit_ = TemplateAt(kv.second, "Templates/Dungeon");
-        else FailAt(kv.first, "unknown key \"" + key + "\" (the dressing has ledge and pit)");
+        else FailAt(kv.first, "unknown key " + QuotedValue(key) + " (the dressing has ledge and pit)");
       }
     } catch (const LoadError& e) {
       throw Refusal{file, e};
@@ -343,7 +343,7 @@ class Reader final : public LoadContext {
     std::string path = ReadScalar<std::string>(n, "a template name or path");
     if (path.find('/') == std::string::npos) path = std::string(folder) + "/" + path;
     SceneObject* t = TemplateStore::Load(path);
-    if (!t) FailAt(n, "no usable template \"" + path + "\"");
+    if (!t) FailAt(n, "no usable template " + QuotedValue(path));
     return t;
   }
 
@@ -438,7 +438,7 @@ class Reader final : public LoadContext {
       owner = c.get();
       field = f;
     }
-    if (!field) FailAt(key, "no component of \"" + target.Name() + "\" has a field \"" + ScalarKey(key) + "\"");
+    if (!field) FailAt(key, "no component of " + QuotedValue(target.Name()) + " has a field " + QuotedValue(ScalarKey(key)));
     YAML::Node rewritten = Rewrite(value, layout);
     try {
       field->read(*owner, rewritten, *this);

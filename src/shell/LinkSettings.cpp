@@ -5,6 +5,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "platform/core/Log.h"
+#include "platform/data/LoadError.h"
 #include "platform/data/ResourceText.h"
 #include "platform/data/YamlText.h"
 
@@ -43,7 +44,7 @@ bool LinkSettings::FromYaml(std::string_view text, LinkSettings& out, std::strin
   for (const auto& entry : root) {
     const std::string key = entry.first.Scalar();
     if (key != "publisherSite") {
-      error = At(entry.first.Mark()) + ": unknown setting \"" + key + "\" (known: publisherSite)";
+      error = At(entry.first.Mark()) + ": unknown setting " + QuotedValue(key) + " (known: publisherSite)";
       return false;
     }
     if (!entry.second.IsScalar()) {

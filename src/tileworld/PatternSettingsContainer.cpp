@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/data/LoadError.h"
 #include "platform/data/XmlRecord.h"
 
 namespace grel {
@@ -71,7 +72,7 @@ bool PatternSettingsContainer::FromXml(std::string_view text, PatternSettingsCon
                    std::to_string(int(kMaxPlayerYOffset)) + " world units";
     }
     if (!expected.empty()) {
-      error = XmlRecord::WhereNode(text, child) + ": element '" + std::string(name) + "' holds '" + value + "', expected " + expected;
+      error = XmlRecord::WhereNode(text, child) + ": element " + QuotedValue(name, '\'') + " holds " + QuotedValue(value, '\'') + ", expected " + expected;
       return false;
     }
   }

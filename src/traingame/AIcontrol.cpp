@@ -19,11 +19,14 @@ void AIcontrol::OnPhysicsStep() {
   GameManager* manager = GameManager::instance.Get();
   if (!manager || !manager->Ready || !rigidbody) return;
   const Transform& self = GetTransform();
+  const bool sawTrain = trainInSight_;
+  trainInSight_ = false;
   if (!Physics::CastRay(self.Position(), self.Forward(), hit, DetectSpeed)) {
     rigidbody->drag = kDrivingDrag;
     rigidbody->SetVelocity({0, 0, speed});
   } else if (hit.object && hit.object->HasTag("Train")) {
-    Log::Info("Train Hit");
+    trainInSight_ = true;
+    if (!sawTrain) Log::Info("Train Hit");  // once as it comes into sight, not every step it stays
     rigidbody->drag = BreakSpeed;
     rigidbody->SetVelocity({0, 0, 0});
   }

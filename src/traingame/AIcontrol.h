@@ -28,6 +28,7 @@ class AIcontrol : public Behaviour {
  private:
   Ref<Body> rigidbody;
   CastHit hit;
+  bool trainInSight_ = false;  // the last step's ray ended on a train
 };
 
 }  // namespace grel

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data/LoadError.h"
+
 namespace grel {
 namespace {
 
@@ -17,7 +19,7 @@ void OnlyKeys(const YAML::Node& n, std::initializer_list<const char*> keys, cons
       known = known || key == k;
       list += (list.empty() ? "" : ", ") + std::string(k);
     }
-    if (!known) FailAt(kv.first, "unknown " + std::string(what) + " key \"" + key + "\" (one of: " + list + ")");
+    if (!known) FailAt(kv.first, "unknown " + std::string(what) + " key " + QuotedValue(key) + " (one of: " + list + ")");
   }
 }
 
@@ -61,7 +63,7 @@ void FieldCodec<TrainTiming>::Read(TrainTiming& v, const YAML::Node& n, LoadCont
   }
   if (const YAML::Node f = n["from"]) {
     const std::string side = ReadScalar<std::string>(f, "left or right");
-    if (side != "left" && side != "right") FailAt(f, "expected left or right, found \"" + side + "\"");
+    if (side != "left" && side != "right") FailAt(f, "expected left or right, found " + QuotedValue(side));
     t.fromLeft = side == "left";
   }
   v = t;

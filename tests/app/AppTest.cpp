@@ -1,4 +1,5 @@
 // The game as run from the command line, in process: exit codes, recordings and replays.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,6 +69,56 @@ TEST_F(AppTest, AHeadlessRunRecordsItsSeedAndFrameTime) {
   const auto path = dir / "r.txt";
   ASSERT_EQ(Run({"--headless", "--frames", "5", "--seed", "9", "--frame-time", "0.02", "--record", path.string()}), 0);
   EXPECT_EQ(Read(path), "grel-input version 2 screen 1280 720 seed 9 frame-time 0.02\n");
+}
+
+TEST_F(AppTest, TheAdAndAnalyticsStandInsWriteNoErrorsThroughAnAfternoonOfMenu) {
+  // 200 s of the race's menu: the analytics call, banners every 40 s and the video at 180 s.
+  ASSERT_EQ(Run({"--headless", "--scene", "Menu", "--frame-time", "0.5", "--frames", "400"}), 0);
+  EXPECT_TRUE(Log::Contains("showInterstitialRAd", LogLevel::Info));
+  EXPECT_TRUE(Log::Contains("tdinit", LogLevel::Info));
+  for (const LogEntry& e : Log::Captured()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
+}
+
+TEST_F(AppTest, WhatCannotWorkIsRefusedWithOneLineBeforeAnythingOpens) {
+  const std::string shot = (dir / "shot.png").string();
+  std::filesystem::create_directories(dir / "empty");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a headless screenshot", {"--headless", "--frames", "2", "--screenshot", shot}, "--screenshot needs a window"},
+      {"a screenshot with no last frame", {"--screenshot", shot}, "give --frames"},
+      {"a missing pattern file", {"--headless", "--frames", "2", "--pattern", (dir / "none.yaml").string()},
+       "none.yaml: no such file can be read"},
+      {"a folder as the pattern file", {"--headless", "--frames", "2", "--pattern", dir.string()},
+       ": no such file can be read"},
+      {"resources without resources", {"--headless", "--frames", "2", "--resources", (dir / "empty").string()},
+       "empty: no game resources there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Log::ClearCapture();
+    EXPECT_EQ(Run(c.args), 1);
+    ASSERT_EQ(Log::Captured().size(), 1u) << (Log::Captured().empty() ? "" : Log::Captured().back().text);
+    EXPECT_EQ(Log::Captured()[0].level, LogLevel::Error);
+    EXPECT_NE(Log::Captured()[0].text.find(c.says), std::string::npos) << Log::Captured()[0].text;
+    EXPECT_FALSE(std::filesystem::exists(shot));
+  }
+}
+
+TEST_F(AppTest, AScreenshotWithNoWindowToTakeItFromFailsTheRun) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL video is already running; the driver cannot be forced";
+  std::string previous;
+  if (const char* old = SDL_getenv("SDL_VIDEODRIVER")) previous = old;
+  SDL_setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  const auto shot = dir / "shot.png";
+  const int code = Run({"--frames", "2", "--screenshot", shot.string()});
+  SDL_setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(Log::Contains("so --screenshot has nothing to save", LogLevel::Error));
+  EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
 // Opens a GL window (the offscreen driver's): CI checks it for leaks with the picture tests.

@@ -48,5 +48,19 @@ TEST_F(ResourceFolderTest, WithNothingBesideTheProgramTheSourceTreeItWasBuiltFro
   EXPECT_EQ(ResourceFolder::Candidates(root / "lonely").back(), fs::path(GREL_RESOURCE_DIR));
 }
 
+TEST_F(ResourceFolderTest, AFolderGivenOnTheCommandLineServesOnlyWhenItHoldsTheResources) {
+  const fs::path program = root / "tree" / "build";
+  fs::create_directories(program);
+  MakeResources((program / GREL_RESOURCES_FROM_BUILD).lexically_normal());
+  MakeResources(root / "mine");
+  fs::create_directories(root / "bare");
+  std::string error;
+  EXPECT_EQ(ResourceFolder::Choose(root / "mine", program, error), root / "mine");
+  EXPECT_EQ(ResourceFolder::Choose(std::nullopt, program, error), (program / GREL_RESOURCES_FROM_BUILD).lexically_normal());
+  EXPECT_TRUE(error.empty()) << error;
+  EXPECT_EQ(ResourceFolder::Choose(root / "bare", program, error), std::nullopt) << "never a guess instead";
+  EXPECT_EQ(error, "--resources " + (root / "bare").string() + ": no game resources there (no Scenes/build.yaml)");
+}
+
 }  // namespace
 }  // namespace grel

@@ -12,6 +12,9 @@
 #include <set>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
@@ -445,6 +448,30 @@ TEST(AudioBackendFactoryTest, FallsBackToSilenceWithExactlyOneWarningWhenNoDevic
   // The stand-in works as any silent back end does.
   const int voice = backend->Play(AudioClip("tick", std::vector<float>(441)), false, 1.0f);
   EXPECT_TRUE(backend->IsPlaying(voice));
+}
+
+// A machine with no sound card: the probe's failure is our one warning, not the sound library's
+// own lines on stderr. (With a card the device may open, and there is nothing to hear either.)
+TEST(AudioBackendFactoryTest, ProbingTheSoundLibraryPrintsNothingOfItsOwn) {
+  if (SDL_WasInit(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "SDL audio is already running; the driver cannot be forced";
+  ScopedAudioDriver driver("alsa");
+  const std::filesystem::path caught = std::filesystem::temp_directory_path() / "grel-audio-stderr.txt";
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int into = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(saved, 0);
+  ASSERT_GE(into, 0);
+  ::dup2(into, STDERR_FILENO);
+  ::close(into);
+  Log::ClearCapture();
+  AudioBackend::Create(false).reset();
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  std::ifstream in(caught);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+  EXPECT_LE(CapturedWarnings(), 1);
 }
 
 // ---- The global back end ----

@@ -210,6 +210,28 @@ TEST_F(AIcontrolTest, StandsForATrainAndGoesAgainAtItsOwnSpeedOnceItHasPassed) {
   EXPECT_FLOAT_EQ(BodyOf(rival).Velocity().z, Driving(rival->speed));
 }
 
+TEST_F(AIcontrolTest, LogsEachTrainSightingOnceHoweverLongItStands) {
+  Manager();
+  AIcontrol* rival = Rival();
+  SceneObject* train = Solid("Train", {0, 1.5f, 25}, {6, 3, 2.8f}, "Train");
+  AddBody(train, true);
+  auto sightings = [] {
+    int n = 0;
+    for (const LogEntry& e : Log::Captured()) n += e.text == "Train Hit";
+    return n;
+  };
+  Log::ClearCapture();
+  Steps(10);
+  EXPECT_EQ(sightings(), 1) << "ten steps of standing for one train";
+  train->GetTransform().SetPosition({40, 1.5f, 25});
+  Steps(3);
+  EXPECT_EQ(sightings(), 1);
+  EXPECT_GT(BodyOf(rival).Velocity().z, 0);
+  train->GetTransform().SetPosition({0, 1.5f, rival->GetTransform().Position().z + 20});  // the next one
+  Steps(10);
+  EXPECT_EQ(sightings(), 2);
+}
+
 TEST_F(AIcontrolTest, AtTheFinishItStopsTakesFirstPlaceAwayAndDrivesNoMore) {
   GameManager* manager = Manager();
   AIcontrol* rival = Rival();

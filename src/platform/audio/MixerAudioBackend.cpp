@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +18,26 @@ constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 256;
 
 int ToMixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+#if defined(__linux__) && !defined(__ANDROID__)
+// The ALSA library prints every step of a failed probe to stderr (a dozen lines on a machine
+// with no sound card), while SDL reports the failure itself and we warn once. Its error handler
+// is replaced through the library SDL uses, loaded by name so that building needs no ALSA.
+void QuietHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaLibrary() {
+  [[maybe_unused]] static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept for the process
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietHandler);
+    return true;
+  }();
+}
+#else
+void QuietAlsaLibrary() {}
+#endif
 }  // namespace
 
 void MixerAudioBackend::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -22,6 +46,7 @@ MixerAudioBackend::~MixerAudioBackend() { Close(); }
 
 bool MixerAudioBackend::Open() {
   if (open) return true;
+  QuietAlsaLibrary();
   // Counted by SDL, so a subsystem someone else started stays up after our Close().
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     lastError = SDL_GetError();

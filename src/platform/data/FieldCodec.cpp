@@ -7,7 +7,7 @@ namespace grel {
 
 float ReadFiniteFloat(const YAML::Node& n) {
   const float v = ReadScalar<float>(n, "a number");
-  if (!std::isfinite(v)) FailAt(n, "expected a finite number, found \"" + n.Scalar() + "\"");
+  if (!std::isfinite(v)) FailAt(n, "expected a finite number, found " + QuotedValue(n.Scalar()));
   return v;
 }
 
@@ -50,7 +50,7 @@ namespace {
 std::uint32_t LayerBit(const YAML::Node& n) {
   std::string name = ReadScalar<std::string>(n, "a layer name");
   int layer = Layers::NameToLayer(name);
-  if (layer < 0) FailAt(n, "unknown layer \"" + name + "\"");
+  if (layer < 0) FailAt(n, "unknown layer " + QuotedValue(name));
   return 1u << layer;
 }
 }  // namespace
@@ -111,7 +111,7 @@ MethodArg ReadArg(const YAML::Node& n) {
       std::size_t used = 0;
       float f = std::stof(s, &used);
       if (used == s.size()) {
-        if (!std::isfinite(f)) FailAt(n, "expected a finite number, found \"" + s + "\"");
+        if (!std::isfinite(f)) FailAt(n, "expected a finite number, found " + QuotedValue(s));
         return f;
       }
     } catch (const std::logic_error&) {

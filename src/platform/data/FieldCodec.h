@@ -68,7 +68,7 @@ M ReadScalar(const YAML::Node& n, const char* what) {
   try {
     return n.as<M>();
   } catch (const YAML::Exception&) {
-    FailAt(n, std::string("expected ") + what + ", found \"" + n.Scalar() + "\"");
+    FailAt(n, std::string("expected ") + what + ", found " + QuotedValue(n.Scalar()));
   }
 }
 
@@ -115,7 +115,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : ValueCopy<E> {
       }
       known += (known.empty() ? "" : ", ") + text;
     }
-    FailAt(n, "unknown value \"" + name + "\" (one of: " + known + ")");
+    FailAt(n, "unknown value " + QuotedValue(name) + " (one of: " + known + ")");
   }
   static void Write(const E& v, YAML::Node& n, SaveContext&) {
     for (const auto& [value, text] : EnumNames<E>::Table())
@@ -263,7 +263,7 @@ struct FieldCodec<std::shared_ptr<A>> : ValueCopy<std::shared_ptr<A>> {
     }
     std::string name = ReadScalar<std::string>(n, "an asset name");
     v = AssetLibrary<A>::Find(name);
-    if (!v) FailAt(n, "no " + std::string(AssetLibrary<A>::KindName()) + " asset named \"" + name + "\"");
+    if (!v) FailAt(n, "no " + std::string(AssetLibrary<A>::KindName()) + " asset named " + QuotedValue(name));
   }
   static void Write(const std::shared_ptr<A>& v, YAML::Node& n, SaveContext&) {
     if (v) n = AssetLibrary<A>::NameOf(v.get());

@@ -39,13 +39,13 @@ class FileBuilder final : public LoadContext {
     if (!n.IsMap()) FailAt(n, "expected an object (a map with name, components, children ...)");
     for (const auto& kv : n) {
       const std::string key = ReadScalar<std::string>(kv.first, "a key");
-      if (!kObjectKeys.count(key)) FailAt(kv.first, "unknown object key \"" + key + "\"");
+      if (!kObjectKeys.count(key)) FailAt(kv.first, "unknown object key " + QuotedValue(key));
     }
     SceneObject* go;
     if (n["template"]) {
       std::string path = ReadScalar<std::string>(n["template"], "a template path");
       SceneObject* source = TemplateStore::Load(path);
-      if (!source) FailAt(n["template"], "no usable template \"" + path + "\"");
+      if (!source) FailAt(n["template"], "no usable template " + QuotedValue(path));
       CountObjects(n, source->FindAllInChildren<Transform>(true).size());
       go = copy_(*source);
     } else {
@@ -76,7 +76,7 @@ class FileBuilder final : public LoadContext {
     paths_.emplace(path, go);  // the first object of a path wins
     if (n["id"]) {
       std::string id = ReadScalar<std::string>(n["id"], "an id");
-      if (!ids_.emplace(id, go).second) FailAt(n["id"], "the id \"" + id + "\" is used twice");
+      if (!ids_.emplace(id, go).second) FailAt(n["id"], "the id " + QuotedValue(id) + " is used twice");
     }
     if (const YAML::Node comps = n["components"]) {
       if (!comps.IsSequence()) FailAt(comps, "expected a list of components");
@@ -96,7 +96,7 @@ class FileBuilder final : public LoadContext {
     for (auto& p : pending_) {
       SceneObject* target = Lookup(p.node);
       if (!p.bind(target))
-        FailAt(p.node, "\"" + target->Name() + "\" does not fit here (no component of the needed kind or method)");
+        FailAt(p.node, QuotedValue(target->Name()) + " does not fit here (no component of the needed kind or method)");
     }
   }
 
@@ -118,7 +118,7 @@ class FileBuilder final : public LoadContext {
       if (used == text.size() && number >= 0 && number < 32) return number;
     } catch (...) {
     }
-    FailAt(n, "unknown layer \"" + text + "\"");
+    FailAt(n, "unknown layer " + QuotedValue(text));
   }
 
   void CountObjects(const YAML::Node& at, std::size_t count) {
@@ -131,10 +131,10 @@ class FileBuilder final : public LoadContext {
     if (!c.IsMap() || !c["type"]) FailAt(c, "a component needs a type");
     std::string typeName = ReadScalar<std::string>(c["type"], "a component type");
     const TypeInfo* type = TypeRegistry::Find(typeName);
-    if (!type) FailAt(c["type"], "unknown component type \"" + typeName + "\"");
+    if (!type) FailAt(c["type"], "unknown component type " + QuotedValue(typeName));
     const int line = c.Mark().line + 1;
     if (const auto [it, fresh] = listed.emplace(type, line); !fresh)
-      FailAt(c, "the component \"" + typeName + "\" is given twice on this object (lines " +
+      FailAt(c, "the component " + QuotedValue(typeName) + " is given twice on this object (lines " +
                     std::to_string(it->second) + " and " + std::to_string(line) + ")");
     Component* target = nullptr;
     if (type->type == typeid(Transform)) {
@@ -147,7 +147,7 @@ class FileBuilder final : public LoadContext {
           break;
         }
       if (!target) {
-        if (!type->create) FailAt(c["type"], "\"" + typeName + "\" cannot be created from a file");
+        if (!type->create) FailAt(c["type"], QuotedValue(typeName) + " cannot be created from a file");
         target = go.AddComponent(type->create());
       }
     }
@@ -156,11 +156,11 @@ class FileBuilder final : public LoadContext {
       if (key == "type") continue;
       if (key == "enabled") {
         if (auto* b = dynamic_cast<Behaviour*>(target)) b->SetEnabled(ReadScalar<bool>(kv.second, "true or false"));
-        else FailAt(kv.first, "\"" + typeName + "\" cannot be disabled");
+        else FailAt(kv.first, QuotedValue(typeName) + " cannot be disabled");
         continue;
       }
       const FieldInfo* field = type->FindField(key);
-      if (!field) FailAt(kv.first, "\"" + typeName + "\" has no field \"" + key + "\"");
+      if (!field) FailAt(kv.first, QuotedValue(typeName) + " has no field " + QuotedValue(key));
       field->read(*target, kv.second, *this);
     }
   }
@@ -171,12 +171,12 @@ class FileBuilder final : public LoadContext {
       std::string key = ReadScalar<std::string>(o, "an object id or path");
       if (auto it = ids_.find(key); it != ids_.end()) return it->second;
       if (auto it = paths_.find(key); it != paths_.end()) return it->second;
-      FailAt(o, "no object \"" + key + "\" in this file");
+      FailAt(o, "no object " + QuotedValue(key) + " in this file");
     }
     if (const YAML::Node t = n["template"]) {
       std::string path = ReadScalar<std::string>(t, "a template path");
       SceneObject* found = TemplateStore::Load(path);
-      if (!found) FailAt(t, "no usable template \"" + path + "\"");
+      if (!found) FailAt(t, "no usable template " + QuotedValue(path));
       return found;
     }
     FailAt(n, "expected {object: path} or {template: path}");
@@ -271,7 +271,7 @@ bool SceneFile::LoadScene(World& world, const std::string& sceneName) {
   std::string path = "Scenes/" + sceneName;
   auto file = ResourceText::Locate(path);
   if (!file) {
-    Log::Error("Scene file \"" + path + "\" not found");
+    Log::Error("Scene file " + QuotedValue(path) + " not found");
     return false;
   }
   auto text = ResourceText::Load(path);
@@ -357,7 +357,7 @@ std::vector<std::string> SceneFile::ParseBuildList(std::string_view text, std::s
         if (name.empty()) FailAt(n, "a scene name must not be empty");
         const auto [it, fresh] = lines.emplace(name, n.Mark().line + 1);
         if (!fresh)
-          FailAt(n, "the scene \"" + name + "\" is listed twice (lines " + std::to_string(it->second) + " and " +
+          FailAt(n, "the scene " + QuotedValue(name) + " is listed twice (lines " + std::to_string(it->second) + " and " +
                         std::to_string(n.Mark().line + 1) + ")");
         names.push_back(std::move(name));
       }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "platform/data/LoadError.h"
 #include "platform/data/ResourceText.h"
 #include "platform/data/SceneFile.h"
 
@@ -54,11 +55,11 @@ SceneObject* TemplateStore::Load(std::string_view resourcePath) {
   if (auto it = store.byPath.find(resourcePath); it != store.byPath.end()) return it->second;
   std::string path(resourcePath);
   if (store.loading.count(path)) {
-    Log::Error("Template \"" + path + "\" refers to itself");
+    Log::Error("Template " + QuotedValue(path) + " refers to itself");
     return nullptr;
   }
   auto file = ResourceText::Locate(path);
-  if (!file) Log::Error("Template \"" + path + "\" not found");
+  if (!file) Log::Error("Template " + QuotedValue(path) + " not found");
   auto text = file ? ResourceText::Load(path) : std::nullopt;
   if (!text) {
     store.byPath[path] = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/data/LoadError.h"
+
 namespace grel {
 
 std::string XmlRecord::Where(std::string_view text, std::ptrdiff_t offset) {
@@ -56,13 +58,13 @@ pugi::xml_node XmlRecord::Open(std::string_view text, const char* rootName, pugi
     if (node.type() != pugi::node_element) continue;
     // pugixml accepts several top-level elements; XML does not.
     if (root) {
-      error = WhereNode(text, node) + ": a second root element '" + node.name() + "'";
+      error = WhereNode(text, node) + ": a second root element " + QuotedValue(node.name(), '\'');
       return {};
     }
     root = node;
   }
   if (std::strcmp(root.name(), rootName) != 0) {
-    error = WhereNode(text, root) + ": root element is '" + root.name() + "', expected '" + rootName + "'";
+    error = WhereNode(text, root) + ": root element is " + QuotedValue(root.name(), '\'') + ", expected " + QuotedValue(rootName, '\'');
     return {};
   }
   if (!InNoNamespace(root)) {

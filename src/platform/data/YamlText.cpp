@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/data/LoadError.h"
+
 namespace grel {
 namespace {
 
@@ -85,7 +87,7 @@ class Guard final : public YAML::EventHandler {
   void CheckKey(const YAML::Mark& mark, const std::string& key) {
     const auto [it, fresh] = frames_.back().keyLines.emplace(key, mark.line + 1);
     if (!fresh)
-      FailAtMark(mark, "the key \"" + key + "\" is given twice in one map (lines " + std::to_string(it->second) +
+      FailAtMark(mark, "the key " + QuotedValue(key) + " is given twice in one map (lines " + std::to_string(it->second) +
                            " and " + std::to_string(mark.line + 1) + ")");
   }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/data/LoadError.h"
 
 namespace grel {
 namespace {
@@ -58,7 +59,7 @@ std::optional<InputEvent> ParseEvent(const std::vector<std::string_view>& f, std
     return std::nullopt;
   }
   if (!ReadNumber(f[1], frame)) {
-    failure.what = "bad frame number '" + std::string(f[1]) + "'";
+    failure.what = "bad frame number " + QuotedValue(f[1], '\'');
     return std::nullopt;
   }
   if (f[2] == "focus") {
@@ -71,7 +72,7 @@ std::optional<InputEvent> ParseEvent(const std::vector<std::string_view>& f, std
   if (f[2] == "key") {
     Key key;
     if (!ParseKeyName(f[3], key)) {
-      failure.what = "unknown key '" + std::string(f[3]) + "'";
+      failure.what = "unknown key " + QuotedValue(f[3], '\'');
       return std::nullopt;
     }
     if (f.size() != 5 || (f[4] != "down" && f[4] != "up")) {
@@ -81,13 +82,13 @@ std::optional<InputEvent> ParseEvent(const std::vector<std::string_view>& f, std
     return f[4] == "down" ? InputEvent::Pressed(key) : InputEvent::Released(key);
   }
   if (f[2] != "touch" && f[2] != "gesture") {
-    failure.what = "unknown input '" + std::string(f[2]) + "'";
+    failure.what = "unknown input " + QuotedValue(f[2], '\'');
     return std::nullopt;
   }
   const bool synthetic = f[2] == "gesture";
   int finger = 0;
   if (!ReadNumber(f[3], finger) || finger < 0) {
-    failure.what = "bad finger '" + std::string(f[3]) + "'";
+    failure.what = "bad finger " + QuotedValue(f[3], '\'');
     return std::nullopt;
   }
   if (f.size() == 5 && f[4] == "canceled") return InputEvent::Cancel(finger, synthetic);
@@ -188,7 +189,7 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
       int version = 0;
       if (f.size() < 3 || f[0] != "grel-input" || f[1] != "version") return refuse(expected);
       if (!ReadNumber(f[2], version) || version < 1 || version > kVersion)
-        return refuse("unsupported version '" + std::string(f[2]) + "'");
+        return refuse("unsupported version " + QuotedValue(f[2], '\''));
       if (version == 1 ? f.size() != 6 || f[3] != "screen"
                        : f.size() != 10 || f[3] != "screen" || f[6] != "seed" || f[8] != "frame-time")
         return refuse(version == 1 ? "expected the header 'grel-input version 1 screen <width> <height>'" : expected);
@@ -198,9 +199,9 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
       if (version >= 2) {
         std::uint64_t seed = 0;
         double frameTime = 0;
-        if (!ReadNumber(f[7], seed)) return refuse("bad seed '" + std::string(f[7]) + "'");
+        if (!ReadNumber(f[7], seed)) return refuse("bad seed " + QuotedValue(f[7], '\''));
         if (!ReadNumber(f[9], frameTime) || !(frameTime > 0 && frameTime <= 1))
-          return refuse("bad frame time '" + std::string(f[9]) + "': seconds above 0, at most 1");
+          return refuse("bad frame time " + QuotedValue(f[9], '\'') + ": seconds above 0, at most 1");
         recording.seed = seed;
         recording.frameTime = frameTime;
       }

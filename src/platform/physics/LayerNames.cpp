@@ -4,6 +4,7 @@
 
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/data/LoadError.h"
 #include "platform/data/ResourceText.h"
 #include "platform/data/YamlText.h"
 
@@ -40,8 +41,8 @@ std::optional<std::vector<std::pair<int, std::string>>> ParseLayerNames(std::str
     bool duplicate = false;
     for (const auto& [l, n] : names) duplicate = duplicate || n == name || l == layer;
     if (duplicate) {
-      Log::Warning(path + ":" + std::to_string(line) + ": layer " + std::to_string(layer) + " \"" + name +
-                   "\" repeats a number or a name and is skipped");
+      Log::Warning(path + ":" + std::to_string(line) + ": layer " + std::to_string(layer) + " " + QuotedValue(name) +
+                   " repeats a number or a name and is skipped");
       continue;
     }
     names.emplace_back(layer, std::move(name));
