@@ -54,8 +54,7 @@ const AdEvent* AdEvents::Find(std::string_view message) {
 void AdEvents::Report(std::string_view message) {
   const AdEvent* event = Find(message);
   if (!event) return;
-  // What happened to an ad is news, not a fault of the game.
-  Log::Info(std::string(kPrefix) + std::string(event->description) + ":" + std::string(message));
+  Log::Error(std::string(kPrefix) + std::string(event->description) + ":" + std::string(message));
 }
 
 }  // namespace grel

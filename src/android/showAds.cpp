@@ -25,12 +25,12 @@ void showAds::OnFrame() {
   const std::string& name = GetSceneObject().Name();
   if (timer1 > timeToShowAds1) {
     timer1 = 0;
-    Log::Info("………………………横幅广告自动刷新……………………………0");
+    Log::Error("………………………横幅广告自动刷新……………………………0");
     AdSDKManager::Instance().showBannerAd(name, callbackMethod, AndroidSettings::bannerPlacementId);
   }
   if (timer2 > timeToShowAds2) {
     timer2 = 0;
-    Log::Info("………………………全屏视频广告调用……………………………0");
+    Log::Error("………………………全屏视频广告调用……………………………0");
     AdSDKManager::Instance().showInterstitialRAd(name, callbackMethod);
   }
 }

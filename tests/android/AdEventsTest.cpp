@@ -55,7 +55,7 @@ constexpr Expected kEvents[] = {
     {"40008", "full-screen error"},
 };
 
-TEST_F(AdEventsTest, EveryCodeWritesOneInfoLineWithItsEventAndTheMessage) {
+TEST_F(AdEventsTest, EveryCodeWritesOneErrorLineWithItsEventAndTheMessage) {
   ASSERT_EQ(AdEvents::Table().size(), std::size(kEvents));
   for (const Expected& e : kEvents) {
     SCOPED_TRACE(e.code);
@@ -63,7 +63,7 @@ TEST_F(AdEventsTest, EveryCodeWritesOneInfoLineWithItsEventAndTheMessage) {
     const std::string message = std::string("{\"code\":") + e.code + "}";
     AdEvents::Report(message);
     ASSERT_EQ(Log::Captured().size(), 1u);
-    EXPECT_EQ(Log::Captured()[0].level, LogLevel::Info);
+    EXPECT_EQ(Log::Captured()[0].level, LogLevel::Error);
     EXPECT_EQ(Log::Captured()[0].text, std::string("vemmessage callback: ") + e.description + ":" + message);
   }
 }

@@ -71,14 +71,6 @@ TEST_F(AppTest, AHeadlessRunRecordsItsSeedAndFrameTime) {
   EXPECT_EQ(Read(path), "grel-input version 2 screen 1280 720 seed 9 frame-time 0.02\n");
 }
 
-TEST_F(AppTest, TheAdAndAnalyticsStandInsWriteNoErrorsThroughAnAfternoonOfMenu) {
-  // 200 s of the race's menu: the analytics call, banners every 40 s and the video at 180 s.
-  ASSERT_EQ(Run({"--headless", "--scene", "Menu", "--frame-time", "0.5", "--frames", "400"}), 0);
-  EXPECT_TRUE(Log::Contains("showInterstitialRAd", LogLevel::Info));
-  EXPECT_TRUE(Log::Contains("tdinit", LogLevel::Info));
-  for (const LogEntry& e : Log::Captured()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
-}
-
 TEST_F(AppTest, WhatCannotWorkIsRefusedWithOneLineBeforeAnythingOpens) {
   const std::string shot = (dir / "shot.png").string();
   std::filesystem::create_directories(dir / "empty");

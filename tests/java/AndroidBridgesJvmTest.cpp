@@ -248,7 +248,7 @@ TEST_F(AndroidBridgesJvmTest, AnAnswerFromAJavaThreadReachesTheNamedObjectBetwee
   int lines = 0;
   for (const LogEntry& e : Log::Captured()) lines += e.text.find("code 20001 then 30001") != std::string::npos;
   EXPECT_EQ(lines, 1);
-  EXPECT_TRUE(Log::Contains("interstitial loaded:code 20001 then 30001", LogLevel::Info));
+  EXPECT_TRUE(Log::Contains("interstitial loaded:code 20001 then 30001", LogLevel::Error));
 }
 
 TEST_F(AndroidBridgesJvmTest, AnAnswerForAnObjectThatIsGoneIsLoggedAndDropped) {

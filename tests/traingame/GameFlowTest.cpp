@@ -137,7 +137,7 @@ TEST(RaceScenesTest, AdEventsReachTheObjectsThatHandleThemInEachScene) {
     Log::ClearCapture();
     HostMessages::Post(c.object(race.world), "vemmessage", "code 20004");
     race.Run(1);
-    EXPECT_TRUE(Log::Contains("interstitial shown:code 20004", LogLevel::Info));
+    EXPECT_TRUE(Log::Contains("interstitial shown:code 20004", LogLevel::Error));
     showAds::showads.Reset();
   }
 }
