@@ -477,6 +477,58 @@ TEST_F(PersistentStoreTest, RecoveryLeavesAWholeStoreFileAtEveryStepWhateverFail
   }
 }
 
+TEST_F(PersistentStoreTest, AFailedSaveSaysWhatIsLeftOnDisk) {
+  const std::string damaged = "grel-store 1\nA=1\nA=2\n";
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // the store file before the start
+    bool failFromTheStart;              // or only for the save
+    const char* said;
+  };
+  const Case cases[] = {
+      {"no earlier file", std::nullopt, false, "there is no earlier file, so nothing is kept on disk"},
+      {"an earlier file", StoreFile::Write({{"A", 1}}), false, "the previous file is kept"},
+      {"a damaged file whose recovery could not be written", damaged, true,
+       "the damaged file stays in place, a copy of it kept as '"},
+      {"a damaged file the recovery replaced", damaged, false, "the previous file is kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& old : SetAside(dir)) fs::remove_all(old);
+    fs::remove(file);
+    if (c.before) WriteFile(file, *c.before);
+    StepDisk disk;
+    if (c.failFromTheStart) disk.failing = StepDisk::Step::Write;
+    PersistentStore::SetDisk(&disk);
+    PersistentStore::SetFile(file);
+    PersistentStore::SetInt("A", 7);
+    const std::string onDisk = fs::exists(file) ? ReadFile(file) : "";
+    disk.failing = StepDisk::Step::Write;
+    Log::ClearCapture();
+    EXPECT_FALSE(PersistentStore::Save());
+    EXPECT_EQ(ErrorsMentioning({"cannot save '" + file.string() + "'", "No space left on device", c.said}), 1)
+        << Log::Captured().back().text;
+    EXPECT_EQ(fs::exists(file) ? ReadFile(file) : "", onDisk);
+  }
+}
+
+TEST_F(PersistentStoreTest, AFileThatCannotBeReadIsMovedAsideAndAnEmptyStoreTakesItsPlace) {
+  WriteFile(file, StoreFile::Write({{"A", 1}}));
+  StepDisk disk;
+  disk.failing = StepDisk::Step::Read;
+  disk.failError = EIO;
+  PersistentStore::SetDisk(&disk);
+  PersistentStore::SetFile(file);
+  EXPECT_EQ(PersistentStore::GetInt("A", -7), -7);
+  const auto aside = SetAside(dir);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), StoreFile::Write({{"A", 1}})) << "kept as it was";
+  EXPECT_EQ(ErrorsMentioning({file.string(), "cannot be read (Input/output error)", "moved aside as '" + aside[0].string(),
+                              "and the recovered entries replace it"}),
+            1);
+  EXPECT_EQ(ReadFile(file), StoreFile::Write({}));
+}
+
 TEST_F(PersistentStoreTest, AFolderWhereTheFileShouldBeIsMovedAsideAndSavingWorks) {
   fs::create_directories(file / "inside");
   WriteFile(file / "inside" / "note.txt", "kept");
