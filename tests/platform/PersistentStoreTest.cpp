@@ -524,7 +524,7 @@ TEST_F(PersistentStoreTest, AFileThatCannotBeReadIsMovedAsideAndAnEmptyStoreTake
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(ReadFile(aside[0]), StoreFile::Write({{"A", 1}})) << "kept as it was";
   EXPECT_EQ(ErrorsMentioning({file.string(), "cannot be read (Input/output error)", "moved aside as '" + aside[0].string(),
-                              "and the recovered entries replace it"}),
+                              "and the recovered entries take its place"}),
             1);
   EXPECT_EQ(ReadFile(file), StoreFile::Write({}));
 }

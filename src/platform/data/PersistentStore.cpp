@@ -148,7 +148,8 @@ void LoadFromFile(StoreState& state) {
 
   // Damaged: keep what reads, and keep the damaged file beside it before anything replaces it.
   state.values = std::move(contents.values);
-  state.keep = unreadable ? StoreState::Keep::ByMove : StoreState::Keep::ByCopy;
+  const bool byCopy = !unreadable;
+  state.keep = byCopy ? StoreState::Keep::ByCopy : StoreState::Keep::ByMove;
   const std::string kept = state.values.size() == 1 ? "1 entry could be read and is kept"
                                                      : std::to_string(state.values.size()) + " entries could be read and are kept";
   const std::string said = "PersistentStore: " + Quoted(state.file) + " " +
@@ -169,10 +170,10 @@ void LoadFromFile(StoreState& state) {
   const std::string keptAs = said + "; the damaged file is " + verb + " aside as " + Quoted(*aside);
   if (const std::optional<std::string> failed = WriteStore(state)) {
     Log::Error(keptAs + "; the recovered entries could not be written (" + *failed + "), so " +
-               (state.damagedCopy ? "the damaged file stays in place" : "there is no store file") + " until the next save");
+               (byCopy ? "the damaged file stays in place" : "there is no store file") + " until the next save");
     return;
   }
-  Log::Error(keptAs + ", and the recovered entries replace it");
+  Log::Error(keptAs + (byCopy ? ", and the recovered entries replace it" : ", and the recovered entries take its place"));
 }
 
 StoreState& Loaded() {
