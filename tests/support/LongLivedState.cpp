@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -82,6 +83,11 @@ class ResetBeforeEveryTest : public ::testing::EmptyTestEventListener {
     start.flipHorizontal = GrelCharacterController::flipHorizontalInput;
     start.initialListenerVolume = Game3::initialAudioListenerSound;
     start.previewFile = PatternPreview::file;
+  }
+  // The brief output does not say it, and a failure seen in one order is found again by it.
+  void OnTestIterationStart(const ::testing::UnitTest& unit, int) override {
+    if (GTEST_FLAG_GET(shuffle))
+      std::printf("Tests in a shuffled order: --gtest_random_seed=%d gives the same again\n", unit.random_seed());
   }
   void OnTestStart(const ::testing::TestInfo&) override { ResetLongLivedState(); }
   void OnTestEnd(const ::testing::TestInfo&) override { RemoveStoreFolder(); }
