@@ -65,6 +65,11 @@ void Game3::OnStart() {
   if (!Container(0) || !Container(1)) Log::Error("Game3 needs two patternContainers");
 }
 
+void Game3::OnDestroyed() {
+  GrelCharacterController::flipVerticalInput = false;
+  GrelCharacterController::flipHorizontalInput = false;
+}
+
 void Game3::OnFrame() {
   if (minGameTitleDisplayTime >= 0) {
     minGameTitleDisplayTime -= Time::FrameTime();

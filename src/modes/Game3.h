@@ -102,6 +102,8 @@ class Game3 : public Behaviour {
   void OnStart() override;
   void OnFrame() override;      // the menu gate
   void OnLateFrame() override;  // the camera follow
+  // The board flips are the floor mode's: the next mode starts with the game's plain axes.
+  void OnDestroyed() override;
 
   // ---- floors and camera ----
   void SpawnIntroductoryPattern();

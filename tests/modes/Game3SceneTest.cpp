@@ -126,5 +126,19 @@ TEST_F(Game3SceneTest, EveryFloorBuiltFromTheGamesOwnPatternsHasItsStartAndItsGo
   EXPECT_FALSE(Log::Contains("Game3", LogLevel::Error));
 }
 
+// The floor mode turns the board's axes for every character; the next scene (home, then another
+// mode) must not find its swipes turned.
+TEST_F(Game3SceneTest, TheBoardFlipsGoWithTheFloorMode) {
+  LoadScene();
+  FillLibrary();
+  RunUntilMenu();
+  ASSERT_TRUE(GrelCharacterController::flipVerticalInput);
+  ASSERT_TRUE(GrelCharacterController::flipHorizontalInput);
+  ASSERT_TRUE(game->world.LoadSceneNow("Home"));
+  game->Run(2);
+  EXPECT_FALSE(GrelCharacterController::flipVerticalInput);
+  EXPECT_FALSE(GrelCharacterController::flipHorizontalInput);
+}
+
 }  // namespace
 }  // namespace grel

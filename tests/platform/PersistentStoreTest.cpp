@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <climits>
+#include <functional>
+#include <optional>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/data/StoreDisk.h"
 #include "platform/data/StoreFile.h"
 
 namespace grel {
@@ -65,12 +70,12 @@ class PersistentStoreTest : public ::testing::Test {
     file = dir / "store.txt";
     Log::SetEcho(false);
     Log::ClearCapture();
-    PersistentStore::SetWriteFaultForTest({});
+    PersistentStore::SetDisk(nullptr);
     PersistentStore::SetFile(file);
   }
 
   void TearDown() override {
-    PersistentStore::SetWriteFaultForTest({});
+    PersistentStore::SetDisk(nullptr);
     PersistentStore::SetFile({});
     Log::ClearCapture();
     Log::SetEcho(true);
@@ -180,41 +185,63 @@ void FillMany() {
   for (int i = 0; i < 1000; ++i) PersistentStore::SetInt("key" + std::to_string(i), i * 1000);
 }
 
+// The real disk, whose writes fail as a full disk's do once `failAt` bytes have been written
+// through it since it was armed.
+class FillingDisk : public StoreDisk {
+ public:
+  void Arm(std::size_t at) {
+    failAt = at;
+    written = 0;
+    fired = false;
+  }
+  std::size_t failAt = SIZE_MAX;
+  std::size_t written = 0;
+  bool fired = false;
+
+ protected:
+  ssize_t WriteSome(int fd, std::string_view bytes) override {
+    if (written >= failAt) {
+      fired = true;
+      errno = ENOSPC;
+      return -1;
+    }
+    const ssize_t n = StoreDisk::WriteSome(fd, bytes);
+    if (n > 0) written += std::size_t(n);
+    return n;
+  }
+};
+
 TEST_F(PersistentStoreTest, WriteCutShortKeepsTheOldFile) {
   struct Case {
     const char* name;
     std::size_t failAt;  // the first write at or after this many bytes fails
   };
   const Case cases[] = {{"before the first byte", 0}, {"part-way", 1}};
+  FillingDisk disk;
+  PersistentStore::SetDisk(&disk);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PersistentStore::SetFile(file);
     fs::remove(file);
+    disk.Arm(SIZE_MAX);
     PersistentStore::SetInt("Highscore", 3);
     ASSERT_TRUE(PersistentStore::Save());
     const std::string before = ReadFile(file);
 
     FillMany();
     PersistentStore::SetInt("Highscore", 4);
-    std::size_t failedAt = 0;
-    bool fired = false;
-    PersistentStore::SetWriteFaultForTest([&](std::size_t written) {
-      if (written < c.failAt) return false;
-      fired = true;
-      failedAt = written;
-      return true;
-    });
+    disk.Arm(c.failAt);
     Log::ClearCapture();
     EXPECT_FALSE(PersistentStore::Save());
-    ASSERT_TRUE(fired);
-    EXPECT_GE(failedAt, c.failAt);
-    EXPECT_EQ(ErrorsMentioning({file.string()}), 1);
+    ASSERT_TRUE(disk.fired);
+    EXPECT_GE(disk.written, c.failAt);
+    EXPECT_EQ(ErrorsMentioning({file.string(), "No space left on device", "the previous file is kept"}), 1);
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_FALSE(fs::exists(dir / "store.txt.tmp")) << "a failed write leaves no temporary file behind";
 
     // Nothing in memory was lost: once the disk works again the same values are saved.
     EXPECT_EQ(PersistentStore::GetInt("Highscore"), 4);
-    PersistentStore::SetWriteFaultForTest({});
+    disk.Arm(SIZE_MAX);
     ASSERT_TRUE(PersistentStore::Save());
     PersistentStore::Reload();
     EXPECT_EQ(PersistentStore::GetInt("Highscore"), 4);
@@ -227,7 +254,8 @@ TEST_F(PersistentStoreTest, SaveIntoMissingFolderFailsWithError) {
   PersistentStore::SetFile(nowhere);
   PersistentStore::SetInt("Level", 2);
   EXPECT_FALSE(PersistentStore::Save());
-  EXPECT_EQ(ErrorsMentioning({nowhere.string()}), 1);
+  EXPECT_EQ(ErrorsMentioning({nowhere.string(), "there is no earlier file, so nothing is kept on disk"}), 1);
+  EXPECT_FALSE(Log::Contains("the previous file is kept", LogLevel::Error));
   EXPECT_EQ(PersistentStore::GetInt("Level"), 2);
 }
 
@@ -262,7 +290,7 @@ struct DamagedCase {
   const char* reason;
 };
 
-TEST_F(PersistentStoreTest, ADamagedFileKeepsEveryReadableEntryAndIsMovedAsideOnce) {
+TEST_F(PersistentStoreTest, ADamagedFileKeepsEveryReadableEntryAndIsCopiedAsideOnce) {
   const DamagedCase cases[] = {
       {"a bad line among good ones", Replaced(kStored, "B=2\n", "B=2\nnoequals\n"), {{"A", 1}, {"B", 2}, {"C", 3}}, 4,
        "expected key=value"},
@@ -315,6 +343,192 @@ TEST_F(PersistentStoreTest, ADamagedFileKeepsEveryReadableEntryAndIsMovedAsideOn
   }
 }
 
+// The real disk, step by step: before every step that changes files it calls `check`; it fails
+// every step of the kind `failing`, and stops dead after `stopAfter` steps that changed files,
+// leaving the files as a process killed there would.
+class StepDisk : public StoreDisk {
+ public:
+  enum class Step { Read, Write, Copy, Rename, Remove };
+  std::optional<Step> failing;
+  int failError = ENOSPC;
+  int stopAfter = INT_MAX;
+  std::function<void()> check;
+  int changed = 0;
+
+  int Read(const fs::path& f, std::size_t maxBytes, std::string& bytes) override {
+    return Do(Step::Read, [&] { return StoreDisk::Read(f, maxBytes, bytes); });
+  }
+  int Write(const fs::path& f, std::string_view bytes) override {
+    return Do(Step::Write, [&] { return StoreDisk::Write(f, bytes); });
+  }
+  int Copy(const fs::path& from, const fs::path& to) override {
+    return Do(Step::Copy, [&] { return StoreDisk::Copy(from, to); });
+  }
+  int Rename(const fs::path& from, const fs::path& to) override {
+    return Do(Step::Rename, [&] { return StoreDisk::Rename(from, to); });
+  }
+  int Remove(const fs::path& f) override {
+    return Do(Step::Remove, [&] { return StoreDisk::Remove(f); });
+  }
+  void SyncFolder(const fs::path& folder) override {
+    if (changed < stopAfter) StoreDisk::SyncFolder(folder);
+  }
+  bool Dead() const { return changed >= stopAfter; }
+
+ private:
+  template <class F>
+  int Do(Step step, F real) {
+    if (Dead()) return EIO;  // nothing happens any more
+    if (step != Step::Read && check) check();
+    if (failing == step) return failError;
+    const int result = real();
+    if (step != Step::Read) ++changed;
+    return result;
+  }
+};
+
+TEST_F(PersistentStoreTest, RecoveryLeavesAWholeStoreFileAtEveryStepWhateverFailsOrWhereverTheProcessDies) {
+  using Step = StepDisk::Step;
+  const std::string damaged = "grel-store 1\nA=1\nB=2\nB=oops\n";
+  const std::string recovered = StoreFile::Write({{"A", 1}, {"B", 2}});
+  struct Case {
+    const char* name;
+    std::optional<Step> failing;
+    int error;
+    int stopAfter;           // steps that change files before the process dies
+    bool recoveredWritten;   // the store file holds the recovered entries afterwards
+    std::size_t copies;      // damaged copies beside it afterwards
+    std::vector<const char*> said;  // in the one error of the recovery
+    std::size_t copiesAtTheEnd;     // after the disk works again and the game saves, or a new start
+  };
+  const Case cases[] = {
+      {"nothing fails", {}, 0, INT_MAX, true, 1, {"copied aside as", "and the recovered entries replace it"}, 1},
+      {"the copy fails", Step::Copy, ENOSPC, INT_MAX, false, 0,
+       {"the damaged file cannot be copied aside (No space left on device) and is not written over"}, 1},
+      {"writing the recovered store fails", Step::Write, ENOSPC, INT_MAX, false, 1,
+       {"copied aside as", "the recovered entries could not be written (writing", "No space left on device",
+        "so the damaged file stays in place until the next save"},
+       1},
+      {"the rename fails", Step::Rename, EIO, INT_MAX, false, 1,
+       {"copied aside as", "the recovered entries could not be written (renaming", "Input/output error",
+        "so the damaged file stays in place until the next save"},
+       1},
+      {"the process dies after the copy", {}, 0, 1, false, 1, {}, 2},
+      {"the process dies between writing and the rename", {}, 0, 2, false, 1, {}, 2},
+      {"the process dies after the rename", {}, 0, 3, true, 1, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& old : SetAside(dir)) fs::remove_all(old);
+    fs::remove(dir / "store.txt.tmp");
+    WriteFile(file, damaged);
+    StepDisk disk;
+    disk.failing = c.failing;
+    disk.failError = c.error;
+    disk.stopAfter = c.stopAfter;
+    int checked = 0;
+    disk.check = [&] {
+      ++checked;
+      const std::string now = ReadFile(file);
+      EXPECT_TRUE(now == damaged || now == recovered) << "before step " << disk.changed + 1 << " the store file holds:\n"
+                                                      << now;
+    };
+    PersistentStore::SetDisk(&disk);
+    Log::ClearCapture();
+    PersistentStore::SetFile(file);
+    EXPECT_EQ(PersistentStore::GetInt("B"), 2);
+    EXPECT_GE(checked, 1);
+
+    EXPECT_EQ(ReadFile(file), c.recoveredWritten ? recovered : damaged);
+    const auto copies = SetAside(dir);
+    ASSERT_EQ(copies.size(), c.copies);
+    for (const fs::path& copy : copies) EXPECT_EQ(ReadFile(copy), damaged) << copy;
+    if (!disk.Dead()) {
+      EXPECT_FALSE(fs::exists(dir / "store.txt.tmp")) << "no temporary file is left behind";
+      EXPECT_EQ(ErrorCount(), 1) << "what happened is said once";
+      std::vector<std::string> fragments{file.string(), "2 entries could be read and are kept"};
+      for (const char* f : c.said) fragments.push_back(f);
+      for (const fs::path& copy : copies) fragments.push_back(copy.string());
+      std::string all;
+      for (const LogEntry& e : Log::Captured()) all += e.text + "\n";
+      for (const std::string& f : fragments) EXPECT_NE(all.find(f), std::string::npos) << f << " in:\n" << all;
+      EXPECT_TRUE(PersistentStore::TakeNotice());
+
+      // The disk works again: the next save keeps what it has to and writes the recovered store.
+      disk.failing.reset();
+      EXPECT_TRUE(PersistentStore::Save());
+      EXPECT_EQ(ReadFile(file), recovered);
+    }
+
+    // A new start, on the real disk, finds the recovered entries in a sound file; one whose
+    // process died before the store file was replaced recovers it again, and says so.
+    const bool recoversAgain = disk.Dead() && !c.recoveredWritten;
+    PersistentStore::SetDisk(nullptr);
+    Log::ClearCapture();
+    PersistentStore::SetFile(file);
+    EXPECT_EQ(PersistentStore::GetInt("A"), 1);
+    EXPECT_EQ(PersistentStore::GetInt("B"), 2);
+    EXPECT_EQ(ErrorCount(), recoversAgain ? 1 : 0);
+    EXPECT_EQ(Log::Contains("and the recovered entries replace it", LogLevel::Error), recoversAgain);
+    EXPECT_EQ(ReadFile(file), recovered);
+    EXPECT_EQ(SetAside(dir).size(), c.copiesAtTheEnd);
+    for (const fs::path& copy : SetAside(dir)) EXPECT_EQ(ReadFile(copy), damaged) << copy;
+    EXPECT_FALSE(fs::exists(dir / "store.txt.tmp"));
+  }
+}
+
+TEST_F(PersistentStoreTest, AFailedSaveSaysWhatIsLeftOnDisk) {
+  const std::string damaged = "grel-store 1\nA=1\nA=2\n";
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // the store file before the start
+    bool failFromTheStart;              // or only for the save
+    const char* said;
+  };
+  const Case cases[] = {
+      {"no earlier file", std::nullopt, false, "there is no earlier file, so nothing is kept on disk"},
+      {"an earlier file", StoreFile::Write({{"A", 1}}), false, "the previous file is kept"},
+      {"a damaged file whose recovery could not be written", damaged, true,
+       "the damaged file stays in place, a copy of it kept as '"},
+      {"a damaged file the recovery replaced", damaged, false, "the previous file is kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& old : SetAside(dir)) fs::remove_all(old);
+    fs::remove(file);
+    if (c.before) WriteFile(file, *c.before);
+    StepDisk disk;
+    if (c.failFromTheStart) disk.failing = StepDisk::Step::Write;
+    PersistentStore::SetDisk(&disk);
+    PersistentStore::SetFile(file);
+    PersistentStore::SetInt("A", 7);
+    const std::string onDisk = fs::exists(file) ? ReadFile(file) : "";
+    disk.failing = StepDisk::Step::Write;
+    Log::ClearCapture();
+    EXPECT_FALSE(PersistentStore::Save());
+    EXPECT_EQ(ErrorsMentioning({"cannot save '" + file.string() + "'", "No space left on device", c.said}), 1)
+        << Log::Captured().back().text;
+    EXPECT_EQ(fs::exists(file) ? ReadFile(file) : "", onDisk);
+  }
+}
+
+TEST_F(PersistentStoreTest, AFileThatCannotBeReadIsMovedAsideAndAnEmptyStoreTakesItsPlace) {
+  WriteFile(file, StoreFile::Write({{"A", 1}}));
+  StepDisk disk;
+  disk.failing = StepDisk::Step::Read;
+  disk.failError = EIO;
+  PersistentStore::SetDisk(&disk);
+  PersistentStore::SetFile(file);
+  EXPECT_EQ(PersistentStore::GetInt("A", -7), -7);
+  const auto aside = SetAside(dir);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), StoreFile::Write({{"A", 1}})) << "kept as it was";
+  EXPECT_EQ(ErrorsMentioning({file.string(), "cannot be read (Input/output error)", "moved aside as '" + aside[0].string(),
+                              "and the recovered entries take its place"}),
+            1);
+  EXPECT_EQ(ReadFile(file), StoreFile::Write({}));
+}
+
 TEST_F(PersistentStoreTest, AFolderWhereTheFileShouldBeIsMovedAsideAndSavingWorks) {
   fs::create_directories(file / "inside");
   WriteFile(file / "inside" / "note.txt", "kept");
@@ -341,10 +555,10 @@ TEST_F(PersistentStoreTest, ASecondStartAfterADamagedOneKeepsTheRecoveredValues)
   EXPECT_EQ(PersistentStore::GetInt("Level"), 3);
   EXPECT_EQ(ErrorCount(), 0);
   EXPECT_FALSE(PersistentStore::TakeNotice());
-  EXPECT_EQ(SetAside(dir).size(), 1u) << "nothing more is moved aside";
+  EXPECT_EQ(SetAside(dir).size(), 1u) << "nothing more is kept aside";
 }
 
-TEST_F(PersistentStoreTest, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+TEST_F(PersistentStoreTest, ADamagedFileThatCannotBeCopiedAsideIsNeverWrittenOver) {
   // Every name it could be moved to is taken.
   std::string taken;
   {
@@ -360,7 +574,7 @@ TEST_F(PersistentStoreTest, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver
   Log::ClearCapture();
   PersistentStore::SetFile(file);
   EXPECT_EQ(PersistentStore::GetInt("A"), 4);
-  EXPECT_EQ(ErrorsMentioning({"cannot be moved aside", "is not written over"}), 1);
+  EXPECT_EQ(ErrorsMentioning({"cannot be copied aside", "is not written over"}), 1);
   PersistentStore::SetInt("A", 5);
   EXPECT_FALSE(PersistentStore::Save());
   EXPECT_EQ(ReadFile(file), damaged);

@@ -60,6 +60,8 @@ class RenderPictureTest : public ::testing::Test {
   void SetUp() override {
     if (!display) GTEST_SKIP() << "no GL context can be made here";
     ASSERT_NE(renderer, nullptr) << "a GL context but no renderer: see the log";
+    // Every test starts on the default screen (support/LongLivedState.h); this one is the display's.
+    Screen::SetSize(display->DrawableWidth(), display->DrawableHeight());
     world = std::make_unique<World>();
     world->AddSystem(renderer);
     renderer->SetOverlay(nullptr);

@@ -70,6 +70,8 @@ class UiPictureTest : public ::testing::Test {
     ui = UiRenderer::Create();
     ASSERT_NE(ui, nullptr) << "a GL context but no interface renderer: see the log";
     Audio::SetBackend(std::make_unique<SilentAudioBackend>());
+    // Every test starts on the default screen (support/LongLivedState.h); this one is the display's.
+    Screen::SetSize(display->DrawableWidth(), display->DrawableHeight());
     Input::SetScreenSize(display->DrawableWidth(), display->DrawableHeight());
     world = std::make_unique<World>();
     world->AddSystem(&input);

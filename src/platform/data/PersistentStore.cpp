@@ -1,21 +1,19 @@
 #include "platform/data/PersistentStore.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/data/StoreDisk.h"
 #include "platform/data/StoreFile.h"
 
 namespace grel {
@@ -23,21 +21,28 @@ namespace {
 
 // StoreFile reads no more than its kMaxEntries; past this many bytes the rest is left unread.
 constexpr std::size_t kMaxReadBytes = 16u << 20;
-constexpr std::size_t kWriteChunk = 4096;
 
 struct StoreState {
   std::filesystem::path file;
   std::map<std::string, int, std::less<>> values;
   bool loaded = false;
-  // False while a damaged file that could not be moved aside sits where the store writes.
-  bool mayWrite = true;
+  // How the damaged file found at `file` is to be kept before anything replaces it: a copy of a
+  // file that reads, the thing itself moved aside otherwise. Nothing once it is kept.
+  enum class Keep { Nothing, ByCopy, ByMove } keep = Keep::Nothing;
+  // Where the damaged file that still sits at `file` is kept, until a save replaces it.
+  std::optional<std::filesystem::path> damagedCopy;
   std::optional<std::string> notice;
-  std::function<bool(std::size_t)> writeFault;
+  StoreDisk* disk = nullptr;  // null for the real one
 };
 
 StoreState& State() {
   static StoreState state;
   return state;
+}
+
+StoreDisk& Disk(const StoreState& state) {
+  static StoreDisk real;
+  return state.disk ? *state.disk : real;
 }
 
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
@@ -51,35 +56,69 @@ std::string Today() {
   return text;
 }
 
-// Renames the damaged file (or folder) to "<stem>.damaged-<date>[-n]<extension>" beside it; the
-// new path, or nothing with `error` set.
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error) {
+// Keeps the damaged file (or folder) beside the store as "<stem>.damaged-<date>[-n]<extension>",
+// as state.keep says; the kept path, or nothing with `error` set.
+std::optional<std::filesystem::path> KeepDamaged(StoreState& state, std::string& error) {
+  StoreDisk& disk = Disk(state);
+  const std::filesystem::path& file = state.file;
   const std::string base = file.stem().string() + ".damaged-" + Today();
   for (int n = 1; n < 100; ++n) {
     std::filesystem::path aside =
         file.parent_path() / (base + (n > 1 ? "-" + std::to_string(n) : "") + file.extension().string());
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
-    if (::rename(file.c_str(), aside.c_str()) == 0) return aside;
-    error = std::strerror(errno);
-    return std::nullopt;
+    const int failed = state.keep == StoreState::Keep::ByMove ? disk.Rename(file, aside) : disk.Copy(file, aside);
+    if (failed == EEXIST) continue;  // made meanwhile
+    if (failed != 0) {
+      error = std::strerror(failed);
+      return std::nullopt;
+    }
+    disk.SyncFolder(file.parent_path());
+    if (state.keep == StoreState::Keep::ByCopy) state.damagedCopy = aside;
+    state.keep = StoreState::Keep::Nothing;
+    return aside;
   }
   error = "too many damaged files of today beside it";
   return std::nullopt;
 }
 
-bool WriteStore(StoreState& state);
+const char* KeepVerb(const StoreState& state) {
+  return state.keep == StoreState::Keep::ByMove ? "moved" : "copied";
+}
+
+// Writes every entry to a temporary file beside the store, then renames it over the store: the
+// store file is at every moment the old one or the new one, whole. What failed, or nothing.
+std::optional<std::string> WriteStore(StoreState& state) {
+  StoreDisk& disk = Disk(state);
+  std::filesystem::path temp = state.file;
+  temp += ".tmp";
+  if (const int failed = disk.Write(temp, StoreFile::Write(state.values)))
+    return "writing " + Quoted(temp) + " failed (" + std::strerror(failed) + ")";
+  if (const int failed = disk.Rename(temp, state.file)) {
+    disk.Remove(temp);
+    return "renaming " + Quoted(temp) + " to it failed (" + std::strerror(failed) + ")";
+  }
+  disk.SyncFolder(state.file.parent_path());
+  state.damagedCopy.reset();
+  return std::nullopt;
+}
+
+// What is on disk after a write failed.
+std::string WhatIsLeft(const StoreState& state) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(state.file, ec)))
+    return "there is no earlier file, so nothing is kept on disk";
+  if (state.damagedCopy) return "the damaged file stays in place, a copy of it kept as " + Quoted(*state.damagedCopy);
+  return "the previous file is kept";
+}
 
 // Reads the file into `contents`; a reason when it is no file that can be read at all.
-std::optional<std::string> ReadStoreFile(const std::filesystem::path& file, const std::filesystem::file_status& status,
+std::optional<std::string> ReadStoreFile(const StoreState& state, const std::filesystem::file_status& status,
                                          StoreContents& contents) {
   if (!std::filesystem::is_regular_file(status)) return std::string("is not a regular file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::string("cannot be read");
-  std::string text(kMaxReadBytes + 1, '\0');
-  in.read(text.data(), std::streamsize(text.size()));
-  if (in.bad()) return std::string("cannot be read");
-  text.resize(std::size_t(in.gcount()));
+  std::string text;
+  if (const int failed = Disk(state).Read(state.file, kMaxReadBytes, text))
+    return std::string("cannot be read (") + std::strerror(failed) + ")";
   const bool tooLarge = text.size() > kMaxReadBytes;
   if (tooLarge) text.resize(kMaxReadBytes);
   contents = StoreFile::Parse(text);
@@ -93,40 +132,48 @@ std::optional<std::string> ReadStoreFile(const std::filesystem::path& file, cons
 void LoadFromFile(StoreState& state) {
   state.values.clear();
   state.loaded = true;
-  state.mayWrite = true;
+  state.keep = StoreState::Keep::Nothing;
+  state.damagedCopy.reset();
   if (state.file.empty()) return;
 
   std::error_code ec;
   const auto status = std::filesystem::status(state.file, ec);
   if (!std::filesystem::exists(status)) return;  // first run: nothing stored yet
   StoreContents contents;
-  const std::optional<std::string> unreadable = ReadStoreFile(state.file, status, contents);
+  const std::optional<std::string> unreadable = ReadStoreFile(state, status, contents);
   if (!unreadable && !contents.Damaged()) {
     state.values = std::move(contents.values);
     return;
   }
 
-  // Damaged: keep what reads, and move the file aside before anything is written over it.
+  // Damaged: keep what reads, and keep the damaged file beside it before anything replaces it.
   state.values = std::move(contents.values);
+  const bool byCopy = !unreadable;
+  state.keep = byCopy ? StoreState::Keep::ByCopy : StoreState::Keep::ByMove;
   const std::string kept = state.values.size() == 1 ? "1 entry could be read and is kept"
                                                      : std::to_string(state.values.size()) + " entries could be read and are kept";
-  std::string said = "PersistentStore: " + Quoted(state.file) + " " +
-                     (unreadable ? *unreadable : "is damaged (" + contents.Summary() + ")") + "; " + kept;
+  const std::string said = "PersistentStore: " + Quoted(state.file) + " " +
+                           (unreadable ? *unreadable : "is damaged (" + contents.Summary() + ")") + "; " + kept;
+  const char* verb = KeepVerb(state);
   std::string error;
-  const std::optional<std::filesystem::path> aside = MoveAside(state.file, error);
+  const std::optional<std::filesystem::path> aside = KeepDamaged(state, error);
   if (!aside) {
-    state.mayWrite = false;
-    Log::Error(said + "; the damaged file cannot be moved aside (" + error + ") and is not written over");
+    Log::Error(said + "; the damaged file cannot be " + verb + " aside (" + error + ") and is not written over");
     state.notice = "Your saved progress could not be read in full.\nThe game cannot save until " +
                    state.file.filename().string() + " is moved out of\n" + state.file.parent_path().string();
     return;
   }
-  Log::Error(said + "; the damaged file is kept as " + Quoted(*aside));
   state.notice = std::string("Your saved progress was damaged.\n") +
                  (state.values.empty() ? "Nothing in it could be read." : "Everything that could be read was kept.") +
                  "\nThe damaged file is kept as " + aside->filename().string();
   // At once, so that what was recovered survives even a run that never gets to save.
-  WriteStore(state);
+  const std::string keptAs = said + "; the damaged file is " + verb + " aside as " + Quoted(*aside);
+  if (const std::optional<std::string> failed = WriteStore(state)) {
+    Log::Error(keptAs + "; the recovered entries could not be written (" + *failed + "), so " +
+               (byCopy ? "the damaged file stays in place" : "there is no store file") + " until the next save");
+    return;
+  }
+  Log::Error(keptAs + (byCopy ? ", and the recovered entries replace it" : ", and the recovered entries take its place"));
 }
 
 StoreState& Loaded() {
@@ -142,74 +189,6 @@ bool CheckKey(std::string_view key, const char* operation) {
   Log::Warning(std::string("PersistentStore: ") + operation + " refused for key '" + shown + "' (keys are 1 to " +
                std::to_string(StoreFile::kMaxKeyBytes) + " characters of printable ASCII without '=')");
   return false;
-}
-
-// Writes all of data to fd, consulting the fault hook before every write. Returns 0 or an errno.
-int WriteAll(int fd, std::string_view data, const std::function<bool(std::size_t)>& fault) {
-  std::size_t written = 0;
-  while (written < data.size()) {
-    if (fault && fault(written)) return ENOSPC;
-    std::size_t chunk = std::min(kWriteChunk, data.size() - written);
-    ssize_t n = ::write(fd, data.data() + written, chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    written += std::size_t(n);
-  }
-  return 0;
-}
-
-// A rename is only durable once the folder entry itself is on disk.
-void SyncFolder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-bool WriteStore(StoreState& state) {
-  if (state.file.empty()) {
-    Log::Error("PersistentStore: no store file is set; nothing was saved");
-    return false;
-  }
-  if (!state.mayWrite) {
-    Log::Error("PersistentStore: cannot save " + Quoted(state.file) +
-               ": the damaged file there could not be moved aside and is not written over");
-    return false;
-  }
-  std::filesystem::path temp = state.file;
-  temp += ".tmp";
-  const std::string content = StoreFile::Write(state.values);
-
-  auto fail = [&](const char* step, int error) {
-    Log::Error("PersistentStore: cannot save " + Quoted(state.file) + ": " + step + " " + Quoted(temp) +
-               " failed (" + std::strerror(error) + "); the previous file is kept");
-    return false;
-  };
-
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("opening", errno);
-  int error = WriteAll(fd, content, state.writeFault);
-  const char* step = "writing";
-  if (error == 0 && ::fsync(fd) != 0) {
-    error = errno;
-    step = "syncing";
-  }
-  if (::close(fd) != 0 && error == 0) {
-    error = errno;
-    step = "closing";
-  }
-  if (error == 0 && ::rename(temp.c_str(), state.file.c_str()) != 0) {
-    error = errno;
-    step = "renaming";
-  }
-  if (error != 0) {
-    ::unlink(temp.c_str());
-    return fail(step, error);
-  }
-  SyncFolder(state.file.parent_path());
-  return true;
 }
 
 }  // namespace
@@ -240,7 +219,8 @@ void PersistentStore::SetFile(std::filesystem::path file) {
   state.file = std::move(file);
   state.values.clear();
   state.loaded = false;
-  state.mayWrite = true;
+  state.keep = StoreState::Keep::Nothing;
+  state.damagedCopy.reset();
   state.notice.reset();
 }
 
@@ -283,7 +263,26 @@ void PersistentStore::DeleteKey(std::string_view key) {
 
 bool PersistentStore::Save() {
   StoreState& state = Loaded();  // saving before any access must not wipe what the file holds
-  return WriteStore(state);
+  if (state.file.empty()) {
+    Log::Error("PersistentStore: no store file is set; nothing was saved");
+    return false;
+  }
+  if (state.keep != StoreState::Keep::Nothing) {
+    const char* verb = KeepVerb(state);
+    std::string error;
+    const std::optional<std::filesystem::path> aside = KeepDamaged(state, error);
+    if (!aside) {
+      Log::Error("PersistentStore: cannot save " + Quoted(state.file) + ": the damaged file there cannot be " + verb +
+                 " aside (" + error + ") and is not written over");
+      return false;
+    }
+    Log::Info("PersistentStore: the damaged file " + Quoted(state.file) + " is " + verb + " aside as " + Quoted(*aside));
+  }
+  if (const std::optional<std::string> failed = WriteStore(state)) {
+    Log::Error("PersistentStore: cannot save " + Quoted(state.file) + ": " + *failed + "; " + WhatIsLeft(state));
+    return false;
+  }
+  return true;
 }
 
 void PersistentStore::Reload() {
@@ -299,8 +298,6 @@ std::optional<std::string> PersistentStore::TakeNotice() {
   return std::exchange(State().notice, std::nullopt);
 }
 
-void PersistentStore::SetWriteFaultForTest(std::function<bool(std::size_t bytesWritten)> fault) {
-  State().writeFault = std::move(fault);
-}
+void PersistentStore::SetDisk(StoreDisk* disk) { State().disk = disk; }
 
 }  // namespace grel

@@ -6,14 +6,18 @@
 //
 // The file is read lazily on the first access after SetFile and written by Save, atomically (a
 // temporary file beside it, flushed and synced, then renamed over the old one), so a crash or a
-// full disk never leaves a half-written store behind.
+// full disk never leaves a half-written store behind: the store file is at every moment the old
+// one or the new one, whole. A save that fails says in the log what is left on disk: the previous
+// file, or no file at all when there was none.
 //
 // A damaged file (a bad line, a cut, a wrong checksum, a folder where the file should be, a file
 // that cannot be read) loses nothing that can be read: every well-formed entry is kept, the
-// damaged file is renamed "store.damaged-<date>.txt" beside it, and the recovered entries are
-// written at once, so a second start has them even if the first never saved. It is reported
-// once in the log and once to the player (TakeNotice). When the damaged file cannot be moved
-// aside, nothing is ever written over it: Save fails and says why.
+// damaged bytes are copied to "store.damaged-<date>.txt" beside it, and the recovered entries
+// are then written over the damaged file as any save is, so a second start has them even if the
+// first never saved. A folder or a file that cannot be read is moved aside instead, as it cannot
+// be copied. It is reported once in the log, saying what was kept where and whether the
+// recovered entries were written, and once to the player (TakeNotice). Until the damaged file is
+// kept aside, nothing is ever written over it: each Save tries again and fails, saying why.
 //
 // Keys are 1 to 256 printable ASCII characters other than '='; any other key is refused with a
 // warning, so no key can break the line format. A store holds at most 10,000 keys.
@@ -21,12 +25,13 @@
 // Main thread only: the store keeps one process-wide state and does no locking.
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace grel {
+
+class StoreDisk;
 
 class PersistentStore {
  public:
@@ -57,9 +62,9 @@ class PersistentStore {
   // call after the damage was found returns it, every later call nothing.
   static std::optional<std::string> TakeNotice();
 
-  // Test hook: called before each write to the temporary file with the number of bytes already
-  // written; returning true makes that write fail as a full disk would. An empty function clears it.
-  static void SetWriteFaultForTest(std::function<bool(std::size_t bytesWritten)> fault);
+  // The file operations the store makes (StoreDisk.h): a test's own, to fail a step, or null for
+  // the real disk. The disk must outlive its use.
+  static void SetDisk(StoreDisk* disk);
 };
 
 }  // namespace grel
