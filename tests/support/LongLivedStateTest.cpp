@@ -67,7 +67,7 @@ TEST(LongLivedStateTest, WhatOneTestLeavesBehindIsGoneForTheNext) {
   const SceneObject* again = TemplateStore::Load("Templates/Thing");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->Name(), "Second") << "the template store was emptied, so the file is read afresh";
-  EXPECT_EQ(PatternSettings::tiledSize, 0);
+  EXPECT_EQ(PatternSettings::tiledSize, PatternSettings::kDefaultTiledSize);
   EXPECT_EQ(AndroidSettings::shareLink, "");
   EXPECT_EQ(Screen::Width(), Screen::kDefaultWidth);
   EXPECT_EQ(Input::ScreenHeight(), Screen::kDefaultHeight);
