@@ -299,9 +299,17 @@ SoakResult SoakDriver::Run() {
     result.seed = options_.seed;
     return result;
   };
+  const LogLevel levelBefore = Log::Level();
   Log::SetEcho(options_.echoLog);
   Log::SetLevel(LogLevel::Warning);  // information lines are neither looked at nor kept
   Log::ClearCapture();
+  struct LogBack {
+    LogLevel level;
+    ~LogBack() {
+      Log::SetLevel(level);
+      Log::SetEcho(true);
+    }
+  } logBack{levelBefore};
   ResourceText::SetRoot(options_.resourceDir.empty() ? std::filesystem::path(GREL_RESOURCE_DIR)
                                                      : std::filesystem::path(options_.resourceDir));
   LoadLayerNames(ResourceText::Root() / "ProjectSettings" / "layers.yaml");
