@@ -32,8 +32,10 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/java/HostMessageDelivery.h"
 #include "platform/java/HostMessages.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
@@ -204,9 +206,9 @@ void SoakPlayer::BeforeFrame(World& world, ScriptedInput& script, Vec2 screen) {
     --rest_;
     return;
   }
-  Plan(world, script, screen);
-  // Mostly quick, now and then a long look.
+  // Mostly quick, now and then a long look; a gesture may ask for a rest of its own.
   rest_ = Below(10) == 0 ? Below(120) : Below(12);
+  Plan(world, script, screen);
 }
 
 bool SoakPlayer::UseAControl(World& world, ScriptedInput& script, Vec2 screen) {
@@ -240,11 +242,77 @@ bool SoakPlayer::UseAControl(World& world, ScriptedInput& script, Vec2 screen) {
   return true;
 }
 
+bool SoakPlayer::HopTowardsTheGoal(World& world, ScriptedInput& script, Vec2 screen) {
+  SceneObject* player = world.FindWithTag("Player");
+  const Camera* camera = Camera::PrimaryOf(world);
+  if (!player || !camera) return false;
+  const Vec3 from = player->GetTransform().Position();
+  SceneObject* goal = nullptr;
+  float nearest = 0;
+  for (SceneObject* g : world.FindAllWithTag("Goal")) {
+    const float d = glm::distance(g->GetTransform().Position(), from);
+    if (!goal || d < nearest) goal = g, nearest = d;
+  }
+  if (!goal) return false;
+  const float cell = PatternSettings::tiledSize > 0 ? PatternSettings::tiledSize : 2.0f;
+  auto cellOf = [cell](const Vec3& at) { return std::pair(int(std::lround(at.x / cell)), int(std::lround(at.z / cell))); };
+  if (walker_.Get() != player) {
+    walker_ = Ref<SceneObject>(player);
+    visits_.clear();
+  }
+  ++visits_[cellOf(from)];
+  const Vec3 steps[] = {{cell, 0, 0}, {-cell, 0, 0}, {0, 0, cell}, {0, 0, -cell}};
+  const Vec3 target = goal->GetTransform().Position();
+  const std::uint32_t ground = Layers::Mask({"Ground"});
+  // Cells with something that hurts (spikes, fire, an axe's reach) are passed by: the walk is to
+  // reach goals, not to die on the way.
+  std::vector<Vec3> hurting;
+  for (SceneObject* w : world.FindAllWithTag("DungeonWeapon")) hurting.push_back(w->GetTransform().Position());
+  auto hurts = [&](const Vec3& at) {
+    for (const Vec3& w : hurting)
+      if (std::abs(w.x - at.x) < 0.6f * cell && std::abs(w.z - at.z) < 0.6f * cell) return true;
+    return false;
+  };
+  Vec3 best(0);
+  float bestScore = 0;
+  for (const Vec3& step : steps) {
+    const Vec3 to = from + step;
+    CastHit hit;
+    if (!Physics::CastLine(to + Vec3(0, 4, 0), to - Vec3(0, 4, 0), hit, ground) || hurts(to)) continue;
+    // Now and then the way round, not the shortest.
+    const auto seen = visits_.find(cellOf(to));
+    const float score = glm::distance(Vec2(to.x, to.z), Vec2(target.x, target.z)) +
+                        (seen == visits_.end() ? 0.0f : 2.0f * cell * float(seen->second)) +
+                        (Below(5) == 0 ? Between(0, 3 * cell) : 0);
+    if (best == Vec3(0) || score < bestScore) best = step, bestScore = score;
+  }
+  if (best == Vec3(0)) return false;
+  const Vec3 a = camera->WorldToScreen(from), b = camera->WorldToScreen(from + best);
+  if (a.z <= 0 || b.z <= 0) return false;
+  const Vec2 way(b.x - a.x, b.y - a.y);
+  const Vec2 swipe = std::abs(way.x) >= std::abs(way.y) ? Vec2(way.x >= 0 ? 1 : -1, 0) : Vec2(0, way.y >= 0 ? 1 : -1);
+  const Vec2 middle = screen * 0.5f;
+  script.Swipe(middle, middle + swipe * Between(80, 200), 1 + Below(4));
+  rest_ = 12 + Below(10);  // a hop takes about a fifth of a second
+  return true;
+}
+
 void SoakPlayer::Plan(World& world, ScriptedInput& script, Vec2 screen) {
   auto anywhere = [&] { return Vec2(Between(0, screen.x), Between(0, screen.y)); };
+  if (hopsLeft_ > 0) {
+    --hopsLeft_;
+    if (HopTowardsTheGoal(world, script, screen)) return;
+    hopsLeft_ = 0;
+  }
   const int roll = Below(100);
   if (roll < 30) {
     if (UseAControl(world, script, screen)) return;
+    const Vec2 at = anywhere();
+    script.Tap(at.x, at.y);
+  } else if (roll < 38) {
+    hopsLeft_ = Below(40);
+    if (HopTowardsTheGoal(world, script, screen)) return;
+    hopsLeft_ = 0;
     const Vec2 at = anywhere();
     script.Tap(at.x, at.y);
   } else if (roll < 44) {
@@ -274,7 +342,7 @@ void SoakPlayer::Plan(World& world, ScriptedInput& script, Vec2 screen) {
     script.KeyStroke(Key::Escape);
   } else if (roll < 92) {
     script.Focus(false).Wait(1 + Below(30)).Focus(true);
-  } else if (roll < 95) {
+  } else if (roll < 38) {
     // A second finger while the first is down.
     const Vec2 a = anywhere(), b = anywhere();
     script.Press(a.x, a.y, 0).Wait(1 + Below(5)).Press(b.x, b.y, 1).Wait(1 + Below(30));

@@ -13,19 +13,24 @@
 //
 // The player, each time its last gesture is over: taps one of the buttons or sliders on screen
 // (so menus are used), taps or swipes or holds anywhere (now and then with a second finger),
-// strokes a key (the arrows, WASD, space, Escape ...), loses the window's focus for a moment,
-// or waits. Frames are fixed (1/60 s by default), so a run is the same on every machine.
+// walks the character hop by hop towards the goal over cells with ground and nothing that hurts
+// (so more of each board is met than random swipes reach), strokes a key (the arrows, WASD, space, Escape ...),
+// loses the window's focus for a moment, or waits. Frames are fixed (1/60 s by default), so a run is the same on every machine.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace grel {
 
+class SceneObject;
 class ScriptedInput;
 class World;
 
@@ -82,6 +87,10 @@ class SoakPlayer {
   explicit SoakPlayer(std::uint64_t seed) : rng_(seed) {}
   void BeforeFrame(World& world, ScriptedInput& script, Vec2 screen);
   int ButtonTaps() const { return buttonTaps_; }
+  // Swipes one hop of the character (tagged "Player") to a neighbouring cell with ground and
+  // nothing that hurts, mostly the one nearest the goal; false when there is no character, goal,
+  // camera or such cell.
+  bool HopTowardsTheGoal(World& world, ScriptedInput& script, Vec2 screen);
 
  private:
   void Plan(World& world, ScriptedInput& script, Vec2 screen);
@@ -93,6 +102,11 @@ class SoakPlayer {
 
   std::mt19937_64 rng_;
   int rest_ = 0;  // frames to wait before the next gesture
+  int hopsLeft_ = 0;  // of a walk towards the goal
+  // Cells the character has stood on, and how often: a walk stuck before a wall or a hazard
+  // tries the cells it has not been to rather than going back and forth.
+  Ref<SceneObject> walker_;
+  std::map<std::pair<int, int>, int> visits_;
   int buttonTaps_ = 0;
 };
 

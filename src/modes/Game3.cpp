@@ -68,6 +68,13 @@ void Game3::OnStart() {
   if (!Container(0) || !Container(1)) Log::Error("Game3 needs two patternContainers");
 }
 
+// The board flips are shared by every character of the run: the floor mode's turned frame must
+// not follow the player home and into another mode, whose boards run the unturned way.
+void Game3::OnDestroyed() {
+  GrelCharacterController::flipVerticalInput = false;
+  GrelCharacterController::flipHorizontalInput = false;
+}
+
 void Game3::OnFrame() {
   if (minGameTitleDisplayTime >= 0) {
     minGameTitleDisplayTime -= Time::FrameTime();

@@ -102,6 +102,7 @@ class Game3 : public Behaviour {
   void OnStart() override;
   void OnFrame() override;      // the menu gate
   void OnLateFrame() override;  // the camera follow
+  void OnDestroyed() override;  // gives the other modes back their board frame
 
   // ---- floors and camera ----
   void SpawnIntroductoryPattern();

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "modes/Game2.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "soak/SoakDriver.h"
+#include "support/ShellWorld.h"
 
 namespace grel {
 namespace {
@@ -88,6 +90,30 @@ TEST(SoakDriverTest, ThePlayerUsesTheButtonsOnScreenAndLeavesTheHomeScreenByThem
     EXPECT_GT(r.buttonTaps, 10);
     EXPECT_GE(r.scenesSeen.size(), 2u);
   }
+}
+
+// Walked hop by hop in the level mode, the character gets well on towards the goal, alive: past
+// the fire on its way on the first board of seed 1.
+TEST(SoakDriverTest, TheWalkTowardsTheGoalTakesTheCharacterOnOverSafeGround) {
+  test::ShellWorld shell;
+  World& world = shell.game.world;
+  ASSERT_TRUE(world.LoadSceneNow(Game2::kSceneName));
+  shell.game.Run(2);
+  ASSERT_TRUE(Game2::instance);
+  Game2::instance->StartGame();
+  shell.game.Run(70);
+  SceneObject* character = world.FindWithTag("Player");
+  SceneObject* goal = world.FindWithTag("Goal");
+  ASSERT_TRUE(character && goal);
+  auto along = [&] { return std::abs(goal->GetTransform().Position().z - character->GetTransform().Position().z); };
+  const float before = along();
+  SoakPlayer player(1);
+  for (int hop = 0; hop < 10; ++hop) {
+    ASSERT_TRUE(player.HopTowardsTheGoal(world, shell.game.script, Vec2(1280, 720)));
+    shell.game.Run(25);
+    ASSERT_EQ(world.FindWithTag("Player"), character) << "alive after hop " << hop;
+  }
+  EXPECT_LE(along(), before - 6 * 2.0f) << "at least six of ten hops towards the goal";
 }
 
 TEST(SoakDriverTest, TheCommandLineIsReadStrictly) {

@@ -9,6 +9,7 @@
 
 #include "modes/Game2.h"
 #include "patterns/BoardManager.h"
+#include "tileworld/GrelCharacterController.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "shell/PauseMenu.h"
@@ -200,6 +201,34 @@ TEST(Game2SceneTest, DelayedWorkOfTheModeNeverRunsAfterThePlayerHasLeftItsScene)
         }
       }
     }
+}
+
+// The floor mode turns the board's frame round for every character (its boards run the other
+// way); the level mode, opened after it from the home screen, must not inherit that: a swipe
+// towards the goal (the screen's left) still hops that way.
+TEST(Game2SceneTest, ASwipeGoesTheWayItPointsAfterTheFloorModeWasPlayed) {
+  test::ShellWorld shell;
+  World& world = shell.game.world;
+  ASSERT_TRUE(world.LoadSceneNow("Game3"));
+  shell.game.Run(5);
+  ASSERT_TRUE(GrelCharacterController::flipVerticalInput) << "the floor mode's own frame, while it plays";
+  ASSERT_TRUE(world.LoadSceneNow("Home"));
+  shell.game.Run(5);
+  ASSERT_TRUE(world.LoadSceneNow(Game2::kSceneName));
+  shell.game.Run(2);
+  ASSERT_TRUE(Game2::instance);
+  Game2::instance->StartGame();
+  shell.game.Run(70);
+  SceneObject* character = world.FindWithTag("Player");
+  ASSERT_NE(character, nullptr);
+  const float before = character->GetTransform().Position().z;
+  const Vec2 middle(640, 360);
+  for (int i = 0; i < 3; ++i) {
+    shell.game.script.Swipe(middle, middle + Vec2(-150, 0), 2);
+    shell.game.Run(25);
+  }
+  ASSERT_EQ(world.FindWithTag("Player"), character) << "still on the board";
+  EXPECT_LT(character->GetTransform().Position().z, before - 1) << "along -z, towards the goal";
 }
 
 }  // namespace
