@@ -279,7 +279,7 @@ bool SoakPlayer::HopTowardsTheGoal(World& world, ScriptedInput& script, Vec2 scr
     const Vec3 to = from + step;
     CastHit hit;
     if (!Physics::CastLine(to + Vec3(0, 4, 0), to - Vec3(0, 4, 0), hit, ground) || hurts(to)) continue;
-    // Now and then the way round, not the shortest.
+    // A cell stood on before costs more, and now and then the way round is taken.
     const auto seen = visits_.find(cellOf(to));
     const float score = glm::distance(Vec2(to.x, to.z), Vec2(target.x, target.z)) +
                         (seen == visits_.end() ? 0.0f : 2.0f * cell * float(seen->second)) +
