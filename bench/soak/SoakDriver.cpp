@@ -134,7 +134,8 @@ const char* SoakOptions::Usage() {
          "  --segment S        game seconds of each segment (default 60)\n"
          "  --frame-time S     fixed frame time (default 1/60)\n"
          "  --screen WxH       size of the headless screen (default 1280x720)\n"
-         "  --data-dir DIR     saved progress and sound cache (default: a temporary folder)\n"
+         "  --data-dir DIR     sound cache, and the soak's own saved progress in DIR/soak\n"
+         "                     (default: a temporary folder)\n"
          "  --resources DIR    resource folder (default: the source tree's)\n"
          "  --verbose          the game's warnings and errors as they come\n"
          "Exits 0 when the run ends with no error, 1 at the first error-level line or crash,\n"
@@ -439,9 +440,12 @@ bool SoakDriver::RunSegment(int index, const std::string& scene, long long frame
   };
 
   // What a fresh start of the application does, in its order.
-  const std::filesystem::path store = dataDir_ / "store.txt";
+  // A folder of the soak's own even inside a given data folder: a player's progress there is
+  // never the one wiped for a fresh start.
+  const std::filesystem::path store = dataDir_ / "soak" / "store.txt";
   std::error_code ec;
-  std::filesystem::remove(store, ec);
+  std::filesystem::remove_all(store.parent_path(), ec);
+  std::filesystem::create_directories(store.parent_path(), ec);
   PersistentStore::SetFile(store);
   TemplateStore::Clear();
   HostMessages::Clear();

@@ -45,7 +45,8 @@ struct SoakOptions {
   double segmentSeconds = 60;
   double frameSeconds = 1.0 / 60;
   int screenWidth = 1280, screenHeight = 720;
-  // Where saved progress and the sound cache go; empty: a fresh temporary folder, removed at the end.
+  // Where the sound cache goes, and the soak's own saved progress (in a folder "soak" inside,
+  // emptied for every segment); empty: a fresh temporary folder, removed at the end.
   std::string dataDir;
   std::string resourceDir;  // empty: the source tree's
   bool echoLog = false;     // the game's warnings and errors to standard error as they come

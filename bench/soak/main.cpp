@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -83,7 +84,7 @@ void InstallCrashReports() {
 }
 
 std::string Clock(double seconds) {
-  const long long s = (long long)seconds;
+  const long long s = std::llround(seconds);
   char text[32];
   std::snprintf(text, sizeof(text), "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
   return text;

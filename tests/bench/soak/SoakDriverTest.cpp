@@ -3,7 +3,10 @@
 // its way through the menus.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,24 @@ TEST(SoakDriverTest, TheWalkTowardsTheGoalTakesTheCharacterOnOverSafeGround) {
     ASSERT_EQ(world.FindWithTag("Player"), character) << "alive after hop " << hop;
   }
   EXPECT_LE(along(), before - 6 * 2.0f) << "at least six of ten hops towards the goal";
+}
+
+// Pointed at a folder that holds a player's saved progress, the soak plays from fresh saves of
+// its own and leaves the player's as they were.
+TEST(SoakDriverTest, AGivenDataFolderKeepsThePlayersSavedProgress) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "grel-soak-test-data";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string saved = "Highscore 12\n";
+  std::ofstream(dir / "store.txt") << saved;
+  SoakOptions o = Short({"Game3"}, 600);
+  o.dataDir = dir.string();
+  const SoakResult r = SoakDriver(o).Run();
+  EXPECT_FALSE(r.failed) << r.error;
+  std::stringstream after;
+  after << std::ifstream(dir / "store.txt").rdbuf();
+  EXPECT_EQ(after.str(), saved);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(SoakDriverTest, TheCommandLineIsReadStrictly) {
