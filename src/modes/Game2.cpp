@@ -56,7 +56,9 @@ void Game2::OnStart() {
 void Game2::StartGame() {
   gameStarted = true;
   MovePanel(menuPanel, kHiddenPanelY);
-  ScheduleCall("InitGame", 1);
+  // The delayed work of the mode belongs to this scene: a player who leaves it meanwhile must
+  // not have a board begun (or the scene brought back) wherever they went.
+  ScheduleCall("InitGame", 1, Lasts::WithScene);
   Play(buttonClip);
 }
 
@@ -102,18 +104,19 @@ void Game2::ReachedGoal() {
   doingSetup = true;
   if (boardScript) boardScript->ClearBoard();
   boardScript.Reset();
-  ScheduleCall("ReloadLevel", 0.5f);
+  ScheduleCall("ReloadLevel", 0.5f, Lasts::WithScene);
 }
 
 void Game2::ReloadLevel() { GetWorld()->LoadScene(kSceneName); }
 
 void Game2::OnSceneLoaded() {
-  if (instance.Get() != this || !gameStarted) return;
+  // Taken along to another scene, the mode waits there for whoever ends it; it starts nothing.
+  if (instance.Get() != this || !gameStarted || GetWorld()->ActiveSceneName() != kSceneName) return;
   instance->level += 1;
   GetTransform().SetPosition(initialCameraPosition);
   levelText = Ref<UiText>(FindText(*GetWorld(), "Text_LevelNumber"));
   if (levelText) levelText->SetText("Level " + std::to_string(instance->level));
-  ScheduleCall("InitGame", 1);
+  ScheduleCall("InitGame", 1, Lasts::WithScene);
 }
 
 void Game2::RestartGame() {
@@ -122,7 +125,7 @@ void Game2::RestartGame() {
   gold = 0;
   if (boardScript) boardScript->ClearBoard();
   boardScript.Reset();
-  ScheduleCall("ReloadLevel", 0.125f);
+  ScheduleCall("ReloadLevel", 0.125f, Lasts::WithScene);
   Play(buttonClip);
 }
 

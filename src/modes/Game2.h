@@ -13,7 +13,8 @@
 // and hidden at (0, -800, 0).
 //
 // A load of another scene does not end it: the survivor and its camera go along, and whoever
-// leaves the mode must remove them.
+// leaves the mode must remove them. Its delayed work (the board's start, a reload) ends with the
+// scene it was begun in, and in another scene it begins nothing.
 #include <memory>
 #include <string>
 

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "modes/Game2.h"
 #include "patterns/BoardManager.h"
+#include "tileworld/GrelCharacterController.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
-#include "support/GameWorld.h"
+#include "shell/PauseMenu.h"
+#include "support/ShellWorld.h"
 #include "tools/patterns/AssembledBoard.h"
 #include "tools/patterns/PatternCells.h"
 #include "tools/patterns/PatternFolder.h"
@@ -110,6 +114,121 @@ TEST(Game2SceneTest, APlayerFinishesLevelOneBySwipesAndLevelTwoIsBuilt) {
     return;
   }
   FAIL() << "no level 1 board of seeds 1 to 40 has a way over plain ground";
+}
+
+// The mode's delayed work (the start of a board, the reload for the next level or a restart)
+// belongs to the scene it was begun in. A player who leaves just before it falls due, through the
+// pause panel's Home (which ends the mode) or to a scene that leaves the mode alive (it goes
+// along), finds none of it run there: no error, no scene brought back, no board begun.
+TEST(Game2SceneTest, DelayedWorkOfTheModeNeverRunsAfterThePlayerHasLeftItsScene) {
+  constexpr double kFrame = 1.0 / 60;
+  struct Pending {
+    const char* what;
+    const char* method;
+    float delay;
+    // Brings the mode to the moment the work is begun (between two frames) and returns whether it got there.
+    std::function<bool(test::ShellWorld&, Game2&)> begin;
+  };
+  auto started = [](test::ShellWorld& shell, Game2& mode) {
+    mode.StartGame();
+    shell.game.Run(62);
+    return SceneBoard(shell.game.world) && SceneBoard(shell.game.world)->activeCharacter;
+  };
+  const Pending pendings[] = {
+      {"the first board after Start", "InitGame", 1.0f,
+       [](test::ShellWorld&, Game2& mode) {
+         mode.StartGame();
+         return true;
+       }},
+      {"the reload after the goal", "ReloadLevel", 0.5f,
+       [&](test::ShellWorld& shell, Game2& mode) {
+         if (!started(shell, mode)) return false;
+         mode.ReachedGoal();
+         return true;
+       }},
+      {"the reload after a restart", "ReloadLevel", 0.125f,
+       [&](test::ShellWorld& shell, Game2& mode) {
+         if (!started(shell, mode)) return false;
+         mode.RestartGame();
+         return true;
+       }},
+      {"the board of the next level", "InitGame", 1.0f,
+       [&](test::ShellWorld& shell, Game2& mode) {
+         if (!started(shell, mode)) return false;
+         mode.ReachedGoal();
+         // The reload schedules the board at the end of the frame it happens in.
+         for (int i = 0; i < 60 && mode.level == 1; ++i) shell.game.Run(1);
+         return mode.level == 2;
+       }},
+  };
+  const char* exits[] = {"Home", "Menu"};
+  for (const Pending& pending : pendings)
+    for (const char* exit : exits) {
+      // The frame in which the work falls due is the first one in the new scene, or a little later.
+      const int dueFrame = int(std::lround(pending.delay / kFrame));
+      for (int early = 1; early <= 3; ++early) {
+        SCOPED_TRACE(std::string(pending.what) + ", leaving for " + exit + " " + std::to_string(early) +
+                     " frames before it falls due");
+        test::ShellWorld shell;
+        World& world = shell.game.world;
+        ASSERT_TRUE(world.LoadSceneNow(Game2::kSceneName));
+        shell.game.Run(2);
+        ASSERT_TRUE(Game2::instance);
+        Game2& mode = *Game2::instance;
+        ASSERT_TRUE(pending.begin(shell, mode));
+        Log::ClearCapture();
+        shell.game.Run(dueFrame - early - 1);
+        ASSERT_TRUE(mode.IsScheduled(pending.method)) << "still to come as the player leaves";
+        const int level = mode.level;
+        if (std::string(exit) == "Home") {
+          auto* menu = world.FindComponent<PauseMenu>();
+          ASSERT_NE(menu, nullptr);
+          menu->GoHome();
+        } else {
+          world.LoadScene(exit);
+        }
+        shell.game.Run(120);
+        EXPECT_EQ(world.ActiveSceneName(), exit);
+        for (const LogEntry& e : Log::Captured())
+          if (e.level == LogLevel::Error) ADD_FAILURE() << "error logged: " << e.text;
+        if (std::string(exit) == "Home") {
+          EXPECT_FALSE(Game2::instance) << "coming home ends the mode";
+        } else {
+          ASSERT_TRUE(Game2::instance);
+          EXPECT_EQ(Game2::instance->level, level) << "no level begun outside the mode's scene";
+          EXPECT_TRUE(Game2::instance->DoingSetup()) << "no board begun outside the mode's scene";
+          EXPECT_FALSE(Game2::instance->IsScheduled());
+        }
+      }
+    }
+}
+
+// The floor mode turns the board's frame round for every character (its boards run the other
+// way); the level mode, opened after it from the home screen, must not inherit that: a swipe
+// towards the goal (the screen's left) still hops that way.
+TEST(Game2SceneTest, ASwipeGoesTheWayItPointsAfterTheFloorModeWasPlayed) {
+  test::ShellWorld shell;
+  World& world = shell.game.world;
+  ASSERT_TRUE(world.LoadSceneNow("Game3"));
+  shell.game.Run(5);
+  ASSERT_TRUE(GrelCharacterController::flipVerticalInput) << "the floor mode's own frame, while it plays";
+  ASSERT_TRUE(world.LoadSceneNow("Home"));
+  shell.game.Run(5);
+  ASSERT_TRUE(world.LoadSceneNow(Game2::kSceneName));
+  shell.game.Run(2);
+  ASSERT_TRUE(Game2::instance);
+  Game2::instance->StartGame();
+  shell.game.Run(70);
+  SceneObject* character = world.FindWithTag("Player");
+  ASSERT_NE(character, nullptr);
+  const float before = character->GetTransform().Position().z;
+  const Vec2 middle(640, 360);
+  for (int i = 0; i < 3; ++i) {
+    shell.game.script.Swipe(middle, middle + Vec2(-150, 0), 2);
+    shell.game.Run(25);
+  }
+  ASSERT_EQ(world.FindWithTag("Player"), character) << "still on the board";
+  EXPECT_LT(character->GetTransform().Position().z, before - 1) << "along -z, towards the goal";
 }
 
 }  // namespace

@@ -206,5 +206,52 @@ TEST_F(ScheduledTest, CallsDieWithTheirObjectAndUnknownNamesFailLoudly) {
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "r.tick"), 1) << "one call before its end of frame";
 }
 
+// Work of an object kept across scene loads: by default it goes on in the next scene; work that
+// lasts only with its scene ends at the load, before the survivors hear of the new scene, and a
+// load that fails ends nothing.
+TEST_F(ScheduledTest, WorkThatLastsWithItsSceneEndsWhenAnotherSceneLoads) {
+  world.SetBuildScenes({"First", "Second"});
+  world.SetSceneSource([](World& w, const std::string& name) {
+    if (name == "Second") w.CreateObject("InSecond");
+    return name != "Broken";
+  });
+  struct Case {
+    Lasts lasts;
+    bool goesOn;
+  };
+  const Case cases[] = {{Lasts::WithObject, true}, {Lasts::WithScene, false}};
+  world.KeepAcrossScenes(&r->GetSceneObject());
+  world.KeepAcrossScenes(&s->GetSceneObject());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goesOn ? "with its object" : "with its scene");
+    ASSERT_TRUE(world.LoadSceneNow("First"));
+    r->ticks = 0;
+    Journal().clear();
+    r->ScheduleCall("Tick", 0.3f, c.lasts);
+    r->ScheduleRepeating("Tick", 0.5f, 0.5f, c.lasts);
+    RoutineHandle counting = s->StartRoutine(s->Count("c", 5), c.lasts);
+    Run(1);
+    ASSERT_FALSE(world.LoadSceneNow("Broken"));
+    EXPECT_TRUE(r->IsScheduled("Tick")) << "the scene stayed";
+    EXPECT_TRUE(world.IsRoutineRunning(counting));
+
+    world.LoadScene("Second");
+    Run(1);
+    ASSERT_NE(world.FindByName("InSecond"), nullptr);
+    EXPECT_EQ(r->IsScheduled("Tick"), c.goesOn);
+    EXPECT_EQ(world.IsRoutineRunning(counting), c.goesOn);
+    Run(10);
+    EXPECT_EQ(r->ticks > 0, c.goesOn);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "c.end"), c.goesOn ? 1 : 0);
+
+    // Begun in the new scene, it lasts there.
+    r->CancelScheduled();
+    r->ticks = 0;
+    r->ScheduleCall("Tick", 0.1f, c.lasts);
+    Run(2);
+    EXPECT_EQ(r->ticks, 1);
+  }
+}
+
 }  // namespace
 }  // namespace grel

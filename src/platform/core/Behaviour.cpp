@@ -23,14 +23,14 @@ void Behaviour::SetEnabled(bool enabled) {
   }
 }
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) {
+RoutineHandle Behaviour::StartRoutine(Routine routine, Lasts lasts) {
   World* world = GetWorld();
   if (!world) return {};
   if (!GetSceneObject().ActiveInTree()) {
     Log::Error("Cannot start a routine on \"" + GetSceneObject().Name() + "\": the object is inactive");
     return {};
   }
-  return world->StartRoutine(*this, std::move(routine));
+  return world->StartRoutine(*this, std::move(routine), lasts);
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {
@@ -44,12 +44,12 @@ void Behaviour::StopAllRoutines() {
   for (auto id : ids) world->StopRoutine(id);
 }
 
-void Behaviour::ScheduleCall(std::string_view method, float delay) {
-  if (World* world = GetWorld()) world->ScheduleCall(*this, method, delay, -1.0f);
+void Behaviour::ScheduleCall(std::string_view method, float delay, Lasts lasts) {
+  if (World* world = GetWorld()) world->ScheduleCall(*this, method, delay, -1.0f, lasts);
 }
 
-void Behaviour::ScheduleRepeating(std::string_view method, float delay, float interval) {
-  if (World* world = GetWorld()) world->ScheduleCall(*this, method, delay, interval);
+void Behaviour::ScheduleRepeating(std::string_view method, float delay, float interval, Lasts lasts) {
+  if (World* world = GetWorld()) world->ScheduleCall(*this, method, delay, interval, lasts);
 }
 
 void Behaviour::CancelScheduled(std::string_view method) {

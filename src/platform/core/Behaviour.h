@@ -48,17 +48,18 @@ class Behaviour : public Component {
 
   // ---- timed routines ----
   // Runs the routine at once up to its first wait; it then belongs to this behaviour and stops
-  // when the object is deactivated or destroyed.
-  RoutineHandle StartRoutine(Routine routine);
+  // when the object is deactivated or destroyed (and, WithScene, when another scene loads).
+  RoutineHandle StartRoutine(Routine routine, Lasts lasts = Lasts::WithObject);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
   int RunningRoutineCount() const { return int(routines_.size()); }
 
   // ---- calls scheduled by method name (a method registered for this type) ----
   // Once after `delay` seconds of scaled time.
-  void ScheduleCall(std::string_view method, float delay);
-  // First after `delay`, then every `interval` seconds, until cancelled or the object dies.
-  void ScheduleRepeating(std::string_view method, float delay, float interval);
+  void ScheduleCall(std::string_view method, float delay, Lasts lasts = Lasts::WithObject);
+  // First after `delay`, then every `interval` seconds, until cancelled or the object dies (or,
+  // WithScene, another scene loads).
+  void ScheduleRepeating(std::string_view method, float delay, float interval, Lasts lasts = Lasts::WithObject);
   // Cancels every pending call of the method; with an empty name, all of this behaviour's calls.
   void CancelScheduled(std::string_view method = {});
   bool IsScheduled(std::string_view method = {}) const;

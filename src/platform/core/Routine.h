@@ -22,6 +22,12 @@ struct RoutineWait {
   std::uint64_t other = 0; // routine id, for Routine
 };
 
+// How long a routine or a scheduled call may wait. By default it lives as long as its object, so
+// one kept across scene loads carries its work into the next scene; work that only makes sense
+// in the scene it was begun in (a mode's delayed start) ends with that scene instead, when the
+// next one loads.
+enum class Lasts { WithObject, WithScene };
+
 // Identifies a started routine; 0 is "none".
 struct RoutineHandle {
   std::uint64_t id = 0;

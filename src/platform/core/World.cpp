@@ -29,6 +29,7 @@ struct World::RoutineState {
   std::uint64_t id = 0;
   Routine::Handle handle;
   Behaviour* owner = nullptr;
+  Lasts lasts = Lasts::WithObject;
   std::uint64_t lastRunFrame = ~0ull;
   bool running = false;
   bool stopRequested = false;
@@ -41,6 +42,7 @@ struct World::ScheduledCall {
   std::string method;
   double due = 0;
   float interval = -1;  // below zero: once
+  Lasts lasts = Lasts::WithObject;
   bool cancelled = false;
 };
 
@@ -450,6 +452,7 @@ bool World::LoadSceneNow(std::string_view name) {
   }
   FlushDestruction();
   CompactLists();
+  EndSceneBoundWork();
   activeScene_ = sceneName;
   EndBuild({});
   std::vector<std::shared_ptr<LifeToken>> lives;
@@ -460,6 +463,15 @@ bool World::LoadSceneNow(std::string_view name) {
       if (b->IsActiveAndEnabled()) b->OnSceneLoaded();
   }
   return true;
+}
+
+void World::EndSceneBoundWork() {
+  for (auto& c : scheduled_)
+    if (c->lasts == Lasts::WithScene) c->cancelled = true;
+  std::vector<std::uint64_t> ending;
+  for (const auto& r : routines_)
+    if (r->lasts == Lasts::WithScene && !r->finished) ending.push_back(r->id);
+  for (std::uint64_t id : ending) StopRoutine(id);
 }
 
 void World::PerformSceneLoad() {
@@ -548,13 +560,14 @@ void World::Frame(double frameSeconds) {
 
 // ---------------------------------------------------------------- routines
 
-RoutineHandle World::StartRoutine(Behaviour& owner, Routine routine) {
+RoutineHandle World::StartRoutine(Behaviour& owner, Routine routine, Lasts lasts) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   auto state = std::make_unique<RoutineState>();
   state->id = nextRoutineId_++;
   state->handle = h;
   state->owner = &owner;
+  state->lasts = lasts;
   RoutineState* raw = state.get();
   routines_.push_back(std::move(state));
   owner.routines_.push_back(raw->id);
@@ -629,7 +642,7 @@ void World::RunRoutines(bool endOfFrame) {
 
 // ---------------------------------------------------------------- scheduled calls
 
-void World::ScheduleCall(Behaviour& owner, std::string_view method, float delay, float interval) {
+void World::ScheduleCall(Behaviour& owner, std::string_view method, float delay, float interval, Lasts lasts) {
   const TypeInfo* type = owner.Type();
   if (!type || !type->FindMethod(method)) {
     Log::Error("Cannot schedule \"" + std::string(method) + "\": " + (type ? type->name : "the component") +
@@ -642,6 +655,7 @@ void World::ScheduleCall(Behaviour& owner, std::string_view method, float delay,
   call->method = std::string(method);
   call->due = Now() + double(std::max(0.0f, delay));
   call->interval = interval;
+  call->lasts = lasts;
   scheduled_.push_back(std::move(call));
 }
 

@@ -16,7 +16,9 @@
 //   7. drawing (systems' Draw)
 //   8. routines waiting for the end of the frame
 //   9. destruction of everything destroyed this frame (disable hooks, destroy hooks, teardown)
-//  10. a requested scene load
+//  10. a requested scene load: the old scene's objects go, then routines and scheduled calls
+//      of survivors that were to last only with the old scene (Lasts::WithScene) end, then the
+//      survivors hear that the new scene has loaded
 //
 // Each hook phase walks the list of behaviours as it stood when the phase began: behaviours
 // created during a phase wait for the next frame, and behaviours torn down are skipped.
@@ -138,11 +140,12 @@ class World {
   bool InPhysicsStep() const { return inPhysicsStep_; }
 
   // ---- routines and scheduled calls (used through Behaviour) ----
-  RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
+  RoutineHandle StartRoutine(Behaviour& owner, Routine routine, Lasts lasts = Lasts::WithObject);
   void StopRoutine(std::uint64_t id);
   bool IsRoutineRunning(RoutineHandle handle) const;
   int RoutineCount() const;
-  void ScheduleCall(Behaviour& owner, std::string_view method, float delay, float interval);
+  void ScheduleCall(Behaviour& owner, std::string_view method, float delay, float interval,
+                    Lasts lasts = Lasts::WithObject);
   void CancelScheduled(const Behaviour& owner, std::string_view method);
   bool IsScheduled(const Behaviour& owner, std::string_view method) const;
 
@@ -180,6 +183,7 @@ class World {
   void RemoveFromLists(Behaviour& b);
   void CompactLists();
   void PerformSceneLoad();
+  void EndSceneBoundWork();
   SceneObject* CopyPlaced(const SceneObject& source, Transform* parent, const Vec3* position,
                          const Quat* rotation);
 
