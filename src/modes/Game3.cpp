@@ -418,8 +418,14 @@ void Game3::PlayerDead() {
   if (textCurrentFloor) textCurrentFloor->SetText(std::to_string(floor));
   const int best = GetHighScore(floor);
   if (textBestFloor) textBestFloor->SetText(std::to_string(best));
-  if (gameOverMenu) Tween::MoveLocalX(gameOverMenu.Get(), 0, 0.5f).SetEase(Ease::OutBack, 2);
+  SlideCardIn(gameOverMenu);
   DimOverlay();
+}
+
+void Game3::SlideCardIn(const Ref<SceneObject>& card) {
+  if (!card) return;
+  card->SetActive(true);
+  Tween::MoveLocalX(card.Get(), 0, 0.5f).SetEase(Ease::OutBack, 2);
 }
 
 void Game3::DimOverlay() {
@@ -443,14 +449,20 @@ void Game3::ResetHighscore() {
 }
 
 void Game3::ShowSettings() {
-  if (gameSettingsMenu) Tween::MoveLocalX(gameSettingsMenu.Get(), 0, 0.5f).SetEase(Ease::OutBack, 2);
+  SlideCardIn(gameSettingsMenu);
   DimOverlay();
   SetActive(gameTitle, false);
   SetActive(tapToStartButton, false);
 }
 
 void Game3::HideSettings() {
-  if (gameSettingsMenu) Tween::MoveLocalX(gameSettingsMenu.Get(), -2000, 0.5f).SetEase(Ease::OutBack, 2);
+  // Put away once out of sight: a card waiting off the canvas would show on a wide enough screen.
+  if (gameSettingsMenu)
+    Tween::MoveLocalX(gameSettingsMenu.Get(), -2000, 0.5f)
+        .SetEase(Ease::OutBack, 2)
+        .SetOnComplete([card = gameSettingsMenu] {
+          if (card) card->SetActive(false);
+        });
   if (mainMenuOverlay)
     Tween::Alpha(mainMenuOverlay.Get(), 0, 0.5f).SetEase(Ease::InOutExpo).SetOnComplete([self = Ref<Game3>(this)] {
       if (self) self->HideOverlay();

@@ -170,6 +170,8 @@ class Game3 : public Behaviour {
   // stored there when readAfresh.
   void FitCamera(const Vec3& tile, float target, bool acrossAxis, float& reading, bool readAfresh);
   void DimOverlay();
+  // A card waits inactive beside the screen and slides in from there.
+  void SlideCardIn(const Ref<SceneObject>& card);
   void ShowGold();
   void PlayClip(const std::shared_ptr<AudioClip>& clip);
   Routine FadeSoundIn(float fadeTime);

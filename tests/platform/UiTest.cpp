@@ -63,6 +63,7 @@ class UiTest : public ::testing::Test {
     canvas = canvasObject->AddComponent<Canvas>();
   }
   void TearDown() override {
+    Screen::SetSafeInsets({});
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     Input::SetScreenSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
   }
@@ -145,6 +146,61 @@ TEST_F(UiTest, MatchingBlendsTheWidthRatioIntoTheHeightRatio) {
     canvas->matchWidthOrHeight = match;
     EXPECT_NEAR(canvas->Scale(), scale, 1e-4f) << "match " << match;
   }
+}
+
+// Scaled by the short side, a unit is the same share of it held upright or sideways (so a
+// button keeps its size in dp); corners hold to the safe area, and a bleeding backdrop covers
+// the notch as well.
+TEST_F(UiTest, ShortSideScalingAnchorsToTheSafeAreaAndBackdropsBleedPastIt) {
+  canvas->referenceWidth = 1920;
+  canvas->referenceHeight = 1080;
+  canvas->scaleMode = CanvasScaleMode::ShortSide;
+  UiRect* corner = Element("TopRight", {120, 60}, {-10, -20, 0});
+  corner->anchorMin = corner->anchorMax = corner->pivot = {1, 1};
+  UiRect* backdrop = Element("Backdrop", {0, 0});
+  backdrop->anchorMin = {0, 0};
+  backdrop->anchorMax = {1, 1};
+  backdrop->bleed = true;
+  UiRect* fill = Element("Fill", {0, 0});
+  fill->anchorMin = {0, 0};
+  fill->anchorMax = {1, 1};
+
+  struct Case {
+    int width, height;
+    ScreenInsets insets;
+    float scale;
+    float corner[4], fill[4];  // x, y, w, h in pixels
+  };
+  const std::vector<Case> cases = {
+      {1920, 1080, {}, 1.0f, {1790, 1000, 120, 60}, {0, 0, 1920, 1080}},
+      {1080, 2400, {}, 1.0f, {950, 2320, 120, 60}, {0, 0, 1080, 2400}},
+      {1080, 2400, {0, 60, 0, 130}, 1.0f, {950, 2190, 120, 60}, {0, 60, 1080, 2210}},
+      {3440, 1440, {100, 0, 40, 0}, 4.0f / 3, {3226.667f, 1333.333f, 160, 80}, {100, 0, 3300, 1440}},
+      {720, 1280, {10, 20, 30, 40}, 2.0f / 3, {603.333f, 1186.667f, 80, 40}, {10, 20, 680, 1220}},
+  };
+  for (const Case& c : cases) {
+    SetScreen(c.width, c.height);
+    Screen::SetSafeInsets(c.insets);
+    const std::string at = std::to_string(c.width) + "x" + std::to_string(c.height) + " inset top " +
+                           std::to_string(c.insets.top);
+    EXPECT_NEAR(canvas->Scale(), c.scale, 1e-5f) << at;
+    ExpectRect(corner->ScreenRect(), c.corner[0], c.corner[1], c.corner[2], c.corner[3], "corner " + at);
+    ExpectRect(fill->ScreenRect(), c.fill[0], c.fill[1], c.fill[2], c.fill[3], "fill " + at);
+    ExpectRect(backdrop->ScreenRect(), 0, 0, float(c.width), float(c.height), "backdrop " + at);
+  }
+
+  // A floating text placed from a screen point lands on it, insets or not.
+  corner->SetScreenPosition({500, 700});
+  EXPECT_NEAR(corner->ScreenRect().Max().x, 500, 1e-3f);
+  EXPECT_NEAR(corner->ScreenRect().Max().y, 700, 1e-3f);
+  UiRect* label = Element("Label", {10, 10});
+  label->GetTransform().SetLocalPosition(Vec3(canvas->ScreenToCanvasPoint({300, 400}), 0));
+  EXPECT_NEAR(label->ScreenRect().Center().x, 300, 1e-3f);
+  EXPECT_NEAR(label->ScreenRect().Center().y, 400, 1e-3f);
+
+  // Insets past the screen leave a pixel, not a negative area.
+  Screen::SetSafeInsets({800, 0, 800, 0});
+  EXPECT_GE(fill->ScreenRect().Width(), 1.0f);
 }
 
 TEST_F(UiTest, ChildrenAreLaidOutInsideTheirParentWithItsOffsetAndScale) {

@@ -9,11 +9,14 @@
 
 namespace grel {
 
-UiPlacement UiRect::PlaceIn(const UiPlacement& parent) const {
+UiPlacement UiRect::PlaceIn(const UiPlacement& placedIn) const {
+  UiPlacement parent = placedIn;
+  if (bleed) parent.rect = parent.screen;
   const Transform& t = GetTransform();
   const Vec3& local = t.LocalPosition();
   const Vec3& scale = t.LocalScale();
   UiPlacement out;
+  out.screen = parent.screen;
   for (int i = 0; i < 2; ++i) {
     const float from = parent.rect.min[i] + anchorMin[i] * parent.rect.size[i];
     const float to = parent.rect.min[i] + anchorMax[i] * parent.rect.size[i];
@@ -57,6 +60,7 @@ void UiRect::SetScreenPosition(Vec2 pixel) {
   const Transform* parentTransform = GetTransform().Parent();
   UiPlacement parent;
   if (!parentTransform || !Locate(parentTransform->GetSceneObject(), UiScreenSize(), parent)) return;
+  if (bleed) parent.rect = parent.screen;
   Vec3 local = GetTransform().LocalPosition();
   for (int i = 0; i < 2; ++i) {
     const float from = parent.rect.min[i] + anchorMin[i] * parent.rect.size[i];

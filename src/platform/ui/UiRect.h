@@ -7,6 +7,8 @@
 //   - the element's pivot (0..1 of its own rect) sits at the matching point of the anchor rect
 //     moved by the object's local position (x, y), so menus slide by tweening local x or y;
 //   - the object's local scale (x, y) scales the element and everything below it about its pivot.
+//   - an element that bleeds takes the whole screen as its parent rect instead (a backdrop or a
+//     fade reaching under the notch); every other element stays inside the safe area.
 // Rotation is ignored. Objects under a canvas without a UiRect take their parent's rect.
 // Layout needs no window: ScreenRect works headless from Screen's size.
 #include "platform/core/Component.h"
@@ -25,6 +27,7 @@ class UiRect : public Component, public ISlideTarget {
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 size{100.0f, 100.0f};
+  bool bleed = false;
 
   // On the screen in pixels, origin bottom-left; empty when the element is under no canvas.
   PixelRect ScreenRect() const;

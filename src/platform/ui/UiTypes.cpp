@@ -15,7 +15,8 @@
 namespace grel {
 
 void RegisterUiTypes() {
-  RegisterEnum<CanvasScaleMode>({{CanvasScaleMode::Fit, "Fit"}, {CanvasScaleMode::Match, "Match"}});
+  RegisterEnum<CanvasScaleMode>({{CanvasScaleMode::Fit, "Fit"}, {CanvasScaleMode::Match, "Match"},
+                                  {CanvasScaleMode::ShortSide, "ShortSide"}});
   RegisterEnum<UiShape>({{UiShape::Rect, "Rect"},
                          {UiShape::RoundedRect, "RoundedRect"},
                          {UiShape::Circle, "Circle"},
@@ -45,7 +46,8 @@ void RegisterUiTypes() {
       .Field("anchorMin", &UiRect::anchorMin)
       .Field("anchorMax", &UiRect::anchorMax)
       .Field("pivot", &UiRect::pivot)
-      .Field("size", &UiRect::size);
+      .Field("size", &UiRect::size)
+      .Field("bleed", &UiRect::bleed);
 
   TypeRegistry::Register<UiText>("UiText")
       .Field("text", &UiText::text)
