@@ -41,7 +41,7 @@ float Canvas::Scale() const { return ScaleFor(UiScreenSize()); }
 
 UiPlacement Canvas::PlacementFor(Vec2 screen) const {
   const float s = ScaleFor(screen);
-  return {UiSafeArea(screen), Vec2(s), {Vec2(0.0f), screen}};
+  return {UiSafeArea(screen), Vec2(s), {Vec2(0.0f), screen}, s};
 }
 
 Vec2 Canvas::Size() const { return UiSafeArea(UiScreenSize()).size / Scale(); }

@@ -11,6 +11,7 @@ struct UiPlacement {
   PixelRect rect;
   Vec2 unitScale{1.0f, 1.0f};
   PixelRect screen;
+  float canvasScale = 1.0f;  // the canvas's own pixels per unit, before any local scale
 };
 
 }  // namespace grel

@@ -47,11 +47,21 @@ void RegisterUiTypes() {
       .Field("anchorMax", &UiRect::anchorMax)
       .Field("pivot", &UiRect::pivot)
       .Field("size", &UiRect::size)
-      .Field("bleed", &UiRect::bleed);
+      .Field("bleed", &UiRect::bleed)
+      .Field("shrinkToFit", &UiRect::shrinkToFit)
+      .Field("fitMargin", &UiRect::fitMargin);
+
+  TypeRegistry::Register<UiUprightRect>("UiUprightRect")
+      .Field("anchorMin", &UiUprightRect::anchorMin)
+      .Field("anchorMax", &UiUprightRect::anchorMax)
+      .Field("pivot", &UiUprightRect::pivot)
+      .Field("size", &UiUprightRect::size)
+      .Field("offset", &UiUprightRect::offset);
 
   TypeRegistry::Register<UiText>("UiText")
       .Field("text", &UiText::text)
       .Field("fontSize", &UiText::fontSize)
+      .Field("minFontSize", &UiText::minFontSize)
       .Field("color", &UiText::color)
       .Field("alignment", &UiText::alignment)
       .Field("verticalAlignment", &UiText::verticalAlignment)
