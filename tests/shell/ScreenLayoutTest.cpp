@@ -92,6 +92,24 @@ const SceneObject* ShownWith(const SceneObject& object) {
   return nullptr;
 }
 
+// Where the glyphs of a text set in its box lie, as the renderer aligns them; less the room over
+// the capitals and under the descenders that a line keeps, where neighbours may meet.
+PixelRect DrawnIn(const PixelRect& box, Vec2 size, const UiText& label) {
+  PixelRect r{box.min, size};
+  if (label.alignment == TextAlign::Center) r.min.x = box.Center().x - size.x * 0.5f;
+  else if (label.alignment == TextAlign::Right) r.min.x = box.Max().x - size.x;
+  if (label.verticalAlignment == TextVerticalAlign::Middle) r.min.y = box.Center().y - size.y * 0.5f;
+  else if (label.verticalAlignment == TextVerticalAlign::Top) r.min.y = box.Max().y - size.y;
+  const float leading = 0.12f * size.y;
+  r.min.y += leading;
+  r.size.y -= 2.0f * leading;
+  return r;
+}
+
+bool Related(const SceneObject& a, const SceneObject& b) {
+  return a.GetTransform().IsChildOf(b.GetTransform()) || b.GetTransform().IsChildOf(a.GetTransform());
+}
+
 std::vector<std::string> SceneFiles() {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(ResourceText::Root() / "Scenes"))
@@ -125,6 +143,7 @@ class ScreenLayoutTest : public ::testing::Test {
     const float dp = std::min(screen.x, screen.y) / kShortSideDp;
     const PixelRect safe = UiSafeArea(screen);
     std::map<const SceneObject*, std::vector<std::pair<const SceneObject*, PixelRect>>> buttonsShownWith;
+    std::map<const SceneObject*, std::vector<std::pair<const SceneObject*, PixelRect>>> textsShownWith;
     for (UiRect* rect : world.FindComponents<UiRect>(true)) {
       const SceneObject& go = rect->GetSceneObject();
       UiPlacement at;
@@ -150,6 +169,7 @@ class ScreenLayoutTest : public ::testing::Test {
         if (float(drawn.width) > at.rect.Width() + kSlack || float(drawn.height) > at.rect.Height() + kSlack)
           faults.push_back("\"" + label->text + "\" of " + name + " is drawn " + std::to_string(drawn.width) + " x " +
                            std::to_string(drawn.height) + " in its box of " + Show(at.rect));
+        textsShownWith[ShownWith(go)].push_back({&go, DrawnIn(at.rect, Vec2(float(drawn.width), float(drawn.height)), *label)});
         if (float(fit.pixelSize) < kMinTextDp * dp - kSlack)
           faults.push_back("\"" + label->text + "\" of " + name + " is drawn at " +
                            std::to_string(float(fit.pixelSize) / dp) + " dp");
@@ -160,6 +180,18 @@ class ScreenLayoutTest : public ::testing::Test {
         for (std::size_t j = i + 1; j < buttons.size(); ++j)
           if (Overlap(buttons[i].second, buttons[j].second))
             faults.push_back(PathOf(*buttons[i].first) + " overlaps " + PathOf(*buttons[j].first));
+    // A text shown with another text or a button lies clear of it, unless one holds the other.
+    for (const auto& [group, texts] : textsShownWith) {
+      std::vector<std::pair<const SceneObject*, PixelRect>> others = texts;
+      const auto& buttons = buttonsShownWith[group];
+      others.insert(others.end(), buttons.begin(), buttons.end());
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = 0; j < others.size(); ++j)
+          if ((j >= texts.size() || j > i) && !Related(*texts[i].first, *others[j].first) &&
+              Overlap(texts[i].second, others[j].second))
+            faults.push_back("the text of " + PathOf(*texts[i].first) + " " + Show(texts[i].second) + " lies over " +
+                             PathOf(*others[j].first) + " " + Show(others[j].second));
+    }
     return faults;
   }
 
