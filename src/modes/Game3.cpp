@@ -58,6 +58,7 @@ void Game3::OnStart() {
   const float ratio = widthToHeightRatio / (float(Screen::Width()) / float(Screen::Height()));
   camPadXMin *= ratio;
   camPadXMax *= ratio;
+  padsAspect_ = Screen::Aspect();
   if (floorText) floorText->SetText("FLOOR " + std::to_string(floor));
   const int best = GetHighScore(0);
   if (textBestFloorMainMenu) textBestFloorMainMenu->SetText("BEST " + std::to_string(best));
@@ -306,6 +307,8 @@ void Game3::SetupCamera() {
     Log::Error("Game3 cannot fit the camera without a main camera and its pattern containers");
     return;
   }
+  fittedForScreen_ = Screen::Generation();
+  cameraFitted_ = true;
   floorOverflowsCameraBounds = false;
   xMax = yMax = -kLargest;
   xMin = yMin = kLargest;
@@ -366,6 +369,15 @@ void Game3::SetupCamera() {
 }
 
 void Game3::OnLateFrame() {
+  // A screen of another shape (a dragged window corner, a phone turned): the x margins are
+  // given for widthToHeightRatio as at start-up, and the floor is fitted again at once.
+  if (cameraFitted_ && fittedForScreen_ != Screen::Generation() && !interFloorTransition) {
+    const float ratio = Screen::Aspect() > 0 ? padsAspect_ / Screen::Aspect() : 1.0f;
+    camPadXMin *= ratio;
+    camPadXMax *= ratio;
+    padsAspect_ = Screen::Aspect();
+    SetupCamera();
+  }
   if (!activeCharacter || !floorOverflowsCameraBounds || interFloorTransition) return;
   const float length = newPatternStartZ * PatternSettings::tiledSize;
   Camera* camera = Camera::Primary();
@@ -394,7 +406,13 @@ void Game3::HideOverlay() {
 }
 
 void Game3::StartGame() {
-  if (gameTitle) Tween::MoveLocalY(gameTitle.Get(), 500, 0.5f).SetEase(Ease::InElastic, 20, 0.625f);
+  // Put away once it has flown up: 500 units above its place is still on a tall screen.
+  if (gameTitle)
+    Tween::MoveLocalY(gameTitle.Get(), 500, 0.5f)
+        .SetEase(Ease::InElastic, 20, 0.625f)
+        .SetOnComplete([title = gameTitle] {
+          if (title) title->SetActive(false);
+        });
   if (GrelPlayerController* player = Player()) player->activate = true;
   SetActive(tapToStartButton, false);
   SetActive(settingsButton, false);

@@ -194,6 +194,11 @@ class Game3 : public Behaviour {
   bool floorOverflowsCameraBounds = false;
   bool interFloorTransition = false;
   Vec3 initialCameraPosition{0, 0, 0};
+
+  // The screen the camera was last fitted for, and the aspect the x margins are scaled to.
+  bool cameraFitted_ = false;
+  unsigned fittedForScreen_ = 0;
+  float padsAspect_ = 1.0f;
 };
 
 }  // namespace grel

@@ -94,23 +94,29 @@ class ScreenShapesPictureTest : public ::testing::Test {
     }
   }
 
-  // The board's width around the character: the cells three to either side of its row lie on
-  // the screen, and nothing of the interface but the goal's arrow covers them.
-  static void ExpectTheBoardsWidthInView(World& world, const Vec3& character, const Shape& shape) {
+  // The board's width around the character: the cells three to either side of its row, and
+  // three rows ahead of it, lie on the screen, and nothing of the interface but the goal's
+  // arrow covers them.
+  static void ExpectTheBoardsWidthInView(World& world, const Vec3& character, const Shape& shape, float ahead = -1) {
     const Camera* camera = Camera::PrimaryOf(world);
     ASSERT_NE(camera, nullptr);
     const float tile = PatternSettings::tiledSize;
     const auto hud = HudRects(world);
-    for (int across = -3; across <= 3; ++across) {
-      const Vec3 cell = character + Vec3(float(across) * tile, -PatternSettings::playerYOffset, 0);
+    std::vector<std::pair<int, int>> cells;
+    for (int across = -3; across <= 3; ++across) cells.push_back({across, 0});
+    for (int row = 1; row <= 3; ++row) cells.push_back({0, row});
+    for (auto [across, row] : cells) {
+      const Vec3 cell =
+          character + Vec3(float(across) * tile, -PatternSettings::playerYOffset, ahead * float(row) * tile);
       const Vec3 seen = camera->WorldToScreen(cell);
       EXPECT_GT(seen.z, 0.0f);
       EXPECT_TRUE(seen.x > 0 && seen.y > 0 && seen.x < float(shape.width) && seen.y < float(shape.height))
-          << "the cell " << across << " across the character's row is seen at " << seen.x << ", " << seen.y;
+          << "the cell " << across << " across and " << row << " ahead of the character is seen at " << seen.x
+          << ", " << seen.y;
       for (const auto& [name, r] : hud)
         EXPECT_FALSE(r.Contains({seen.x, seen.y}) && name.find("GoalPointer") == std::string::npos &&
                      name != "Arrow" && name != "Halo" && name != "Rim" && name != "Face")
-            << name << " covers the cell " << across << " across the character's row";
+            << name << " covers the cell " << across << " across and " << row << " ahead of the character";
     }
   }
 
@@ -198,7 +204,7 @@ TEST_F(ScreenShapesPictureTest, TheDungeonModesShowTheBoardsWidthInPlayAndTheirC
       [](test::ShellWorld& shell, const FrameImage&, const Shape& shape) {
         SceneObject* player = shell.game.world.FindWithTag("Player");
         ASSERT_NE(player, nullptr);
-        ExpectTheBoardsWidthInView(shell.game.world, player->GetTransform().Position(), shape);
+        ExpectTheBoardsWidthInView(shell.game.world, player->GetTransform().Position(), shape, +1);  // floors climb along +z
       },
       "Game3-play");
   OnBothShapes(
