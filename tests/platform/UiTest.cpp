@@ -203,6 +203,45 @@ TEST_F(UiTest, ShortSideScalingAnchorsToTheSafeAreaAndBackdropsBleedPastIt) {
   EXPECT_GE(fill->ScreenRect().Width(), 1.0f);
 }
 
+// Held upright, an element with a UiUprightRect takes its anchors, pivot, size and offset;
+// sideways it keeps its own. One set to shrink to fit scales down with all below it, about its
+// pivot, to its parent's rect less the margins, and never grows.
+TEST_F(UiTest, UprightShapesAndShrinkingToFitFollowTheScreensShape) {
+  canvas->referenceWidth = 1920;
+  canvas->referenceHeight = 1080;
+  canvas->scaleMode = CanvasScaleMode::ShortSide;
+  UiRect* row = Element("Row", {1800, 400});
+  row->shrinkToFit = true;
+  row->fitMargin = {40, 100};
+  auto* upright = row->GetSceneObject().AddComponent<UiUprightRect>();
+  upright->size = {900, 1600};
+  upright->offset = {0, 200};
+  UiRect* card = Element("Card", {400, 400}, {-700, 0, 0}, &row->GetSceneObject());
+
+  struct Case {
+    int width, height;
+    float row[4], card[4];  // x, y, w, h in pixels
+  };
+  const std::vector<Case> cases = {
+      // 16:9 at 1 px a unit: the row fits; the card at its own place.
+      {1920, 1080, {60, 340, 1800, 400}, {60, 340, 400, 400}},
+      // 4:3 sideways, 1 px a unit: 1800 is too wide for 1440 - 80, so all is 1360 / 1800.
+      {1440, 1080, {40, 388.889f, 1360, 302.222f}, {40, 388.889f, 302.222f, 302.222f}},
+      // Upright 1080 x 2400: 900 x 1600 fits, raised 200 units.
+      {1080, 2400, {90, 600, 900, 1600}, {-360, 1200, 400, 400}},
+  };
+  for (const Case& c : cases) {
+    SetScreen(c.width, c.height);
+    const std::string at = std::to_string(c.width) + "x" + std::to_string(c.height);
+    ExpectRect(row->ScreenRect(), c.row[0], c.row[1], c.row[2], c.row[3], "row " + at);
+    ExpectRect(card->ScreenRect(), c.card[0], c.card[1], c.card[2], c.card[3], "card " + at);
+  }
+  // A point set upright lands on its pixel with the offset in force.
+  row->SetScreenPosition({500, 1300});
+  EXPECT_NEAR(row->ScreenRect().Center().x, 500, 1e-3f);
+  EXPECT_NEAR(row->ScreenRect().Center().y, 1300, 1e-3f);
+}
+
 TEST_F(UiTest, ChildrenAreLaidOutInsideTheirParentWithItsOffsetAndScale) {
   UiRect* panel = Element("Panel", {400, 300}, {100, 0, 0});
   panel->GetTransform().SetLocalScale({2, 2, 1});
@@ -591,6 +630,50 @@ TEST(FontLibraryTest, RendersTextIntoCoverageWithoutAWindow) {
   EXPECT_GT(covered, 40) << "glyphs are drawn";
   EXPECT_FALSE(fonts.Render("", 40, false, 0, TextAlign::Left, one));
   EXPECT_FALSE(fonts.Render("x", 0, false, 0, TextAlign::Left, one));
+}
+
+// A text too wide for its box is set smaller first, down to its floor; past the floor it
+// wraps at its spaces at the largest size whose lines fit; a text that fits is left alone.
+// What Fit measures is what Render draws.
+TEST(FontLibraryTest, ATextShrinksToItsFloorThenWrapsToStayInItsBox) {
+  Log::SetEcho(false);
+  FontLibrary fonts;
+  if (!fonts.Available()) GTEST_SKIP() << "no DejaVu font on this machine";
+  const std::string text = "Beat the trains to the line";
+  Vec2 full;
+  ASSERT_TRUE(fonts.Measure(text, 40, false, full));
+  struct Case {
+    const char* what;
+    Vec2 box;
+    int minSize;
+    bool shrunk, wrapped, fits;
+  };
+  const Case cases[] = {
+      {"room to spare", full + Vec2(10), 20, false, false, true},
+      {"a little narrow: smaller, one line", {full.x * 0.8f, full.y * 2}, 20, true, false, true},
+      {"far too narrow for the floor: wrapped", {full.x * 0.45f, full.y * 4}, 36, false, true, true},
+      {"too narrow and too low even wrapped at the floor", {full.x * 0.3f, full.y}, 30, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TextFit fit = fonts.Fit(text, 40, c.minSize, false, c.box);
+    EXPECT_EQ(fit.pixelSize < 40, c.shrunk) << fit.pixelSize;
+    EXPECT_GE(fit.pixelSize, c.minSize);
+    EXPECT_EQ(fit.text.find('\n') != std::string::npos, c.wrapped) << fit.text;
+    EXPECT_EQ(fit.fits, c.fits);
+    TextBitmap drawn;
+    ASSERT_TRUE(fonts.Render(fit.text, fit.pixelSize, false, 0, TextAlign::Center, drawn));
+    EXPECT_EQ(float(drawn.width), fit.size.x);
+    EXPECT_EQ(float(drawn.height), fit.size.y);
+    if (c.fits) {
+      EXPECT_LE(fit.size.x, c.box.x + 0.5f);
+      EXPECT_LE(fit.size.y, c.box.y + 0.5f);
+    }
+    std::string words = fit.text;
+    for (char& ch : words)
+      if (ch == '\n') ch = ' ';
+    EXPECT_EQ(words, text) << "no word lost or split";
+  }
 }
 
 }  // namespace
