@@ -25,6 +25,7 @@
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 #include "support/ShellWorld.h"
+#include "traingame/RaceReport.h"
 
 namespace grel {
 namespace {
@@ -214,6 +215,47 @@ TEST_F(ScreenLayoutTest, EverySceneFitsEveryScreenFromAPhoneUprightToAnUltrawide
       ASSERT_TRUE(world.LoadSceneNow(scene)) << at;
       shell.game.Run(kSettleFrames);
       BringParkedCardsIn(world, screen);
+      for (const std::string& fault : Faults(world, screen)) ADD_FAILURE() << at << ": " << fault;
+    }
+  }
+}
+
+// Texts the games set during play, at their longest, fit their boxes as well: the race's loss
+// reasons with their advice, a big gold count, a high floor.
+TEST_F(ScreenLayoutTest, TextsSetDuringPlayFitTheirBoxesToo) {
+  if (!fonts_.Available()) GTEST_SKIP() << "no font to measure texts with";
+  World& world = shell.game.world;
+  struct Case {
+    const char* scene;
+    const char* label;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"GameOver", "Reason", RaceReport::Describe(RaceLoss::HitByTrain)},
+      {"GameOver", "Reason", RaceReport::Describe(RaceLoss::RivalFirst)},
+      {"Game2", "Text_Gold", "1234567"},
+      {"Game2", "Text_LevelNumber", "Level 1000"},
+      {"Game3", "Text", "FLOOR 1000"},
+      {"Game1", "Value", "1234567"},
+  };
+  for (const Case& c : cases) {
+    for (const ScreenShape& shape : kScreens) {
+      Screen::SetSize(shape.width, shape.height);
+      Screen::SetSafeInsets(shape.insets);
+      Input::SetScreenSize(shape.width, shape.height);
+      const Vec2 screen(float(shape.width), float(shape.height));
+      const std::string at = std::string(c.scene) + " with \"" + c.text + "\" at " + std::to_string(shape.width) +
+                             "x" + std::to_string(shape.height);
+      ASSERT_TRUE(world.LoadSceneNow(c.scene)) << at;
+      shell.game.Run(kSettleFrames);
+      BringParkedCardsIn(world, screen);
+      bool set = false;
+      for (UiText* label : world.FindComponents<UiText>(true))
+        if (label->GetSceneObject().Name() == c.label) {
+          label->SetText(c.text);
+          set = true;
+        }
+      ASSERT_TRUE(set) << at << ": no label " << c.label;
       for (const std::string& fault : Faults(world, screen)) ADD_FAILURE() << at << ": " << fault;
     }
   }
