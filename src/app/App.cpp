@@ -132,6 +132,7 @@ int App::Run() {
     }
   }
   if (!display) Screen::SetSize(options_.screenWidth, options_.screenHeight);
+  Screen::SetSafeInsets(options_.safeInsets);
   Input::SetScreenSize(Screen::Width(), Screen::Height());
 
   SdlInput sdlInput;
