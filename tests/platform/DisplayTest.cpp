@@ -1,6 +1,7 @@
 // The window's size is the screen's: a window dragged to another size (or turned, or made full
 // screen) hands its new drawable size to Screen as its events are read, before the frame that
-// lays the interface out and fits the cameras. Skipped where no window can be made.
+// lays the interface out and fits the cameras. Skipped where no window can be made. ("Windowed"
+// in its name: the GL driver keeps allocations past its unloading, as in the picture tests.)
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -11,7 +12,7 @@
 namespace grel {
 namespace {
 
-TEST(DisplayTest, AResizedWindowGivesTheScreenItsNewSizeWhenItsEventsAreRead) {
+TEST(DisplayTest, AWindowedScreenResizedTakesItsNewSizeWhenItsEventsAreRead) {
   Display* display = nullptr;
   Renderer* renderer = nullptr;
   test::OpenOffscreen(640, 360, display, renderer);
