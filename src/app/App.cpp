@@ -154,6 +154,7 @@ int App::Run() {
     }
   }
   if (!display) Screen::SetSize(options_.screenWidth, options_.screenHeight);
+  Screen::SetSafeInsets(options_.safeInsets);
   Input::SetScreenSize(Screen::Width(), Screen::Height());
 
   SdlInput sdlInput;

@@ -18,6 +18,8 @@ const char* CommandLine::Usage() {
          "  --scene NAME         start in the scene NAME (default: the first scene of the build)\n"
          "  --headless           no window and no sound; a virtual screen of 1280x720\n"
          "  --screen WxH         size of the headless screen, or of the window\n"
+         "  --safe-area L,B,R,T  pixels of the screen's left, bottom, right and top edges that a\n"
+         "                       notch or a rounded corner covers (default none)\n"
          "  --frames N           stop after N frames and exit 0\n"
          "  --frame-time S       a fixed frame time of S seconds (default 1/60 when headless,\n"
          "                       recording or replaying)\n"
@@ -62,6 +64,23 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
       }
       out.screenWidth = w;
       out.screenHeight = h;
+    } else if (a == "--safe-area") {
+      if (!value(v)) return false;
+      int edges[4] = {0, 0, 0, 0};
+      std::size_t from = 0;
+      bool ok = true;
+      for (int k = 0; k < 4 && ok; ++k) {
+        const std::size_t comma = v.find(',', from);
+        if ((k < 3) == (comma == std::string::npos)) ok = false;
+        else ok = ParseNumber(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from), edges[k]) &&
+                  edges[k] >= 0 && edges[k] <= 4096;
+        from = comma + 1;
+      }
+      if (!ok) {
+        error = "--safe-area takes four whole numbers of pixels L,B,R,T, for example 0,48,0,110";
+        return false;
+      }
+      out.safeInsets = {edges[0], edges[1], edges[2], edges[3]};
     } else if (a == "--frames") {
       if (!value(v)) return false;
       if (!ParseNumber(v, out.frames) || out.frames < 0) {

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Screen.h"
+
 namespace grel {
 
 struct CommandLine {
   std::string scene;           // first scene; empty: the first of the build list
   bool headless = false;       // no window, no sound, a virtual screen
   int screenWidth = 1280, screenHeight = 720;
+  ScreenInsets safeInsets;  // --safe-area: pixels covered at each edge
   long long frames = -1;       // stop after this many frames (exit 0); -1: run until quit
   std::optional<double> frameTime;  // fixed frame time in seconds; headless default 1/60
   std::optional<std::uint64_t> seed;

@@ -26,8 +26,18 @@ UiText* FindText(World& world, const char* name) {
   return found ? found->GetComponent<UiText>() : nullptr;
 }
 
-void MovePanel(const Ref<Transform>& panel, float y) {
-  if (panel) panel->SetLocalPosition({0, y, 0});
+// A hidden panel is inactive, never parked off the canvas: a tall screen would show it.
+void ShowPanel(const Ref<Transform>& panel, bool shown) {
+  if (!panel) return;
+  panel->SetLocalPosition({0, 0, 0});
+  panel->GetSceneObject().SetActive(shown);
+}
+
+// Hidden panels are inactive, so those are looked for under the interface's root as well.
+Transform* FindPanel(World& world, const char* name) {
+  if (Transform* found = FindTransform(world, name)) return found;
+  Transform* ui = FindTransform(world, "UI");
+  return ui ? ui->Find(name) : nullptr;
 }
 
 }  // namespace
@@ -47,15 +57,15 @@ void Game2::OnStart() {
   if (instance.Get() != this) return;
   // (A managed runtime would collect its garbage here; there is nothing to collect.)
   World& world = *GetWorld();
-  menuPanel = Ref<Transform>(FindTransform(world, "MenuPanel"));
-  MovePanel(menuPanel, 0);
+  menuPanel = Ref<Transform>(FindPanel(world, "MenuPanel"));
+  ShowPanel(menuPanel, true);
   levelText = Ref<UiText>(FindText(world, "Text_LevelNumber"));
   if (levelText) levelText->SetText("Level " + std::to_string(level));
 }
 
 void Game2::StartGame() {
   gameStarted = true;
-  MovePanel(menuPanel, kHiddenPanelY);
+  ShowPanel(menuPanel, false);
   // The delayed work of the mode belongs to this scene: a player who leaves it meanwhile must
   // not have a board begun (or the scene brought back) wherever they went.
   ScheduleCall("InitGame", 1, Lasts::WithScene);
@@ -69,7 +79,7 @@ void Game2::InitGame() {
   boardScript = Ref<BoardManager>(board ? board->GetComponent<BoardManager>() : nullptr);
   uiCanvas = Ref<Transform>(FindTransform(world, "UI"));
   levelPanel = Ref<Transform>(FindTransform(world, "LevelPanel"));
-  gameOverPanel = Ref<Transform>(FindTransform(world, "GameOver"));
+  gameOverPanel = Ref<Transform>(FindPanel(world, "GameOver"));
   scoreText = Ref<UiText>(FindText(world, "Text_Score"));
   if (scoreText) scoreText->SetText(std::to_string(level));
   goldText = Ref<UiText>(FindText(world, "Text_Gold"));
@@ -95,7 +105,7 @@ void Game2::OnFrame() {
 
 void Game2::GameOver() {
   doingSetup = true;
-  MovePanel(gameOverPanel, 0);
+  ShowPanel(gameOverPanel, true);
 }
 
 void Game2::ReachedGoal() {
@@ -120,7 +130,7 @@ void Game2::OnSceneLoaded() {
 }
 
 void Game2::RestartGame() {
-  MovePanel(gameOverPanel, kHiddenPanelY);
+  ShowPanel(gameOverPanel, false);
   level = 0;
   gold = 0;
   if (boardScript) boardScript->ClearBoard();

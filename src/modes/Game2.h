@@ -9,8 +9,8 @@
 // level. After every reload it puts the camera back where the scene first had it, shows
 // "Level N" on the scene's "LevelPanel" for a second, then builds the board. Scene objects it
 // finds by name: "MenuPanel", "Text_LevelNumber", "BoardManager", "UI", "LevelPanel", "GameOver",
-// "Text_Score" (the level number) and "Text_Gold". A panel is shown at local position (0, 0, 0)
-// and hidden at (0, -800, 0).
+// "Text_Score" (the level number) and "Text_Gold". A panel is shown active at local position
+// (0, 0, 0) and hidden inactive (parked below the middle it would still show on a tall screen).
 //
 // A load of another scene does not end it: the survivor and its camera go along, and whoever
 // leaves the mode must remove them. Its delayed work (the board's start, a reload) ends with the
@@ -70,7 +70,6 @@ class Game2 : public Behaviour {
   bool GameStarted() const { return gameStarted; }
   const Vec3& InitialCameraPosition() const { return initialCameraPosition; }
 
-  static constexpr float kHiddenPanelY = -800;
 
  private:
   void CreateFloatingText(const Vec3& position, const std::string& text);

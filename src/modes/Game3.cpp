@@ -55,6 +55,7 @@ void Game3::OnStart() {
   const float ratio = widthToHeightRatio / (float(Screen::Width()) / float(Screen::Height()));
   camPadXMin *= ratio;
   camPadXMax *= ratio;
+  padsAspect_ = Screen::Aspect();
   if (floorText) floorText->SetText("FLOOR " + std::to_string(floor));
   const int best = GetHighScore(0);
   if (textBestFloorMainMenu) textBestFloorMainMenu->SetText("BEST " + std::to_string(best));
@@ -282,6 +283,8 @@ void Game3::SetupCamera() {
     Log::Error("Game3 cannot fit the camera without a main camera and its pattern containers");
     return;
   }
+  fittedForScreen_ = Screen::Generation();
+  cameraFitted_ = true;
   floorOverflowsCameraBounds = false;
   xMax = yMax = -kLargest;
   xMin = yMin = kLargest;
@@ -342,6 +345,15 @@ void Game3::SetupCamera() {
 }
 
 void Game3::OnLateFrame() {
+  // A screen of another shape (a dragged window corner, a phone turned): the x margins are
+  // given for widthToHeightRatio as at start-up, and the floor is fitted again at once.
+  if (cameraFitted_ && fittedForScreen_ != Screen::Generation() && !interFloorTransition) {
+    const float ratio = Screen::Aspect() > 0 ? padsAspect_ / Screen::Aspect() : 1.0f;
+    camPadXMin *= ratio;
+    camPadXMax *= ratio;
+    padsAspect_ = Screen::Aspect();
+    SetupCamera();
+  }
   if (!activeCharacter || !floorOverflowsCameraBounds || interFloorTransition) return;
   const float length = newPatternStartZ * PatternSettings::tiledSize;
   Camera* camera = Camera::Primary();
@@ -370,7 +382,13 @@ void Game3::HideOverlay() {
 }
 
 void Game3::StartGame() {
-  if (gameTitle) Tween::MoveLocalY(gameTitle.Get(), 500, 0.5f).SetEase(Ease::InElastic, 20, 0.625f);
+  // Put away once it has flown up: 500 units above its place is still on a tall screen.
+  if (gameTitle)
+    Tween::MoveLocalY(gameTitle.Get(), 500, 0.5f)
+        .SetEase(Ease::InElastic, 20, 0.625f)
+        .SetOnComplete([title = gameTitle] {
+          if (title) title->SetActive(false);
+        });
   if (GrelPlayerController* player = Player()) player->activate = true;
   SetActive(tapToStartButton, false);
   SetActive(settingsButton, false);
@@ -394,8 +412,14 @@ void Game3::PlayerDead() {
   if (textCurrentFloor) textCurrentFloor->SetText(std::to_string(floor));
   const int best = GetHighScore(floor);
   if (textBestFloor) textBestFloor->SetText(std::to_string(best));
-  if (gameOverMenu) Tween::MoveLocalX(gameOverMenu.Get(), 0, 0.5f).SetEase(Ease::OutBack, 2);
+  SlideCardIn(gameOverMenu);
   DimOverlay();
+}
+
+void Game3::SlideCardIn(const Ref<SceneObject>& card) {
+  if (!card) return;
+  card->SetActive(true);
+  Tween::MoveLocalX(card.Get(), 0, 0.5f).SetEase(Ease::OutBack, 2);
 }
 
 void Game3::DimOverlay() {
@@ -419,14 +443,20 @@ void Game3::ResetHighscore() {
 }
 
 void Game3::ShowSettings() {
-  if (gameSettingsMenu) Tween::MoveLocalX(gameSettingsMenu.Get(), 0, 0.5f).SetEase(Ease::OutBack, 2);
+  SlideCardIn(gameSettingsMenu);
   DimOverlay();
   SetActive(gameTitle, false);
   SetActive(tapToStartButton, false);
 }
 
 void Game3::HideSettings() {
-  if (gameSettingsMenu) Tween::MoveLocalX(gameSettingsMenu.Get(), -2000, 0.5f).SetEase(Ease::OutBack, 2);
+  // Put away once out of sight: a card waiting off the canvas would show on a wide enough screen.
+  if (gameSettingsMenu)
+    Tween::MoveLocalX(gameSettingsMenu.Get(), -2000, 0.5f)
+        .SetEase(Ease::OutBack, 2)
+        .SetOnComplete([card = gameSettingsMenu] {
+          if (card) card->SetActive(false);
+        });
   if (mainMenuOverlay)
     Tween::Alpha(mainMenuOverlay.Get(), 0, 0.5f).SetEase(Ease::InOutExpo).SetOnComplete([self = Ref<Game3>(this)] {
       if (self) self->HideOverlay();

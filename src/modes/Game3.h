@@ -170,6 +170,8 @@ class Game3 : public Behaviour {
   // stored there when readAfresh.
   void FitCamera(const Vec3& tile, float target, bool acrossAxis, float& reading, bool readAfresh);
   void DimOverlay();
+  // A card waits inactive beside the screen and slides in from there.
+  void SlideCardIn(const Ref<SceneObject>& card);
   void ShowGold();
   void PlayClip(const std::shared_ptr<AudioClip>& clip);
   Routine FadeSoundIn(float fadeTime);
@@ -192,6 +194,11 @@ class Game3 : public Behaviour {
   bool floorOverflowsCameraBounds = false;
   bool interFloorTransition = false;
   Vec3 initialCameraPosition{0, 0, 0};
+
+  // The screen the camera was last fitted for, and the aspect the x margins are scaled to.
+  bool cameraFitted_ = false;
+  unsigned fittedForScreen_ = 0;
+  float padsAspect_ = 1.0f;
 };
 
 }  // namespace grel

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "tileworld/LevelTiles.h"
 #include "tileworld/PatternSettings.h"
 
@@ -159,6 +160,9 @@ void BoardManager::FitCamera() {
   }
   Transform& cam = camera->GetTransform();
   const float tile = PatternSettings::tiledSize;
+  if (!fitted_) cameraBeforeFit_ = cam.Position();
+  fitted_ = true;
+  fittedForScreen_ = Screen::Generation();
   cam.SetPosition(cam.Position() + Vec3(0, 0, newPatternStartZ * 0.5f * tile));
 
   xMax = camera->WorldToViewport(xMaxPosition + Vec3(tile, 0, 0)).x;
@@ -182,6 +186,17 @@ void BoardManager::FitCamera() {
     cameraXMaxPosition += Vec3(0, v, 0);
     cameraXMinPosition -= Vec3(0, v, 0);
   }
+}
+
+void BoardManager::OnLateFrame() {
+  if (!fitted_ || fittedForScreen_ == Screen::Generation() || !activeCharacter) return;
+  Camera* camera = Camera::Primary();
+  if (!camera) return;
+  camera->GetTransform().SetPosition(cameraBeforeFit_);
+  boardOverflow = false;
+  FitCamera();
+  // The follow puts an overflowing board's camera where the character has got to.
+  if (boardOverflow) camera->GetTransform().SetPosition(math::Lerp(cameraXMaxPosition, cameraXMinPosition, oldt));
 }
 
 void BoardManager::OnPhysicsStep() {

@@ -62,6 +62,9 @@ class BoardManager : public Behaviour {
   // Takes the board down: enemies, bullets, pooled tile models, the character, the patterns.
   void ClearBoard();
   void OnPhysicsStep() override;  // the camera follow
+  // A screen of another shape (a dragged window corner, a phone turned) fits the camera again
+  // in the same frame, from where the scene had it before the first fit.
+  void OnLateFrame() override;
 
   // The difficulty rules for a level (read by the tools and the tests).
   int EnemyBudget(int level) const;
@@ -80,6 +83,10 @@ class BoardManager : public Behaviour {
   int PlacePattern(SceneObject& pattern);
   bool CreateCharacter();
   void FitCamera();
+
+  bool fitted_ = false;
+  unsigned fittedForScreen_ = 0;  // Screen::Generation() at the last fit
+  Vec3 cameraBeforeFit_{0.0f};
 };
 
 }  // namespace grel

@@ -59,7 +59,9 @@ void GoalPointer::OnLateFrame() {
     return;
   }
   const Vec2 screen{float(Screen::Width()), float(Screen::Height())};
-  const Vec2 middle = screen * 0.5f;
+  // The arrow keeps to the safe area, clear of a notch or rounded corner.
+  const PixelRect safe = UiSafeArea(screen);
+  const Vec2 middle = safe.Center();
   const Vec3 seen = camera->WorldToScreen(goal_->GetTransform().Position() + Vec3(0, lift, 0));
   const bool ahead = seen.z > 0;
   if (ahead && seen.x >= 0 && seen.x <= screen.x && seen.y >= 0 && seen.y <= screen.y) {
@@ -72,7 +74,7 @@ void GoalPointer::OnLateFrame() {
   if (glm::length(way) < 1e-3f) way = Vec2(0, -1);
   const Canvas* canvas = rect->GetCanvas();
   const float margin = edgeMargin * (canvas ? canvas->Scale() : 1.0f);
-  const Vec2 room = glm::max(middle - Vec2(margin), Vec2(1.0f));
+  const Vec2 room = glm::max(safe.size * 0.5f - Vec2(margin), Vec2(1.0f));
   const float reach = std::min(std::fabs(way.x) > 1e-6f ? room.x / std::fabs(way.x) : 1e30f,
                                std::fabs(way.y) > 1e-6f ? room.y / std::fabs(way.y) : 1e30f);
   point_ = middle + way * reach;

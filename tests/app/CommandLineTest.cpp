@@ -16,7 +16,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
   std::string error;
   ASSERT_TRUE(CommandLine::Parse({"--scene", "Game3", "--headless", "--screen", "800x600", "--frames", "90",
                                   "--frame-time", "0.02", "--seed", "7", "--data-dir", "/tmp/x", "--log-level",
-                                  "warning", "--screenshot", "a.png", "--record", "r.txt", "--input", "i.txt"},
+                                  "warning", "--screenshot", "a.png", "--record", "r.txt", "--input", "i.txt",
+                                  "--safe-area", "0,48,12,110"},
                                  c, error))
       << error;
   EXPECT_EQ(c.scene, "Game3");
@@ -31,6 +32,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(*c.screenshot, "a.png");
   EXPECT_EQ(*c.recordFile, "r.txt");
   EXPECT_EQ(*c.inputFile, "i.txt");
+  EXPECT_EQ(c.safeInsets, (ScreenInsets{0, 48, 12, 110}));
 }
 
 TEST(CommandLineTest, RefusesBadValuesWithAReason) {
@@ -38,6 +40,7 @@ TEST(CommandLineTest, RefusesBadValuesWithAReason) {
       {"--frames", "ten"}, {"--frames", "-1"}, {"--screen", "800"}, {"--screen", "8x8"},
       {"--frame-time", "0"}, {"--frame-time", "2"}, {"--seed", "x"}, {"--log-level", "loud"},
       {"--scene"},         {"--fly"},
+      {"--safe-area", "0,48,110"}, {"--safe-area", "0,48,0,110,5"}, {"--safe-area", "0,-1,0,0"}, {"--safe-area", "0,,0,0"},
   };
   for (const auto& args : bad) {
     CommandLine c;

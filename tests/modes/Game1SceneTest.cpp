@@ -100,6 +100,8 @@ TEST_F(Game1SceneTest, StartSwipesADeathThePanelAndARestartPlayFromTheSceneFile)
   game.Run(20);
   EXPECT_EQ(mode->Gold(), 25);
   EXPECT_EQ(mode->goldText->text, "25");
+  // The start panel slid away and was put away: nothing waits beside the canvas.
+  for (const char* gone : {"StartButton", "Hint"}) EXPECT_EQ(game.world.FindByName(gone), nullptr) << gone;
   EXPECT_GT(mode->Score(), 5);
   EXPECT_EQ(mode->scoreText->text, std::to_string(mode->Score()));
   SwipeLeft();  // on over the pot's cell, into the hole

@@ -32,9 +32,16 @@ class Game2Test : public ::testing::Test {
     UiText* text = o ? o->GetComponent<UiText>() : nullptr;
     return text ? text->text : "(no " + std::string(name) + ")";
   }
-  float PanelY(const char* name) const {
+  // A panel is shown active in the middle, and hidden inactive: never parked off the canvas,
+  // which a tall screen would show.
+  bool Shown(const char* name) const {
     SceneObject* o = Find(name);
-    return o ? o->GetTransform().LocalPosition().y : 12345.0f;
+    return o && o->GetTransform().LocalPosition() == Vec3(0);
+  }
+  bool Hidden(const char* name) const {
+    SceneObject* ui = Find("UI");
+    Transform* panel = ui ? ui->GetTransform().Find(name) : nullptr;
+    return panel && !panel->GetSceneObject().ActiveInTree();
   }
   // A tap on the middle of a button, through the interface.
   void Press(const char* button) {
@@ -70,21 +77,21 @@ class Game2Test : public ::testing::Test {
 
 TEST_F(Game2Test, BeforeStartTheMenuIsUpOverLevelOneAndNoBoardIsLaid) {
   EXPECT_EQ(Text("Text_LevelNumber"), "Level 1");
-  EXPECT_FLOAT_EQ(PanelY("MenuPanel"), 0);
-  EXPECT_FLOAT_EQ(PanelY("GameOver"), Game2::kHiddenPanelY);
+  EXPECT_TRUE(Shown("MenuPanel"));
+  EXPECT_TRUE(Hidden("GameOver"));
   ASSERT_NE(Find("LevelPanel"), nullptr);
   EXPECT_TRUE(mode->DoingSetup());
   ASSERT_NE(Board(), nullptr);
   EXPECT_TRUE(Board()->spawnedPatterns.empty());
   game.Run(120);  // nothing happens by itself
   EXPECT_TRUE(Board()->spawnedPatterns.empty());
-  EXPECT_FLOAT_EQ(PanelY("GameOver"), Game2::kHiddenPanelY);
+  EXPECT_TRUE(Hidden("GameOver"));
 }
 
 TEST_F(Game2Test, StartSendsTheMenuAwayAndBuildsLevelOneASecondLater) {
   Press("StartButton");
   EXPECT_TRUE(mode->GameStarted());
-  EXPECT_FLOAT_EQ(PanelY("MenuPanel"), Game2::kHiddenPanelY);
+  EXPECT_TRUE(Hidden("MenuPanel"));
   ASSERT_TRUE(mode->myAudio);
   EXPECT_EQ(mode->myAudio->clip, mode->buttonClip);
   game.Run(52);  // 55 frames in: not yet
@@ -120,7 +127,7 @@ TEST_F(Game2Test, TheGoalReloadsTheSceneWithTheNextLevelUnderTheSameModeAndCamer
   EXPECT_EQ(mode->level, 2);
   EXPECT_EQ(mode->GetTransform().Position(), cameraHome);
   EXPECT_EQ(Text("Text_LevelNumber"), "Level 2");
-  EXPECT_FLOAT_EQ(PanelY("MenuPanel"), Game2::kHiddenPanelY);  // no menu the second time
+  EXPECT_TRUE(Hidden("MenuPanel"));  // no menu the second time
   EXPECT_EQ(game.world.FindComponents<Game2>(true).size(), 1u);  // the new scene's copy gave way
   EXPECT_TRUE(Board()->spawnedPatterns.empty());
   game.Run(62);
@@ -159,10 +166,10 @@ TEST_F(Game2Test, ALostCharacterShowsTheGameOverPanelAndRestartBeginsAgainAtLeve
   ASSERT_EQ(mode->Gold(), 85);
   game.world.Destroy(&Board()->activeCharacter->GetSceneObject());  // as its death does
   game.Run(2);
-  EXPECT_FLOAT_EQ(PanelY("GameOver"), 0);
+  EXPECT_TRUE(Shown("GameOver"));
   EXPECT_TRUE(mode->DoingSetup());
   Press("RestartButton");
-  EXPECT_FLOAT_EQ(PanelY("GameOver"), Game2::kHiddenPanelY);
+  EXPECT_TRUE(Hidden("GameOver"));
   EXPECT_EQ(mode->Gold(), 0);
   game.Run(9);  // an eighth of a second: the reload
   EXPECT_EQ(mode->level, 1);
@@ -171,7 +178,7 @@ TEST_F(Game2Test, ALostCharacterShowsTheGameOverPanelAndRestartBeginsAgainAtLeve
   ASSERT_TRUE(Board()->activeCharacter);
   EXPECT_EQ(Text("Text_Score"), "1");
   EXPECT_EQ(Text("Text_Gold"), "0");
-  EXPECT_FLOAT_EQ(PanelY("GameOver"), Game2::kHiddenPanelY);
+  EXPECT_TRUE(Hidden("GameOver"));
 }
 
 // The scene's pause is the shell's pause panel: its button and Escape stop time, Resume and

@@ -97,6 +97,7 @@ TEST_F(Game3MenusTest, TheTitleDropsInThenRisesForTheMenuAndLeavesAtTheStart) {
   TapOn("Canvas/MainMenu/TapToStart");
   RunSeconds(0.6);
   EXPECT_EQ(LocalY("Canvas/Title"), 500);
+  EXPECT_FALSE(Active("Canvas/Title")) << "put away once flown up: a tall screen still shows it there";
 }
 
 TEST_F(Game3MenusTest, TapToStartSwapsTheMenuForTheHeartsAndTheFloorAndLetsThePlayerMove) {
@@ -239,7 +240,9 @@ TEST_F(Game3MenusTest, ResettingTheBestFloorChangesTheStoreButDoesNotWriteItsFil
 TEST_F(Game3MenusTest, TheSettingsSlideInOverTheDimmedFloorAndBackOut) {
   OpenMenu();
   EXPECT_EQ(LocalX("Canvas/SettingsMenu"), -2000);
+  EXPECT_FALSE(Active("Canvas/SettingsMenu")) << "waiting beside the screen, switched off";
   TapOn("Canvas/MainMenu/SettingsButton");
+  EXPECT_TRUE(Active("Canvas/SettingsMenu"));
   EXPECT_FALSE(Active("Canvas/Title"));
   EXPECT_FALSE(Active("Canvas/MainMenu/TapToStart"));
   EXPECT_TRUE(Active("Canvas/Overlay"));
@@ -254,6 +257,7 @@ TEST_F(Game3MenusTest, TheSettingsSlideInOverTheDimmedFloorAndBackOut) {
   EXPECT_TRUE(Active("Canvas/MainMenu/TapToStart"));
   RunSeconds(0.55);
   EXPECT_EQ(LocalX("Canvas/SettingsMenu"), -2000);
+  EXPECT_FALSE(Active("Canvas/SettingsMenu")) << "put away once out of sight";
   EXPECT_FALSE(Active("Canvas/Overlay")) << "hidden once it has faded out";
   TapOn("Canvas/MainMenu/TapToStart");
   EXPECT_TRUE(Player()->activate) << "the menu works again";

@@ -63,6 +63,7 @@ class UiTest : public ::testing::Test {
     canvas = canvasObject->AddComponent<Canvas>();
   }
   void TearDown() override {
+    Screen::SetSafeInsets({});
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     Input::SetScreenSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
   }
@@ -145,6 +146,100 @@ TEST_F(UiTest, MatchingBlendsTheWidthRatioIntoTheHeightRatio) {
     canvas->matchWidthOrHeight = match;
     EXPECT_NEAR(canvas->Scale(), scale, 1e-4f) << "match " << match;
   }
+}
+
+// Scaled by the short side, a unit is the same share of it held upright or sideways (so a
+// button keeps its size in dp); corners hold to the safe area, and a bleeding backdrop covers
+// the notch as well.
+TEST_F(UiTest, ShortSideScalingAnchorsToTheSafeAreaAndBackdropsBleedPastIt) {
+  canvas->referenceWidth = 1920;
+  canvas->referenceHeight = 1080;
+  canvas->scaleMode = CanvasScaleMode::ShortSide;
+  UiRect* corner = Element("TopRight", {120, 60}, {-10, -20, 0});
+  corner->anchorMin = corner->anchorMax = corner->pivot = {1, 1};
+  UiRect* backdrop = Element("Backdrop", {0, 0});
+  backdrop->anchorMin = {0, 0};
+  backdrop->anchorMax = {1, 1};
+  backdrop->bleed = true;
+  UiRect* fill = Element("Fill", {0, 0});
+  fill->anchorMin = {0, 0};
+  fill->anchorMax = {1, 1};
+
+  struct Case {
+    int width, height;
+    ScreenInsets insets;
+    float scale;
+    float corner[4], fill[4];  // x, y, w, h in pixels
+  };
+  const std::vector<Case> cases = {
+      {1920, 1080, {}, 1.0f, {1790, 1000, 120, 60}, {0, 0, 1920, 1080}},
+      {1080, 2400, {}, 1.0f, {950, 2320, 120, 60}, {0, 0, 1080, 2400}},
+      {1080, 2400, {0, 60, 0, 130}, 1.0f, {950, 2190, 120, 60}, {0, 60, 1080, 2210}},
+      {3440, 1440, {100, 0, 40, 0}, 4.0f / 3, {3226.667f, 1333.333f, 160, 80}, {100, 0, 3300, 1440}},
+      {720, 1280, {10, 20, 30, 40}, 2.0f / 3, {603.333f, 1186.667f, 80, 40}, {10, 20, 680, 1220}},
+  };
+  for (const Case& c : cases) {
+    SetScreen(c.width, c.height);
+    Screen::SetSafeInsets(c.insets);
+    const std::string at = std::to_string(c.width) + "x" + std::to_string(c.height) + " inset top " +
+                           std::to_string(c.insets.top);
+    EXPECT_NEAR(canvas->Scale(), c.scale, 1e-5f) << at;
+    ExpectRect(corner->ScreenRect(), c.corner[0], c.corner[1], c.corner[2], c.corner[3], "corner " + at);
+    ExpectRect(fill->ScreenRect(), c.fill[0], c.fill[1], c.fill[2], c.fill[3], "fill " + at);
+    ExpectRect(backdrop->ScreenRect(), 0, 0, float(c.width), float(c.height), "backdrop " + at);
+  }
+
+  // A floating text placed from a screen point lands on it, insets or not.
+  corner->SetScreenPosition({500, 700});
+  EXPECT_NEAR(corner->ScreenRect().Max().x, 500, 1e-3f);
+  EXPECT_NEAR(corner->ScreenRect().Max().y, 700, 1e-3f);
+  UiRect* label = Element("Label", {10, 10});
+  label->GetTransform().SetLocalPosition(Vec3(canvas->ScreenToCanvasPoint({300, 400}), 0));
+  EXPECT_NEAR(label->ScreenRect().Center().x, 300, 1e-3f);
+  EXPECT_NEAR(label->ScreenRect().Center().y, 400, 1e-3f);
+
+  // Insets past the screen leave a pixel, not a negative area.
+  Screen::SetSafeInsets({800, 0, 800, 0});
+  EXPECT_GE(fill->ScreenRect().Width(), 1.0f);
+}
+
+// Held upright, an element with a UiUprightRect takes its anchors, pivot, size and offset;
+// sideways it keeps its own. One set to shrink to fit scales down with all below it, about its
+// pivot, to its parent's rect less the margins, and never grows.
+TEST_F(UiTest, UprightShapesAndShrinkingToFitFollowTheScreensShape) {
+  canvas->referenceWidth = 1920;
+  canvas->referenceHeight = 1080;
+  canvas->scaleMode = CanvasScaleMode::ShortSide;
+  UiRect* row = Element("Row", {1800, 400});
+  row->shrinkToFit = true;
+  row->fitMargin = {40, 100};
+  auto* upright = row->GetSceneObject().AddComponent<UiUprightRect>();
+  upright->size = {900, 1600};
+  upright->offset = {0, 200};
+  UiRect* card = Element("Card", {400, 400}, {-700, 0, 0}, &row->GetSceneObject());
+
+  struct Case {
+    int width, height;
+    float row[4], card[4];  // x, y, w, h in pixels
+  };
+  const std::vector<Case> cases = {
+      // 16:9 at 1 px a unit: the row fits; the card at its own place.
+      {1920, 1080, {60, 340, 1800, 400}, {60, 340, 400, 400}},
+      // 4:3 sideways, 1 px a unit: 1800 is too wide for 1440 - 80, so all is 1360 / 1800.
+      {1440, 1080, {40, 388.889f, 1360, 302.222f}, {40, 388.889f, 302.222f, 302.222f}},
+      // Upright 1080 x 2400: 900 x 1600 fits, raised 200 units.
+      {1080, 2400, {90, 600, 900, 1600}, {-360, 1200, 400, 400}},
+  };
+  for (const Case& c : cases) {
+    SetScreen(c.width, c.height);
+    const std::string at = std::to_string(c.width) + "x" + std::to_string(c.height);
+    ExpectRect(row->ScreenRect(), c.row[0], c.row[1], c.row[2], c.row[3], "row " + at);
+    ExpectRect(card->ScreenRect(), c.card[0], c.card[1], c.card[2], c.card[3], "card " + at);
+  }
+  // A point set upright lands on its pixel with the offset in force.
+  row->SetScreenPosition({500, 1300});
+  EXPECT_NEAR(row->ScreenRect().Center().x, 500, 1e-3f);
+  EXPECT_NEAR(row->ScreenRect().Center().y, 1300, 1e-3f);
 }
 
 TEST_F(UiTest, ChildrenAreLaidOutInsideTheirParentWithItsOffsetAndScale) {
@@ -535,6 +630,50 @@ TEST(FontLibraryTest, RendersTextIntoCoverageWithoutAWindow) {
   EXPECT_GT(covered, 40) << "glyphs are drawn";
   EXPECT_FALSE(fonts.Render("", 40, false, 0, TextAlign::Left, one));
   EXPECT_FALSE(fonts.Render("x", 0, false, 0, TextAlign::Left, one));
+}
+
+// A text too wide for its box is set smaller first, down to its floor; past the floor it
+// wraps at its spaces at the largest size whose lines fit; a text that fits is left alone.
+// What Fit measures is what Render draws.
+TEST(FontLibraryTest, ATextShrinksToItsFloorThenWrapsToStayInItsBox) {
+  Log::SetEcho(false);
+  FontLibrary fonts;
+  if (!fonts.Available()) GTEST_SKIP() << "no DejaVu font on this machine";
+  const std::string text = "Beat the trains to the line";
+  Vec2 full;
+  ASSERT_TRUE(fonts.Measure(text, 40, false, full));
+  struct Case {
+    const char* what;
+    Vec2 box;
+    int minSize;
+    bool shrunk, wrapped, fits;
+  };
+  const Case cases[] = {
+      {"room to spare", full + Vec2(10), 20, false, false, true},
+      {"a little narrow: smaller, one line", {full.x * 0.8f, full.y * 2}, 20, true, false, true},
+      {"far too narrow for the floor: wrapped", {full.x * 0.45f, full.y * 4}, 36, false, true, true},
+      {"too narrow and too low even wrapped at the floor", {full.x * 0.3f, full.y}, 30, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TextFit fit = fonts.Fit(text, 40, c.minSize, false, c.box);
+    EXPECT_EQ(fit.pixelSize < 40, c.shrunk) << fit.pixelSize;
+    EXPECT_GE(fit.pixelSize, c.minSize);
+    EXPECT_EQ(fit.text.find('\n') != std::string::npos, c.wrapped) << fit.text;
+    EXPECT_EQ(fit.fits, c.fits);
+    TextBitmap drawn;
+    ASSERT_TRUE(fonts.Render(fit.text, fit.pixelSize, false, 0, TextAlign::Center, drawn));
+    EXPECT_EQ(float(drawn.width), fit.size.x);
+    EXPECT_EQ(float(drawn.height), fit.size.y);
+    if (c.fits) {
+      EXPECT_LE(fit.size.x, c.box.x + 0.5f);
+      EXPECT_LE(fit.size.y, c.box.y + 0.5f);
+    }
+    std::string words = fit.text;
+    for (char& ch : words)
+      if (ch == '\n') ch = ' ';
+    EXPECT_EQ(words, text) << "no word lost or split";
+  }
 }
 
 }  // namespace

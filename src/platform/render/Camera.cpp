@@ -59,7 +59,16 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
     const float h = orthographicSize, w = orthographicSize * aspect;
     return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
   }
-  return glm::perspectiveLH_NO(fieldOfView * math::kDeg2Rad, aspect, nearClip, farClip);
+  return glm::perspectiveLH_NO(VerticalFieldOfView(aspect) * math::kDeg2Rad, aspect, nearClip, farClip);
+}
+
+float Camera::VerticalFieldOfView(float aspect) const {
+  if (!(minHorizontalFieldOfView > 0) || !(aspect > 0)) return fieldOfView;
+  const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+  const float minTanHalfAcross = std::tan(std::min(minHorizontalFieldOfView, kMaxFieldOfView) * 0.5f * math::kDeg2Rad);
+  if (tanHalf * aspect >= minTanHalfAcross) return fieldOfView;
+  const float widened = 2.0f * std::atan(minTanHalfAcross / aspect) * math::kRad2Deg;
+  return std::min(widened, kMaxFieldOfView);
 }
 
 Vec3 Camera::WorldToViewport(const Vec3& world) const {
@@ -71,7 +80,7 @@ Vec3 Camera::WorldToViewport(const Vec3& world) const {
     x = p.x / (orthographicSize * aspect);
     y = p.y / orthographicSize;
   } else {
-    const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    const float tanHalf = std::tan(VerticalFieldOfView(aspect) * 0.5f * math::kDeg2Rad);
     const float z = SafeDepth(p.z);
     x = p.x / (z * tanHalf * aspect);
     y = p.y / (z * tanHalf);
@@ -86,7 +95,7 @@ Vec3 Camera::ViewportToWorld(const Vec3& v) const {
   if (orthographic) {
     p = {nx * orthographicSize * aspect, ny * orthographicSize, v.z};
   } else {
-    const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    const float tanHalf = std::tan(VerticalFieldOfView(aspect) * 0.5f * math::kDeg2Rad);
     p = {nx * v.z * tanHalf * aspect, ny * v.z * tanHalf, v.z};
   }
   const Transform& t = GetTransform();

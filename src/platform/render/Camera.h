@@ -20,6 +20,10 @@ class World;
 class Camera : public Behaviour {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees (perspective)
+  // On a screen too narrow to see this much across (a phone held upright), the vertical field
+  // of view widens until it does, so what lies across the view stays in it on any shape; 0 keeps
+  // the vertical one on every screen. Degrees, perspective only.
+  float minHorizontalFieldOfView = 0.0f;
   float nearClip = 0.3f;      // world units
   float farClip = 1000.0f;    // world units
   Color backgroundColor{0.53f, 0.71f, 0.80f, 1.0f};
@@ -43,6 +47,9 @@ class Camera : public Behaviour {
 
   // Width over height of Screen.
   float Aspect() const;
+  // The vertical field of view drawn with on a screen of that aspect, degrees.
+  float VerticalFieldOfView(float aspect) const;
+  static constexpr float kMaxFieldOfView = 150.0f;
 
   // World to camera space (x right, y up, z forward), ignoring the transform's scale.
   Mat4 ViewMatrix() const;

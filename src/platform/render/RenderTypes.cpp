@@ -17,6 +17,7 @@ void RegisterRenderTypes() {
 
   TypeRegistry::Register<Camera>("Camera")
       .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView)
       .Field("nearClip", &Camera::nearClip)
       .Field("farClip", &Camera::farClip)
       .Field("backgroundColor", &Camera::backgroundColor)

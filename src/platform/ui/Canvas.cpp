@@ -15,6 +15,14 @@ std::uint64_t gNextSerial = 1;
 
 Vec2 UiScreenSize() { return {float(Screen::Width()), float(Screen::Height())}; }
 
+PixelRect UiSafeArea(Vec2 screen) {
+  const ScreenInsets in = Screen::SafeInsets();
+  PixelRect r;
+  r.min = {std::min(float(in.left), std::max(screen.x - 1.0f, 0.0f)), std::min(float(in.bottom), std::max(screen.y - 1.0f, 0.0f))};
+  r.size = {std::max(screen.x - r.min.x - float(in.right), 1.0f), std::max(screen.y - r.min.y - float(in.top), 1.0f)};
+  return r;
+}
+
 Canvas::Canvas() : serial_(gNextSerial++) { LiveList<Canvas>::Add(*this); }
 Canvas::~Canvas() { LiveList<Canvas>::Remove(*this); }
 
@@ -22,6 +30,8 @@ float Canvas::ScaleFor(Vec2 screen) const {
   const float widthRatio = screen.x / std::max(referenceWidth, 1.0f);
   const float heightRatio = screen.y / std::max(referenceHeight, 1.0f);
   if (scaleMode == CanvasScaleMode::Fit) return std::min(widthRatio, heightRatio);
+  if (scaleMode == CanvasScaleMode::ShortSide)
+    return std::min(screen.x, screen.y) / std::max(std::min(referenceWidth, referenceHeight), 1.0f);
   // Blended in log space, so halfway between a ratio of 2 and one of 0.5 is 1, not 1.25.
   const float m = math::ClampToUnit(matchWidthOrHeight);
   return std::exp2(math::Mix(std::log2(widthRatio), std::log2(heightRatio), m));
@@ -31,14 +41,15 @@ float Canvas::Scale() const { return ScaleFor(UiScreenSize()); }
 
 UiPlacement Canvas::PlacementFor(Vec2 screen) const {
   const float s = ScaleFor(screen);
-  return {{Vec2(0.0f), screen}, Vec2(s)};
+  return {UiSafeArea(screen), Vec2(s), {Vec2(0.0f), screen}, s};
 }
 
-Vec2 Canvas::Size() const { return UiScreenSize() / Scale(); }
+Vec2 Canvas::Size() const { return UiSafeArea(UiScreenSize()).size / Scale(); }
 
 Vec2 Canvas::ScreenToCanvasPoint(Vec2 pixel, Vec2 anchor) const {
   const Vec2 screen = UiScreenSize();
-  return (pixel - anchor * screen) / ScaleFor(screen);
+  const PixelRect safe = UiSafeArea(screen);
+  return (pixel - (safe.min + anchor * safe.size)) / ScaleFor(screen);
 }
 
 Vec2 Canvas::CanvasPointFromWorld(const Vec3& worldPosition, Vec2 anchor) const {

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "platform/core/Log.h"
@@ -123,6 +124,117 @@ bool FontLibrary::Render(const std::string& text, int pixelSize, bool bold, int 
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
   return true;
+}
+
+bool FontLibrary::Measure(const std::string& text, int pixelSize, bool bold, Vec2& size) {
+  size = Vec2(0.0f);
+  if (text.empty() || pixelSize < 1 || !Available()) return false;
+  TTF_Font* font = FontFor(pixelSize, bold, 0);
+  if (!font) return false;
+  // As the wrapped renderer lays lines out: one line skip apart, each as wide as it measures.
+  int lines = 0, widest = 0;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', from);
+    const std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    int w = 0, h = 0;
+    if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return false;
+    widest = std::max(widest, w);
+    ++lines;
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  size = {float(widest), float(TTF_FontLineSkip(font) * (lines - 1) + TTF_FontHeight(font))};
+  return true;
+}
+
+namespace {
+
+// Greedy breaking at spaces: as many words on a line as its width allows.
+template <class Width>
+std::string WrapWords(const std::string& text, float boxWidth, Width width) {
+  std::string out;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', from);
+    const std::string paragraph = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    std::string line;
+    std::size_t at = 0;
+    while (at <= paragraph.size()) {
+      std::size_t gap = paragraph.find(' ', at);
+      if (gap == std::string::npos) gap = paragraph.size();
+      const std::string word = paragraph.substr(at, gap - at);
+      const std::string longer = line.empty() ? word : line + " " + word;
+      if (!line.empty() && width(longer) > boxWidth) {
+        out += line + "\n";
+        line = word;
+      } else {
+        line = longer;
+      }
+      at = gap + 1;
+    }
+    out += line;
+    if (end == std::string::npos) break;
+    out += "\n";
+    from = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+TextFit FontLibrary::Fit(const std::string& text, int pixelSize, int minPixelSize, bool bold, Vec2 box) {
+  minPixelSize = std::clamp(minPixelSize, 1, std::max(pixelSize, 1));
+  const std::string key = text + '\0' + std::to_string(pixelSize) + ' ' + std::to_string(minPixelSize) + ' ' +
+                          (bold ? "b " : "r ") + std::to_string(int(box.x)) + ' ' + std::to_string(int(box.y));
+  if (auto found = fits_.find(key); found != fits_.end()) return found->second;
+
+  TextFit fit{pixelSize, text, Vec2(0.0f), false};
+  auto inside = [&](Vec2 size) { return size.x <= box.x + 0.5f && size.y <= box.y + 0.5f; };
+  // Sizes tried, largest first, each about a tenth smaller, ending on the floor.
+  std::vector<int> sizes;
+  for (float s = float(pixelSize); int(s) > minPixelSize; s *= 0.9f) sizes.push_back(int(s));
+  sizes.push_back(minPixelSize);
+
+  if (!Measure(text, pixelSize, bold, fit.size)) return fit;  // no font: nothing is drawn anyway
+  bool done = false;
+  for (int s : sizes) {
+    Vec2 size;
+    if (Measure(text, s, bold, size) && inside(size)) {
+      fit = {s, text, size, true};
+      done = true;
+      break;
+    }
+  }
+  for (std::size_t i = 0; !done && i < sizes.size(); ++i) {
+    const int s = sizes[i];
+    const std::string wrapped = WrapWords(text, box.x, [&](const std::string& line) {
+      Vec2 size;
+      return Measure(line, s, bold, size) ? size.x : 0.0f;
+    });
+    Vec2 size;
+    if (!Measure(wrapped, s, bold, size)) continue;
+    const bool last = i + 1 == sizes.size();
+    if (inside(size) || last) {
+      fit = {s, wrapped, size, inside(size)};
+      done = true;
+    }
+  }
+  if (fits_.size() >= kMaxFits) fits_.clear();
+  fits_.emplace(key, fit);
+  return fit;
+}
+
+TextFit FitLabel(FontLibrary& fonts, const UiText& label, const UiPlacement& placement) {
+  const float units = placement.unitScale.y;
+  const int pixelSize = int(std::lround(label.fontSize * units));
+  // The floor holds on the canvas's own scale: a group shrunk to fit never takes text below it.
+  const int floor = std::min(pixelSize, int(std::lround(label.minFontSize * placement.canvasScale)));
+  float effect = 0.0f;
+  if (label.effect == TextEffect::Outline) effect = 2.0f * std::max(1.0f, std::round(label.effectSize * units));
+  else if (label.effect == TextEffect::Shadow) effect = std::max(1.0f, std::round(label.effectSize * units));
+  const Vec2 box = glm::max(placement.rect.size - Vec2(effect), Vec2(0.0f));
+  return fonts.Fit(label.text, pixelSize, floor, label.bold, box);
 }
 
 }  // namespace grel

@@ -9,20 +9,41 @@
 
 namespace grel {
 
-UiPlacement UiRect::PlaceIn(const UiPlacement& parent) const {
+UiRect::Shape UiRect::ShapeFor(const PixelRect& screen) const {
+  if (screen.size.y > screen.size.x)
+    if (const auto* upright = GetSceneObject().GetComponent<UiUprightRect>())
+      return {upright->anchorMin, upright->anchorMax, upright->pivot, upright->size, upright->offset};
+  return {anchorMin, anchorMax, pivot, size, Vec2(0.0f)};
+}
+
+UiPlacement UiRect::PlaceIn(const UiPlacement& placedIn) const {
+  UiPlacement parent = placedIn;
+  if (bleed) parent.rect = parent.screen;
+  const Shape shape = ShapeFor(parent.screen);
   const Transform& t = GetTransform();
   const Vec3& local = t.LocalPosition();
   const Vec3& scale = t.LocalScale();
   UiPlacement out;
+  out.screen = parent.screen;
+  out.canvasScale = parent.canvasScale;
+  Vec2 from, to, span;
   for (int i = 0; i < 2; ++i) {
-    const float from = parent.rect.min[i] + anchorMin[i] * parent.rect.size[i];
-    const float to = parent.rect.min[i] + anchorMax[i] * parent.rect.size[i];
+    from[i] = parent.rect.min[i] + shape.anchorMin[i] * parent.rect.size[i];
+    to[i] = parent.rect.min[i] + shape.anchorMax[i] * parent.rect.size[i];
+    span[i] = std::max(0.0f, scale[i] * ((to[i] - from[i]) + shape.size[i] * parent.unitScale[i]));
+  }
+  float shrink = 1.0f;
+  if (shrinkToFit)
+    for (int i = 0; i < 2; ++i) {
+      const float room = std::max(0.0f, parent.rect.size[i] - 2.0f * fitMargin[i] * parent.unitScale[i]);
+      if (span[i] > room && span[i] > 0) shrink = std::min(shrink, room / span[i]);
+    }
+  for (int i = 0; i < 2; ++i) {
     const float units = parent.unitScale[i];
-    const float span = std::max(0.0f, scale[i] * ((to - from) + size[i] * units));
-    const float pivotAt = from + pivot[i] * (to - from) + local[i] * units;
-    out.rect.min[i] = pivotAt - pivot[i] * span;
-    out.rect.size[i] = span;
-    out.unitScale[i] = units * scale[i];
+    const float pivotAt = from[i] + shape.pivot[i] * (to[i] - from[i]) + (local[i] + shape.offset[i]) * units;
+    out.rect.min[i] = pivotAt - shape.pivot[i] * span[i] * shrink;
+    out.rect.size[i] = span[i] * shrink;
+    out.unitScale[i] = units * scale[i] * shrink;
   }
   return out;
 }
@@ -57,12 +78,14 @@ void UiRect::SetScreenPosition(Vec2 pixel) {
   const Transform* parentTransform = GetTransform().Parent();
   UiPlacement parent;
   if (!parentTransform || !Locate(parentTransform->GetSceneObject(), UiScreenSize(), parent)) return;
+  if (bleed) parent.rect = parent.screen;
+  const Shape shape = ShapeFor(parent.screen);
   Vec3 local = GetTransform().LocalPosition();
   for (int i = 0; i < 2; ++i) {
-    const float from = parent.rect.min[i] + anchorMin[i] * parent.rect.size[i];
-    const float to = parent.rect.min[i] + anchorMax[i] * parent.rect.size[i];
-    const float reference = from + pivot[i] * (to - from);
-    local[i] = parent.unitScale[i] != 0 ? (pixel[i] - reference) / parent.unitScale[i] : 0.0f;
+    const float from = parent.rect.min[i] + shape.anchorMin[i] * parent.rect.size[i];
+    const float to = parent.rect.min[i] + shape.anchorMax[i] * parent.rect.size[i];
+    const float reference = from + shape.pivot[i] * (to - from);
+    local[i] = parent.unitScale[i] != 0 ? (pixel[i] - reference) / parent.unitScale[i] - shape.offset[i] : 0.0f;
   }
   GetTransform().SetLocalPosition(local);
 }

@@ -138,8 +138,10 @@ void UiRenderer::AddObject(SceneObject& go, const UiPlacement& placement) {
 
   if (const auto* label = go.GetComponent<UiText>(); label && label->IsEnabled() && !label->text.empty()) {
     const float unitsY = placement.unitScale.y;
-    const int pixelSize = int(std::lround(label->fontSize * unitsY));
-    const auto* plain = pixelSize >= 1 ? texts_.Get(label->text, pixelSize, label->bold, 0, label->alignment) : nullptr;
+    const TextFit fit = FitLabel(fonts_, *label, placement);
+    const int pixelSize = fit.pixelSize;
+    const std::string& text = fit.text;
+    const auto* plain = pixelSize >= 1 ? texts_.Get(text, pixelSize, label->bold, 0, label->alignment) : nullptr;
     if (plain) {
       const Vec2 size(float(plain->width), float(plain->height));
       const Vec2 at = TextOrigin(rect, size, label->alignment, label->verticalAlignment);
@@ -147,7 +149,7 @@ void UiRenderer::AddObject(SceneObject& go, const UiPlacement& placement) {
       const float effectPixels = std::max(1.0f, std::round(label->effectSize * unitsY));
       if (label->effect == TextEffect::Outline) {
         const int outline = int(effectPixels);
-        if (const auto* ring = texts_.Get(label->text, pixelSize, label->bold, outline, label->alignment))
+        if (const auto* ring = texts_.Get(text, pixelSize, label->bold, outline, label->alignment))
           mesh_.AddTexturedQuad({at - Vec2(float(outline)), {float(ring->width), float(ring->height)}}, ring->name,
                                 effect);
       } else if (label->effect == TextEffect::Shadow) {

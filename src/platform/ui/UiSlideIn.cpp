@@ -16,14 +16,20 @@ void UiSlideIn::SlideIn() {
   MoveTo(to, delay);
 }
 
-void UiSlideIn::SlideOut() { MoveTo(from, 0.0f); }
+void UiSlideIn::SlideOut() {
+  // Put away once out: an element waiting beside the canvas would show on a larger screen.
+  MoveTo(from, 0.0f).SetOnComplete([go = Ref<SceneObject>(&GetSceneObject())] {
+    if (go) go->SetActive(false);
+  });
+}
 
-void UiSlideIn::MoveTo(float target, float wait) {
+TweenHandle UiSlideIn::MoveTo(float target, float wait) {
   SceneObject* go = &GetSceneObject();
   Tween::Cancel(go);
   // The tween shortens interface slides itself under reduced motion; the delay is kept short too.
   TweenHandle h = axis == UiAxis::X ? Tween::MoveLocalX(go, target, seconds) : Tween::MoveLocalY(go, target, seconds);
   h.SetEase(ease, overshoot).SetDelay(Motion::SlideSeconds(wait));
+  return h;
 }
 
 }  // namespace grel

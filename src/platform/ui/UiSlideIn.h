@@ -1,9 +1,10 @@
 #pragma once
 // Slides its element in when it starts: its local x (or y) is put at `from` and tweened to `to`
 // in reference units, by default with a back curve that overshoots and settles. SlideOut sends
-// it back the same way. Menus and panels of the showroom and of game scenes use it.
+// it back the same way and then switches it off. Menus and panels of the showroom and of game scenes use it.
 #include "platform/core/Behaviour.h"
 #include "platform/tween/Easing.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace grel {
 
@@ -24,7 +25,7 @@ class UiSlideIn : public Behaviour {
   void SlideOut();
 
  private:
-  void MoveTo(float target, float wait);
+  TweenHandle MoveTo(float target, float wait);
 };
 
 }  // namespace grel

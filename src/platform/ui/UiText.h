@@ -1,6 +1,8 @@
 #pragma once
 // A text label drawn inside its element's rect, aligned on both axes; several lines are made
-// with "\n". Sizes are in reference units, so a label grows and shrinks with its canvas.
+// with "\n". Sizes are in reference units, so a label grows and shrinks with its canvas. A text
+// too long for its rect is drawn smaller, down to minFontSize, and past that wrapped at its
+// spaces (FontLibrary::Fit), so it never leaves its box on any screen.
 // An outline or a drop shadow keeps it legible over the busy board. Its alpha (the colour's,
 // applied to the outline or shadow too) can be tweened.
 #include <string>
@@ -19,6 +21,9 @@ class UiText : public Behaviour, public IAlphaTarget {
  public:
   std::string text;
   float fontSize = 48.0f;  // em size in reference units (lines are about 1.17 em apart)
+  // The smallest em size a long text shrinks to before it wraps, reference units (36 is 12 dp
+  // on a canvas whose reference short side is 1080); a label set smaller is never shrunk.
+  float minFontSize = 36.0f;
   Color color{1, 1, 1, 1};
   TextAlign alignment = TextAlign::Center;
   TextVerticalAlign verticalAlignment = TextVerticalAlign::Middle;

@@ -15,7 +15,8 @@
 namespace grel {
 
 void RegisterUiTypes() {
-  RegisterEnum<CanvasScaleMode>({{CanvasScaleMode::Fit, "Fit"}, {CanvasScaleMode::Match, "Match"}});
+  RegisterEnum<CanvasScaleMode>({{CanvasScaleMode::Fit, "Fit"}, {CanvasScaleMode::Match, "Match"},
+                                  {CanvasScaleMode::ShortSide, "ShortSide"}});
   RegisterEnum<UiShape>({{UiShape::Rect, "Rect"},
                          {UiShape::RoundedRect, "RoundedRect"},
                          {UiShape::Circle, "Circle"},
@@ -45,11 +46,22 @@ void RegisterUiTypes() {
       .Field("anchorMin", &UiRect::anchorMin)
       .Field("anchorMax", &UiRect::anchorMax)
       .Field("pivot", &UiRect::pivot)
-      .Field("size", &UiRect::size);
+      .Field("size", &UiRect::size)
+      .Field("bleed", &UiRect::bleed)
+      .Field("shrinkToFit", &UiRect::shrinkToFit)
+      .Field("fitMargin", &UiRect::fitMargin);
+
+  TypeRegistry::Register<UiUprightRect>("UiUprightRect")
+      .Field("anchorMin", &UiUprightRect::anchorMin)
+      .Field("anchorMax", &UiUprightRect::anchorMax)
+      .Field("pivot", &UiUprightRect::pivot)
+      .Field("size", &UiUprightRect::size)
+      .Field("offset", &UiUprightRect::offset);
 
   TypeRegistry::Register<UiText>("UiText")
       .Field("text", &UiText::text)
       .Field("fontSize", &UiText::fontSize)
+      .Field("minFontSize", &UiText::minFontSize)
       .Field("color", &UiText::color)
       .Field("alignment", &UiText::alignment)
       .Field("verticalAlignment", &UiText::verticalAlignment)
