@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiText.h"
+#include "tiles/FloatingText.h"
 #include "tileworld/GrelPlayerController.h"
 
 namespace grel {
@@ -93,10 +94,13 @@ void Game2::OnFrame() {
 
 void Game2::GameOver() {
   doingSetup = true;
+  FloatingText::RemoveAll(*GetWorld());
   MovePanel(gameOverPanel, 0);
 }
 
 void Game2::ReachedGoal() {
+  // The level panel covers the board: nothing won on it floats over the panel.
+  FloatingText::RemoveAll(*GetWorld());
   if (levelText) levelText->SetText("");
   if (levelPanel) levelPanel->GetSceneObject().SetActive(true);
   doingSetup = true;
