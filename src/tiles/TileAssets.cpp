@@ -22,7 +22,7 @@ void RegisterTileAssets() {
   AddMaterial("FireRed", "#F0461E78", "#C02A08", true);
   AddMaterial("FireAmber", "#FF8A26C8", "#E05A0A", true);
   AddMaterial("FireCore", "#FFF6D0", "#FFE8A0");
-  AddMaterial("FireLight", "#FFA04A22", "#A04A10", true);
+  AddMaterial("FireLight", "#FFC87818", "#FF9A40", true);
   AddMaterial("Ice", "#A8D8E8");
   AddMaterial("SlideArrow", "#F2FBFF", "#5AA8CC");
   AddMaterial("Pit", "#1E1A22");

@@ -201,6 +201,32 @@ TEST_P(LookPictureTest, TheSandboxSitsInTheDungeonsDarknessWithItsCornersDimmed)
   EXPECT_LE(test::Distance(midDimmed, midPlain), 6) << "the middle as it was";
 }
 
+// A lit fire throws its light on the floor of the cells around it: the cell beside it is warmer
+// and brighter with the flame up than with it out.
+TEST_P(LookPictureTest, ALitFireWarmsTheFloorOfTheCellsAroundIt) {
+  Camera& camera = AddDungeonCamera();
+  SceneObject* fire = Place("Templates/Tiles/FireModel", {6, 0, 0});
+  ASSERT_NE(fire, nullptr);
+  for (const Vec3& at : {Vec3(6, 0, 2), Vec3(6, 0, -2), Vec3(4, 0, 0), Vec3(8, 0, 0), Vec3(6, 0, 6)})
+    ASSERT_NE(Place("Templates/Tiles/GroundModel", at), nullptr);
+  Transform* flame = fire->GetTransform().Find("Fire");
+  ASSERT_NE(flame, nullptr);
+  auto pixelAt = [&](const FrameImage& image, const Vec3& world) {
+    const Vec3 s = camera.WorldToScreen(world);
+    return ToInts(image.At(int(s.x), int(s.y)));
+  };
+  // Off the flame's own shape on screen: the far half of the cell beside it, and a cell two away.
+  const Vec3 beside(6.3f, 0.05f, 2.5f), away(6, 0.05f, 6);
+  flame->GetSceneObject().SetActive(false);
+  const FrameImage out = Draw(2);
+  flame->GetSceneObject().SetActive(true);
+  const FrameImage lit = Draw(20);
+  const Rgb besideOut = pixelAt(out, beside), besideLit = pixelAt(lit, beside);
+  EXPECT_GT(Brightness(besideLit), Brightness(besideOut) + 15) << Show(besideLit) << " against " << Show(besideOut);
+  EXPECT_GT(besideLit.r - besideLit.b, besideOut.r - besideOut.b + 8) << "warmer: " << Show(besideLit);
+  EXPECT_LE(test::Distance(pixelAt(lit, away), pixelAt(out, away)), 12) << "while the light fades out within a cell";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, LookPictureTest, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
