@@ -1,8 +1,8 @@
 // What a player sees of the dungeon's own look, drawn through SDL's offscreen driver at the two
 // screen shapes the game is checked at (1280 x 720 and a wide phone's 2400 x 1080), and checked
 // for robust facts: a coin shows a face all through its swing, the goal's arrow sits at the edge
-// the goal lies beyond, the Sandbox's corners sink into darkness. Skipped where no GL context can
-// be made.
+// the goal lies beyond, the Sandbox's corners sink into darkness, a lit fire warms the floor
+// around it, the knight's face shows where it faces. Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 
 #include "support/Pictures.h"
@@ -225,6 +225,34 @@ TEST_P(LookPictureTest, ALitFireWarmsTheFloorOfTheCellsAroundIt) {
   EXPECT_GT(Brightness(besideLit), Brightness(besideOut) + 15) << Show(besideLit) << " against " << Show(besideOut);
   EXPECT_GT(besideLit.r - besideLit.b, besideOut.r - besideOut.b + 8) << "warmer: " << Show(besideLit);
   EXPECT_LE(test::Distance(pixelAt(lit, away), pixelAt(out, away)), 12) << "while the light fades out within a cell";
+}
+
+// The knight's face shows on the side it faces: turned to the screen's right (+z) its cream face
+// is right of its middle, turned left it is left of it; and it stands tall enough to read.
+TEST_P(LookPictureTest, TheKnightsFaceShowsOnTheSideItFaces) {
+  Camera& camera = AddDungeonCamera();
+  SceneObject* knight = Place("Templates/Characters/Player", {6, 1, 0});
+  ASSERT_NE(knight, nullptr);
+  auto isFace = [](Rgb c) { return c.r > 170 && c.g > 150 && c.b > 120 && c.r - c.b > 8 && c.r - c.b < 70; };
+  auto isKnight = [](Rgb c) { return Brightness(c) > 3 * 40; };
+  // A cell's depth on screen, from row to row.
+  const float row = std::fabs(camera.WorldToScreen({4, 0, 0}).y - camera.WorldToScreen({6, 0, 0}).y);
+  struct Case {
+    const char* facing;
+    float yaw;
+    int side;  // +1: the face right of the middle
+  };
+  for (const Case& c : {Case{"right", 0, 1}, Case{"left", 180, -1}}) {
+    SCOPED_TRACE(c.facing);
+    knight->GetTransform().SetEuler({0, c.yaw, 0});
+    const FrameImage image = Draw(3);
+    const Found body = FindPixels(image, isKnight), face = FindPixels(image, isFace);
+    ASSERT_GT(body.count, 0);
+    ASSERT_GT(face.count, 20) << "the face is in sight";
+    EXPECT_GT(float(c.side) * (face.CenterX() - body.CenterX()), 0.04f * float(body.Width()))
+        << "face at " << face.CenterX() << ", body from " << body.minX << " to " << body.maxX;
+    EXPECT_GT(float(body.Height()), row) << "big enough to read: taller than a cell is deep";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LookPictureTest, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080}),
