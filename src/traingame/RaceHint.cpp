@@ -23,10 +23,7 @@ bool Overlap(const PixelRect& a, const PixelRect& b) {
 }  // namespace
 
 void RaceHint::OnStart() {
-  if (auto* rect = GetSceneObject().GetComponent<UiRect>()) {
-    const PixelRect r = rect->ScreenRect();
-    home_ = r.min + rect->pivot * r.size;
-  }
+  home_ = GetTransform().LocalPosition();
   KeepOffTheRoad();
 }
 
@@ -61,8 +58,11 @@ void RaceHint::KeepOffTheRoad() {
   if (!rect || !canvas) return;
   const PixelRect road = RoadAheadRect();
   if (road.size.x <= 0 || road.size.y <= 0) return;
+  // From its own place each time, in canvas units, so that a resized screen finds it again.
+  GetTransform().SetLocalPosition(home_);
   const float gap = margin * canvas->Scale();
   const PixelRect placed = rect->ScreenRect();
+  Vec2 own = placed.min + rect->pivot * placed.size;
   // Where the hint would be with its pivot at `pivotAt`.
   auto at = [&](Vec2 pivotAt) {
     return PixelRect{pivotAt - rect->pivot * placed.size, placed.size};
@@ -73,14 +73,19 @@ void RaceHint::KeepOffTheRoad() {
     return r;
   };
   const float screenTop = float(Screen::Height());
-  const Vec2 sky(home_.x, road.Max().y + gap + rect->pivot.y * placed.size.y);
-  const Vec2 below(home_.x, road.min.y - gap - (1 - rect->pivot.y) * placed.size.y);
-  Vec2 chosen = home_;
-  if (Overlap(grown(at(home_)), road)) {
-    if (at(sky).Max().y <= screenTop) chosen = sky;
-    else if (at(below).min.y >= 0) chosen = below;
+  // Never off the screen, whatever shape it has turned to.
+  const PixelRect mine = at(own);
+  const Vec2 screen(float(Screen::Width()), screenTop);
+  const Vec2 shift = glm::max(Vec2(0) - mine.min, Vec2(0)) + glm::min(screen - mine.Max(), Vec2(0));
+  if (shift != Vec2(0)) {
+    own += shift;
+    rect->SetScreenPosition(own);
   }
-  rect->SetScreenPosition(chosen);
+  const Vec2 sky(own.x, road.Max().y + gap + rect->pivot.y * placed.size.y);
+  const Vec2 below(own.x, road.min.y - gap - (1 - rect->pivot.y) * placed.size.y);
+  if (!Overlap(grown(at(own)), road)) return;
+  if (at(sky).Max().y <= screenTop) rect->SetScreenPosition(sky);
+  else if (at(below).min.y >= 0) rect->SetScreenPosition(below);
 }
 
 void RaceHint::OnFrame() {

@@ -2,7 +2,8 @@
 // The race's "Hold to drive" line. It goes, fading, once the player has held for a moment in a
 // race that has started (they have read it), and while it is up it keeps off the road ahead of
 // the car: where it was put if that is clear, else in the sky above the road, else just below
-// the road ahead (over the car's own lane behind its nose, never in front of it).
+// the road ahead (over the car's own lane behind its nose, never in front of it); and always on
+// the screen, whatever shape it turns to.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
@@ -33,7 +34,7 @@ class RaceHint : public Behaviour {
  private:
   void KeepOffTheRoad();
 
-  Vec2 home_{0, 0};  // the hint's own screen position, where it goes back to when that is clear
+  Vec3 home_{0, 0, 0};  // the hint's own local position, where it goes back to when that is clear
   float held_ = 0;
   float faded_ = 0;
   bool leaving_ = false;

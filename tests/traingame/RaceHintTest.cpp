@@ -81,6 +81,21 @@ TEST_P(RaceHintTest, StaysOffTheRoadAheadUntilThePlayerHasHeldThenGoes) {
   EXPECT_FALSE(hint->GetSceneObject().ActiveInTree()) << "and not back when the player lets go";
 }
 
+TEST_P(RaceHintTest, AScreenTurnedMidRaceFindsItClearAndCentredAgain) {
+  ExpectClear("before the turn");
+  const PixelRect before = HintRect();  // the cars wait for the lamps: the same view after two turns
+  for (int turn = 0; turn < 2; ++turn) {
+    const int w = Screen::Width(), h = Screen::Height();
+    Screen::SetSize(h, w);
+    Input::SetScreenSize(h, w);
+    race.Run(2);
+    ExpectClear("turned to " + std::to_string(h) + "x" + std::to_string(w));
+    EXPECT_NEAR(HintRect().Center().x, 0.5f * float(h), 2.0f) << "in the middle across";
+  }
+  EXPECT_NEAR(HintRect().min.y, before.min.y, 1.0f) << "back in the place it had on this shape";
+  EXPECT_NEAR(HintRect().min.x, before.min.x, 1.0f);
+}
+
 // The scene's place for the hint (low on the screen, behind the car), and one on the road ahead
 // that it must leave.
 INSTANTIATE_TEST_SUITE_P(Shapes, RaceHintTest,
