@@ -2,7 +2,7 @@
 // screen shapes the game is checked at (1280 x 720 and a wide phone's 2400 x 1080), and checked
 // for robust facts: a coin shows a face all through its swing, the goal's arrow sits at the edge
 // the goal lies beyond, the Sandbox's corners sink into darkness, a lit fire warms the floor
-// around it, the knight's face shows where it faces. Skipped where no GL context can be made.
+// around it, the knight's face shows where it faces, the wanderer's hood comes to a point. Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 
 #include "support/Pictures.h"
@@ -253,6 +253,28 @@ TEST_P(LookPictureTest, TheKnightsFaceShowsOnTheSideItFaces) {
         << "face at " << face.CenterX() << ", body from " << body.minX << " to " << body.maxX;
     EXPECT_GT(float(body.Height()), row) << "big enough to read: taller than a cell is deep";
   }
+}
+
+// The hooded wanderer reads by its shape, not only its colour: a tall silhouette rising from its
+// robe's hem to the narrow point of its hood.
+TEST_P(LookPictureTest, TheWanderersSilhouetteRisesToThePointOfItsHood) {
+  AddDungeonCamera();
+  SceneObject* wanderer = Place("Templates/Characters/Wanderer", {6, 1, 0});
+  ASSERT_NE(wanderer, nullptr);
+  // Facing the eye; its robe and hood are the teal of the picture (the yoke and lanterns are not).
+  wanderer->GetTransform().SetEuler({0, 90, 0});
+  const FrameImage image = Draw(3);
+  auto isFigure = [](Rgb c) { return c.g > c.r + 25 && c.b > c.r + 15 && c.g > 50; };
+  const Found all = FindPixels(image, isFigure);
+  ASSERT_GT(all.count, 100);
+  // The width of the figure over a band of its height, from its top (0) to its foot (1).
+  auto widthIn = [&](float from, float to) {
+    const int y0 = all.maxY - int(to * float(all.Height())), y1 = all.maxY - int(from * float(all.Height()));
+    return FindPixels(image, isFigure, 0, image.width, std::max(0, y0), y1 + 1).Width();
+  };
+  const int peak = widthIn(0, 0.12f), hem = widthIn(0.85f, 1.0f);
+  EXPECT_LT(float(peak), 0.45f * float(hem)) << "a point on top: " << peak << " px against a hem of " << hem;
+  EXPECT_GT(all.Height(), all.Width()) << "taller than wide";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LookPictureTest, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080}),
