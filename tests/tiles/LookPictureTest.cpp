@@ -2,7 +2,8 @@
 // screen shapes the game is checked at (1280 x 720 and a wide phone's 2400 x 1080), and checked
 // for robust facts: a coin shows a face all through its swing, the goal's arrow sits at the edge
 // the goal lies beyond, the Sandbox's corners sink into darkness, a lit fire warms the floor
-// around it, the knight's face shows where it faces, the wanderer's hood comes to a point. Skipped where no GL context can be made.
+// around it, the knight's face shows where it faces, the wanderer's hood comes to a point.
+// Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 
 #include "support/Pictures.h"
