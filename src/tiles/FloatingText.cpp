@@ -42,7 +42,7 @@ void FloatingText::RemoveAll(World& world) {
 }
 
 int FloatingText::CountIn(const World& world) {
-  return int(std::count_if(Live().begin(), Live().end(), [&](const FloatingText* t) { 
+  return int(std::count_if(Live().begin(), Live().end(), [&](const FloatingText* t) {
     return t->GetWorld() == &world && t->GetSceneObject().ActiveInTree();
   }));
 }
