@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiText.h"
 #include "shell/SmoothFollowCamera2D.h"
+#include "tiles/FloatingText.h"
 #include "tileworld/Bullet.h"
 #include "tileworld/GrelObjectPool.h"
 #include "tileworld/GrelPlayerController.h"
@@ -225,6 +226,7 @@ void Game1::OnLateFrame() {
 }
 
 void Game1::GameOver() {
+  FloatingText::RemoveAll(*GetWorld());
   if (gameOverPanel) gameOverPanel->SetActive(true);
   if (pauseButton) pauseButton->SetActive(false);
   gameOver = true;

@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiText.h"
+#include "tiles/FloatingText.h"
 #include "tileworld/GrelPlayerController.h"
 
 namespace grel {
@@ -105,10 +106,13 @@ void Game2::OnFrame() {
 
 void Game2::GameOver() {
   doingSetup = true;
+  FloatingText::RemoveAll(*GetWorld());
   ShowPanel(gameOverPanel, true);
 }
 
 void Game2::ReachedGoal() {
+  // The level panel covers the board: nothing won on it floats over the panel.
+  FloatingText::RemoveAll(*GetWorld());
   if (levelText) levelText->SetText("");
   if (levelPanel) levelPanel->GetSceneObject().SetActive(true);
   doingSetup = true;

@@ -24,6 +24,7 @@
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 #include "shell/ScreenFader.h"
+#include "tiles/FloatingText.h"
 #include "tileworld/GrelPlayerController.h"
 #include "tileworld/LevelTiles.h"
 #include "tileworld/PatternSettings.h"
@@ -192,6 +193,8 @@ void Game3::CreateFloor() {
 }
 
 void Game3::NextLevel() {
+  // The floor that paid slides away: its scores go with it.
+  FloatingText::RemoveAll(*GetWorld());
   currentPatternContainer = (currentPatternContainer + 1) % 2;
   CreateFloor();
   interFloorTransition = true;
@@ -407,6 +410,7 @@ void Game3::PlayerLifeLost(int currentLives) {
 }
 
 void Game3::PlayerDead() {
+  FloatingText::RemoveAll(*GetWorld());
   for (std::size_t i = 0; i < 3 && i < individualHearts.size(); ++i)
     if (individualHearts[i]) individualHearts[i]->SetEnabled(false);
   if (textCurrentFloor) textCurrentFloor->SetText(std::to_string(floor));

@@ -8,23 +8,32 @@
 
 namespace grel {
 
-void FlameFlicker::OnCreate() { fullScale_ = GetTransform().LocalScale(); }
+void FlameFlicker::OnCreate() {
+  fullScale_ = GetTransform().LocalScale();
+  restEuler_ = GetTransform().LocalEuler();
+}
 
 void FlameFlicker::OnEnable() {
   litAt_ = Time::Now();
   OnFrame();
 }
 
-void FlameFlicker::OnFrame() {
-  const float age = float(Time::Now() - litAt_);
+FlameFlicker::Shape FlameFlicker::ShapeAt(float age, float now) const {
   const float rise = riseTime > 0 ? std::clamp(age / riseTime, 0.0f, 1.0f) : 1.0f;
   const float grown = startHeight + (1 - startHeight) * rise * rise * (3 - 2 * rise);
-  const float now = float(Time::Now());
-  const float waver = 1 + flicker * std::sin(now * flickerSpeed) * std::sin(now * flickerSpeed * 0.37f + 1.3f);
+  // Two sines at an odd ratio never line up into a visible beat.
+  const float t = now * flickerSpeed + phase;
+  const float waver = 1 + flicker * std::sin(t) * std::sin(t * 0.37f + 1.3f);
   const float height = grown * waver;
-  const float width = 0.6f + 0.4f * grown;
-  GetTransform().SetLocalScale({fullScale_.x * width / std::sqrt(waver), fullScale_.y * height,
-                                fullScale_.z * width / std::sqrt(waver)});
+  const float width = (0.6f + 0.4f * grown) / std::sqrt(waver);
+  const Vec3 lean(sway * std::sin(t * 0.61f + 0.4f), 0, sway * std::sin(t * 0.83f + 2.1f));
+  return {{fullScale_.x * width, fullScale_.y * height, fullScale_.z * width}, lean};
+}
+
+void FlameFlicker::OnFrame() {
+  const Shape s = ShapeAt(float(Time::Now() - litAt_), float(Time::Now()));
+  GetTransform().SetLocalScale(s.scale);
+  if (sway != 0) GetTransform().SetLocalEuler(restEuler_ + s.lean);
 }
 
 }  // namespace grel

@@ -13,7 +13,7 @@ namespace grel {
 
 class PayoutAnchor : public Behaviour {
  public:
-  float lift = 44.0f;  // reference units from the payer's top to the text's middle
+  float lift = 28.0f;  // reference units from the payer's top to the text's middle: its foot on the top
 
   void OnCreate() override;
   void OnStart() override;

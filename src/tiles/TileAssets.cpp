@@ -17,6 +17,12 @@ void AddMaterial(const char* name, const char* color, const char* glow = "#00000
 void RegisterTileAssets() {
   AddMaterial("WarnRed", "#FF5A3C", "#C0260E");
   AddMaterial("FireYellow", "#FFD84A", "#F0A000");
+  // A fire's layers, the outer two see-through so the hotter ones show inside, and the light it
+  // throws on the floor around it.
+  AddMaterial("FireRed", "#F0461E60", "#C02A08", true);
+  AddMaterial("FireAmber", "#FF8A2698", "#E05A0A", true);
+  AddMaterial("FireCore", "#FFF6D0", "#FFE8A0");
+  AddMaterial("FireLight", "#FFC87818", "#FF9A40", true);
   AddMaterial("Ice", "#A8D8E8");
   AddMaterial("SlideArrow", "#F2FBFF", "#5AA8CC");
   AddMaterial("Pit", "#1E1A22");

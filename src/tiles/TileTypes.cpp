@@ -75,7 +75,9 @@ void RegisterTimedHazards() {
       .Field("riseTime", &FlameFlicker::riseTime)
       .Field("startHeight", &FlameFlicker::startHeight)
       .Field("flicker", &FlameFlicker::flicker)
-      .Field("flickerSpeed", &FlameFlicker::flickerSpeed);
+      .Field("flickerSpeed", &FlameFlicker::flickerSpeed)
+      .Field("phase", &FlameFlicker::phase)
+      .Field("sway", &FlameFlicker::sway);
 }
 
 void RegisterSwitches() {

@@ -136,7 +136,9 @@ void RegisterEnemyAssets() {
   AddMaterial("Bone", "#EFE4C6");
   AddMaterial("SnapperPurple", "#8756C9");
   AddMaterial("SnapperShell", "#5E3A96");
-  AddMaterial("BearerRobe", "#34406A");
+  AddMaterial("BearerRobe", "#2F8A80");
+  AddMaterial("BearerHood", "#236B64");
+  AddMaterial("HoodShadow", "#141018");
   AddMaterial("LanternGlow", "#FFD36A", "#C98A12");
   AddMaterial("SlimeJelly", "#6FCF4ADC", "#123A08", true);
   AddMaterial("SlimeGlow", "#B6FF7A", "#4FA824");

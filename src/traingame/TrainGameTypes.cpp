@@ -29,6 +29,7 @@
 #include "traingame/RoadPlan.h"
 #include "traingame/RoadPlanFields.h"
 #include "traingame/Rotor.h"
+#include "traingame/RaceHint.h"
 #include "traingame/ShownWhileRacing.h"
 #include "traingame/StartLights.h"
 #include "traingame/TrainControl.h"
@@ -164,6 +165,14 @@ void RegisterFlow() {
       .Field("playerMarker", &RaceProgress::playerMarker)
       .Field("rivalMarker", &RaceProgress::rivalMarker);
   TypeRegistry::Register<ShownWhileRacing>("ShownWhileRacing");
+  TypeRegistry::Register<RaceHint>("RaceHint")
+      .Field("car", &RaceHint::car)
+      .Field("roadHalfWidth", &RaceHint::roadHalfWidth)
+      .Field("nose", &RaceHint::nose)
+      .Field("ahead", &RaceHint::ahead)
+      .Field("heldToLeave", &RaceHint::heldToLeave)
+      .Field("fadeSeconds", &RaceHint::fadeSeconds)
+      .Field("margin", &RaceHint::margin);
   TypeRegistry::Register<BackKey>("BackKey").Field("onBack", &BackKey::onBack);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "support/GameWorld.h"
+#include "tiles/FloatingText.h"
 #include "tileworld/GrelManager.h"
 #include "tileworld/GrelPlayerController.h"
 
@@ -156,6 +157,21 @@ TEST_F(Game2Test, GoldFromPotsAndCoinsShowsFloatingTextsAndCarriesIntoTheNextLev
   EXPECT_EQ(mode->Gold(), 25);
   EXPECT_EQ(Text("Text_Gold"), "25");
   EXPECT_EQ(Text("Text_Score"), "2");  // the level, not the gold
+}
+
+TEST_F(Game2Test, AScoreWonAtTheGoalNeverFloatsOverTheLevelPanelNorIntoTheNextLevel) {
+  StartLevelOne();
+  GrelManager::instance->PickupCoin({2, 0, -8});
+  game.Run(1);
+  ASSERT_EQ(FloatingText::CountIn(game.world), 1);
+  GrelManager::instance->EndLevel();
+  ASSERT_NE(Find("LevelPanel"), nullptr);
+  EXPECT_TRUE(Find("LevelPanel")->ActiveInTree());
+  EXPECT_EQ(FloatingText::CountIn(game.world), 0);
+  for (int frame = 0; frame < 32 + 62; ++frame) {
+    game.Run(1);
+    ASSERT_EQ(FloatingText::CountIn(game.world), 0) << "frame " << frame;
+  }
 }
 
 TEST_F(Game2Test, ALostCharacterShowsTheGameOverPanelAndRestartBeginsAgainAtLevelOneWithNoGold) {

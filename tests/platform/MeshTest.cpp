@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Primitive{"Sphere", [] { return Mesh::Sphere(8, 12); }, 0.925f * math::kPi / 6, 0.075f * math::kPi / 6},
                       Primitive{"Plane", [] { return Mesh::Plane(); }, 0.0f, 0.0f},
                       Primitive{"Cone", [] { return Mesh::Cone(8); }, PrismVolume(8) / 3, 1e-4f},
-                      Primitive{"Arrow", [] { return Mesh::Arrow(); }, 0.25f + 0.2f, 1e-4f}),
+                      Primitive{"Arrow", [] { return Mesh::Arrow(); }, 0.25f + 0.2f, 1e-4f},
+                      Primitive{"Flame", [] { return Mesh::Flame(10, 10); }, 0.0f, 0.0f}),
     [](const auto& info) {
       std::string n = info.param.name;
       std::erase(n, ' ');
@@ -97,6 +98,21 @@ TEST(MeshTest, PlaneFacesUpAndWedgeSlopesDownTowardsMinusZ) {
     }
   }
   EXPECT_TRUE(slope);
+}
+
+TEST(MeshTest, AFlameIsWidestLowDownAndComesToAPointAtTheTop) {
+  const Mesh flame = Mesh::Flame(10, 10);
+  auto widthAt = [&](float lo, float hi) {
+    float widest = 0;
+    for (const Vec3& v : flame.Positions())
+      if (v.y >= lo && v.y <= hi) widest = std::max(widest, std::hypot(v.x, v.z));
+    return widest;
+  };
+  EXPECT_NEAR(flame.BoundsMax().y, 0.5f, 1e-5f);
+  EXPECT_NEAR(flame.BoundsMin().y, -0.5f, 1e-5f);
+  EXPECT_GT(widthAt(-0.35f, -0.1f), 0.45f) << "a round bulb near the bottom";
+  EXPECT_LT(widthAt(0.2f, 0.5f), 0.2f) << "a thin tip above";
+  EXPECT_LT(widthAt(0.45f, 0.5f), 1e-5f) << "ending in one point";
 }
 
 TEST(MeshTest, MergePlacesPartsAndKeepsMirroredPartsOutward) {
@@ -126,7 +142,7 @@ TEST(MeshTest, InconsistentDataIsRefusedWithAnError) {
 
 TEST(MeshTest, RegistrationSharesOneMeshPerNameAndEveryPaletteMaterial) {
   RegisterRenderTypes();
-  for (const char* name : {"Box", "Cylinder", "Sphere", "Wedge", "Plane", "Cone", "Arrow"}) {
+  for (const char* name : {"Box", "Cylinder", "Sphere", "Wedge", "Plane", "Cone", "Flame", "Arrow", "Disc"}) {
     auto mesh = Mesh::Named(name);
     ASSERT_NE(mesh, nullptr) << name;
     EXPECT_EQ(AssetLibrary<Mesh>::NameOf(mesh.get()), name);

@@ -1,8 +1,9 @@
 // What a player sees of the dungeon's own look, drawn through SDL's offscreen driver at the two
 // screen shapes the game is checked at (1280 x 720 and a wide phone's 2400 x 1080), and checked
 // for robust facts: a coin shows a face all through its swing, the goal's arrow sits at the edge
-// the goal lies beyond, the Sandbox's corners sink into darkness. Skipped where no GL context can
-// be made.
+// the goal lies beyond, the Sandbox's corners sink into darkness, a lit fire warms the floor
+// around it, the knight's face shows where it faces, the wanderer's hood comes to a point.
+// Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 
 #include "support/Pictures.h"
@@ -199,6 +200,82 @@ TEST_P(LookPictureTest, TheSandboxSitsInTheDungeonsDarknessWithItsCornersDimmed)
   EXPECT_LT(Brightness(lowDimmed) * 10, Brightness(lowPlain) * 8) << Show(lowDimmed) << " against " << Show(lowPlain);
   const Rgb midDimmed = ToInts(dimmed.At(w / 2, h / 2)), midPlain = ToInts(plain.At(w / 2, h / 2));
   EXPECT_LE(test::Distance(midDimmed, midPlain), 6) << "the middle as it was";
+}
+
+// A lit fire throws its light on the floor of the cells around it: the cell beside it is warmer
+// and brighter with the flame up than with it out.
+TEST_P(LookPictureTest, ALitFireWarmsTheFloorOfTheCellsAroundIt) {
+  Camera& camera = AddDungeonCamera();
+  SceneObject* fire = Place("Templates/Tiles/FireModel", {6, 0, 0});
+  ASSERT_NE(fire, nullptr);
+  for (const Vec3& at : {Vec3(6, 0, 2), Vec3(6, 0, -2), Vec3(4, 0, 0), Vec3(8, 0, 0), Vec3(6, 0, 6)})
+    ASSERT_NE(Place("Templates/Tiles/GroundModel", at), nullptr);
+  Transform* flame = fire->GetTransform().Find("Fire");
+  ASSERT_NE(flame, nullptr);
+  auto pixelAt = [&](const FrameImage& image, const Vec3& world) {
+    const Vec3 s = camera.WorldToScreen(world);
+    return ToInts(image.At(int(s.x), int(s.y)));
+  };
+  // Off the flame's own shape on screen: the far half of the cell beside it, and a cell two away.
+  const Vec3 beside(6.3f, 0.05f, 2.5f), away(6, 0.05f, 6);
+  flame->GetSceneObject().SetActive(false);
+  const FrameImage out = Draw(2);
+  flame->GetSceneObject().SetActive(true);
+  const FrameImage lit = Draw(20);
+  const Rgb besideOut = pixelAt(out, beside), besideLit = pixelAt(lit, beside);
+  EXPECT_GT(Brightness(besideLit), Brightness(besideOut) + 15) << Show(besideLit) << " against " << Show(besideOut);
+  EXPECT_GT(besideLit.r - besideLit.b, besideOut.r - besideOut.b + 8) << "warmer: " << Show(besideLit);
+  EXPECT_LE(test::Distance(pixelAt(lit, away), pixelAt(out, away)), 12) << "while the light fades out within a cell";
+}
+
+// The knight's face shows on the side it faces: turned to the screen's right (+z) its cream face
+// is right of its middle, turned left it is left of it; and it stands tall enough to read.
+TEST_P(LookPictureTest, TheKnightsFaceShowsOnTheSideItFaces) {
+  Camera& camera = AddDungeonCamera();
+  SceneObject* knight = Place("Templates/Characters/Player", {6, 1, 0});
+  ASSERT_NE(knight, nullptr);
+  auto isFace = [](Rgb c) { return c.r > 170 && c.g > 150 && c.b > 120 && c.r - c.b > 8 && c.r - c.b < 70; };
+  auto isKnight = [](Rgb c) { return Brightness(c) > 3 * 40; };
+  // A cell's depth on screen, from row to row.
+  const float row = std::fabs(camera.WorldToScreen({4, 0, 0}).y - camera.WorldToScreen({6, 0, 0}).y);
+  struct Case {
+    const char* facing;
+    float yaw;
+    int side;  // +1: the face right of the middle
+  };
+  for (const Case& c : {Case{"right", 0, 1}, Case{"left", 180, -1}}) {
+    SCOPED_TRACE(c.facing);
+    knight->GetTransform().SetEuler({0, c.yaw, 0});
+    const FrameImage image = Draw(3);
+    const Found body = FindPixels(image, isKnight), face = FindPixels(image, isFace);
+    ASSERT_GT(body.count, 0);
+    ASSERT_GT(face.count, 20) << "the face is in sight";
+    EXPECT_GT(float(c.side) * (face.CenterX() - body.CenterX()), 0.04f * float(body.Width()))
+        << "face at " << face.CenterX() << ", body from " << body.minX << " to " << body.maxX;
+    EXPECT_GT(float(body.Height()), row) << "big enough to read: taller than a cell is deep";
+  }
+}
+
+// The hooded wanderer reads by its shape, not only its colour: a tall silhouette rising from its
+// robe's hem to the narrow point of its hood.
+TEST_P(LookPictureTest, TheWanderersSilhouetteRisesToThePointOfItsHood) {
+  AddDungeonCamera();
+  SceneObject* wanderer = Place("Templates/Characters/Wanderer", {6, 1, 0});
+  ASSERT_NE(wanderer, nullptr);
+  // Facing the eye; its robe and hood are the teal of the picture (the yoke and lanterns are not).
+  wanderer->GetTransform().SetEuler({0, 90, 0});
+  const FrameImage image = Draw(3);
+  auto isFigure = [](Rgb c) { return c.g > c.r + 25 && c.b > c.r + 15 && c.g > 50; };
+  const Found all = FindPixels(image, isFigure);
+  ASSERT_GT(all.count, 100);
+  // The width of the figure over a band of its height, from its top (0) to its foot (1).
+  auto widthIn = [&](float from, float to) {
+    const int y0 = all.maxY - int(to * float(all.Height())), y1 = all.maxY - int(from * float(all.Height()));
+    return FindPixels(image, isFigure, 0, image.width, std::max(0, y0), y1 + 1).Width();
+  };
+  const int peak = widthIn(0, 0.12f), hem = widthIn(0.85f, 1.0f);
+  EXPECT_LT(float(peak), 0.45f * float(hem)) << "a point on top: " << peak << " px against a hem of " << hem;
+  EXPECT_GT(all.Height(), all.Width()) << "taller than wide";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LookPictureTest, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080}),

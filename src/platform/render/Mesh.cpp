@@ -166,6 +166,36 @@ Mesh Mesh::Cone(int segments) {
   return b.Build();
 }
 
+Mesh Mesh::Flame(int rings, int segments) {
+  rings = std::max(rings, 3);
+  segments = std::max(segments, 3);
+  // A round bulb in the lower third drawing out into a tip that curves inward, like a tongue of
+  // fire; the inside point is the bulb's middle, so every face still winds away from it.
+  constexpr float kBulb = 0.3f;
+  FlatBuilder b({0, kBulb - 0.5f, 0});
+  auto radius = [&](float t) {
+    if (t < kBulb) {
+      const float u = (kBulb - t) / kBulb;
+      return 0.5f * std::sqrt(std::max(0.0f, 1 - u * u));
+    }
+    return 0.5f * std::pow(1 - (t - kBulb) / (1 - kBulb), 1.4f);
+  };
+  auto point = [&](int ring, int seg) {
+    const float t = 1 - float(ring) / float(rings);  // 1 at the tip
+    const float phi = 2 * math::kPi * float(seg) / float(segments);
+    const float r = ring == 0 || ring == rings ? 0.0f : radius(t);
+    return Vec3(r * std::cos(phi), t - 0.5f, r * std::sin(phi));
+  };
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      const Vec3 a = point(r, s), bb = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
+      if (r == 0) b.Triangle(a, c, d);
+      else if (r == rings - 1) b.Triangle(a, bb, c);
+      else b.Quad(a, bb, c, d);
+    }
+  return b.Build();
+}
+
 Mesh Mesh::Arrow() {
   // Two convex pieces, each wound from its own inside point.
   FlatBuilder head({0, 0, 0.2f});
@@ -231,6 +261,8 @@ void Mesh::RegisterBuiltins() {
   if (!AssetLibrary<Mesh>::Find("Plane")) AssetLibrary<Mesh>::Add("Plane", std::make_shared<Mesh>(Plane()));
   if (!AssetLibrary<Mesh>::Find("Pot")) AssetLibrary<Mesh>::Add("Pot", std::make_shared<Mesh>(Pot()));
   if (!AssetLibrary<Mesh>::Find("Cone")) AssetLibrary<Mesh>::Add("Cone", std::make_shared<Mesh>(Cone(8)));
+  if (!AssetLibrary<Mesh>::Find("Disc")) AssetLibrary<Mesh>::Add("Disc", std::make_shared<Mesh>(Cylinder(32)));
+  if (!AssetLibrary<Mesh>::Find("Flame")) AssetLibrary<Mesh>::Add("Flame", std::make_shared<Mesh>(Flame(10, 10)));
   if (!AssetLibrary<Mesh>::Find("Arrow")) AssetLibrary<Mesh>::Add("Arrow", std::make_shared<Mesh>(Arrow()));
 }
 

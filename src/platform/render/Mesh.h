@@ -33,6 +33,9 @@ class Mesh {
   static Mesh Wedge();  // a ramp: full height at z = +0.5, down to the floor at z = -0.5
   static Mesh Plane();  // facing +y
   static Mesh Cone(int segments = 8);  // axis along y, tip at y = +0.5; at least 3 segments
+  // A tongue of fire: a round bulb low down drawn out into a tip at y = +0.5, axis along y, full
+  // width (1) at the bulb; at least 3 rings and 3 segments.
+  static Mesh Flame(int rings = 10, int segments = 10);
   // A flat arrow pointing along +z: a head over the front half, a narrower shaft behind it.
   static Mesh Arrow();
   // One mesh from several (composites that share a material draw in one call).
@@ -42,7 +45,7 @@ class Mesh {
   static Mesh Pot();
 
   // The shared built-in meshes by name ("Box", "Cylinder", "Sphere", "Wedge", "Plane", "Pot",
-  // "Cone", "Arrow"),
+  // "Cone", "Flame", "Arrow", and "Disc", a smooth cylinder of 32 sides for glows and rims),
   // or null.
   static std::shared_ptr<Mesh> Named(const std::string& name);
   // Puts the built-in meshes into AssetLibrary<Mesh> (again, harmlessly, if they are there).

@@ -24,7 +24,7 @@ void UiFloatAway::Float() {
     // Fully readable for the first part of the rise, then gone by its end.
     Tween::Alpha(target, 0.0f, seconds * 0.6f).SetDelay(seconds * 0.4f);
   }
-  Tween::MoveLocalY(go, startY_ + rise, seconds).SetEase(Ease::OutExpo).SetOnComplete([this] { Landed(); });
+  Tween::MoveLocalY(go, startY_ + rise, seconds).SetEase(ease).SetOnComplete([this] { Landed(); });
 }
 
 void UiFloatAway::Landed() {

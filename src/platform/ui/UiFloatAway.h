@@ -3,6 +3,7 @@
 // fades out (every alpha target in its subtree), then destroys itself, or with `loop` waits
 // `pause` seconds and floats again from the start.
 #include "platform/core/Behaviour.h"
+#include "platform/tween/Easing.h"
 
 namespace grel {
 
@@ -12,6 +13,7 @@ class UiFloatAway : public Behaviour {
   float seconds = 1.2f;
   bool loop = false;
   float pause = 0.6f;
+  Ease ease = Ease::OutExpo;  // of the rise: a score over its payer wants a start that lingers
 
   void OnStart() override;
   // Floats once more from the starting height, fully opaque.

@@ -112,6 +112,7 @@ void RegisterUiTypes() {
   TypeRegistry::Register<UiFloatAway>("UiFloatAway")
       .Field("rise", &UiFloatAway::rise)
       .Field("seconds", &UiFloatAway::seconds)
+      .Field("ease", &UiFloatAway::ease)
       .Field("loop", &UiFloatAway::loop)
       .Field("pause", &UiFloatAway::pause)
       .Method("Float", &UiFloatAway::Float);
