@@ -17,6 +17,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundCache.h"
+#include "platform/audio/SynthClips.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -151,6 +152,8 @@ int App::Run() {
     source = recorder.get();
   }
   Audio::SetBackend(AudioBackend::Create(!display));
+  // A windowed run plays sounds: they are made (or read from the cache) while the first frames go.
+  if (display) MakeSynthClipsAhead();
   // The player's volumes and motion choice hold from the first frame (defaults when none are kept).
   GameSettings::Apply();
   InputSystem input(source);

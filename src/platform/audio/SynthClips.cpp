@@ -28,4 +28,9 @@ void RegisterSynthClips() {
   }
 }
 
+void MakeSynthClipsAhead() {
+  for (std::string_view name : Synth::Names())
+    if (const std::shared_ptr<AudioClip> clip = AssetLibrary<AudioClip>::Find(name)) clip->MakeAhead();
+}
+
 }  // namespace grel

@@ -8,4 +8,8 @@ namespace grel {
 // Calling again adds nothing and keeps the clips already there.
 void RegisterSynthClips();
 
+// Starts making every synthesised clip of the library that is not made yet, each on a thread of
+// its own (AudioClip::MakeAhead), so that a first start synthesises nothing inside a frame.
+void MakeSynthClipsAhead();
+
 }  // namespace grel
