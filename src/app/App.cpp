@@ -152,8 +152,9 @@ int App::Run() {
     source = recorder.get();
   }
   Audio::SetBackend(AudioBackend::Create(!display));
-  // A windowed run plays sounds: they are made (or read from the cache) while the first frames go.
-  if (display) MakeSynthClipsAhead();
+  // A windowed run opens on the menu music: it is made (or read from the cache) while the first
+  // frames go, and starts when it is there.
+  if (display) MakeSynthClipsAhead({"menuMusic"});
   // The player's volumes and motion choice hold from the first frame (defaults when none are kept).
   GameSettings::Apply();
   InputSystem input(source);

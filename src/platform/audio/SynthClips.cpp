@@ -28,8 +28,8 @@ void RegisterSynthClips() {
   }
 }
 
-void MakeSynthClipsAhead() {
-  for (std::string_view name : Synth::Names())
+void MakeSynthClipsAhead(std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names)
     if (const std::shared_ptr<AudioClip> clip = AssetLibrary<AudioClip>::Find(name)) clip->MakeAhead();
 }
 
