@@ -43,6 +43,30 @@ void BM_LoadPatternSet(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPatternSet)->Unit(benchmark::kMillisecond);
 
+// A mode's LoadPatterns after the splash and home screen read the set ahead (PatternPreload):
+// what its first frame pays.
+void BM_LoadPreloadedPatternSet(benchmark::State& state) {
+  SetUpResources();
+  TemplateStore::Clear();
+  TemplateStore::LoadAll("Patterns");
+  std::size_t count = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    World world;
+    PatternLoader::instance.Reset();
+    auto* loader = world.CreateObject("PatternLoader")->AddComponent<PatternLoader>();
+    loader->patternLocation = "Patterns";
+    state.ResumeTiming();
+    loader->LoadPatterns();
+    count = loader->patterns.size();
+    benchmark::DoNotOptimize(count);
+  }
+  state.counters["patterns"] = double(count);
+  PatternLoader::instance.Reset();
+  TemplateStore::Clear();
+}
+BENCHMARK(BM_LoadPreloadedPatternSet)->Unit(benchmark::kMillisecond);
+
 void BM_HardPatternQuery(benchmark::State& state) {
   SetUpResources();
   TemplateStore::Clear();

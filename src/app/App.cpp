@@ -20,6 +20,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundCache.h"
+#include "platform/audio/SynthClips.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -174,6 +175,9 @@ int App::Run() {
     source = recorder.get();
   }
   Audio::SetBackend(AudioBackend::Create(!display));
+  // A windowed run opens on the menu music: it is made (or read from the cache) while the first
+  // frames go, and starts when it is there.
+  if (display) MakeSynthClipsAhead({"menuMusic"});
   // The player's volumes and motion choice hold from the first frame (defaults when none are kept).
   GameSettings::Apply();
   InputSystem input(source);

@@ -4,6 +4,7 @@
 #include "patterns/Pattern.h"
 #include "patterns/PatternFile.h"
 #include "patterns/PatternLoader.h"
+#include "patterns/PatternPreload.h"
 #include "patterns/PatternStrip.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/TemplateStore.h"
@@ -16,6 +17,9 @@ void RegisterPatternTypes() {
       .Field("isPersistant", &PatternLoader::isPersistant)
       .Field("patternLocation", &PatternLoader::patternLocation)
       .Method("LoadPatterns", &PatternLoader::LoadPatterns);
+  TypeRegistry::Register<PatternPreload>("PatternPreload")
+      .Field("patternLocation", &PatternPreload::patternLocation)
+      .Field("frameBudget", &PatternPreload::frameBudget);
   TypeRegistry::Register<BoardManager>("BoardManager")
       .Field("characterPrefab", &BoardManager::characterPrefab)
       .Field("movementStyle", &BoardManager::movementStyle)

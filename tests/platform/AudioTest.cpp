@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -413,6 +417,60 @@ TEST_F(MixerAudioBackendTest, AfterCloseNothingPlaysAndPlayGivesNoVoice) {
   EXPECT_FALSE(mixer.IsPlaying(voice));
   EXPECT_EQ(mixer.Play(*engine, true, 1.0f), AudioBackend::kNoVoice);
   EXPECT_EQ(mixer.Play(AudioClip("empty", {}), false, 1.0f), AudioBackend::kNoVoice);
+}
+
+// A lazy clip whose maker waits for `go`, counting how often it is called.
+struct HeldClip {
+  std::promise<void> go;
+  std::shared_future<void> released = go.get_future().share();
+  std::atomic<int> calls{0};
+  AudioClip clip{"held", 3, false, [this] {
+                   released.wait_for(std::chrono::seconds(2));
+                   ++calls;
+                   return std::vector<float>{0.25f, -0.5f, 0.75f};
+                 }};
+  void WaitUntilReady() const {
+    for (int i = 0; i < 500 && !clip.Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+};
+
+TEST(AudioClipTest, AClipMadeAheadIsMadeOnceOffTheCallersThreadAndReadyWhenDone) {
+  HeldClip held;
+  EXPECT_FALSE(held.clip.Ready());
+  held.clip.MakeAhead();
+  held.clip.MakeAhead();  // already under way: nothing more
+  EXPECT_FALSE(held.clip.Ready()) << "its maker has not been let go";
+  EXPECT_FALSE(held.clip.SamplesMade());
+  held.go.set_value();
+  held.WaitUntilReady();
+  EXPECT_TRUE(held.clip.Ready());
+  EXPECT_EQ(held.clip.Samples(), (std::vector<float>{0.25f, -0.5f, 0.75f}));
+  EXPECT_TRUE(held.clip.SamplesMade());
+  EXPECT_EQ(held.calls.load(), 1);
+}
+
+TEST_F(MixerAudioBackendTest, AVoiceOfAClipBeingMadeWaitsWithoutHoldingThePlayAndStartsOnceItIsThere) {
+  HeldClip held, stopped;
+  held.clip.MakeAhead();
+  stopped.clip.MakeAhead();
+  const int voice = mixer.Play(held.clip, true, 0.5f);  // returns though the maker is held
+  const int cancelled = mixer.Play(stopped.clip, true, 0.5f);
+  ASSERT_NE(voice, AudioBackend::kNoVoice);
+  EXPECT_NE(voice, cancelled);
+  EXPECT_TRUE(mixer.IsPlaying(voice)) << "a waiting voice counts as playing";
+  mixer.Stop(cancelled);
+  mixer.Advance(0.016);
+  EXPECT_EQ(mixer.CachedChunkCount(), 0u) << "nothing converted before the samples are there";
+  held.go.set_value();
+  stopped.go.set_value();
+  held.WaitUntilReady();
+  stopped.WaitUntilReady();
+  mixer.Advance(0.016);
+  EXPECT_EQ(mixer.CachedChunkCount(), 1u) << "only the voice still wanted started";
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+  EXPECT_FALSE(mixer.IsPlaying(cancelled));
+  mixer.Stop(voice);
+  EXPECT_FALSE(mixer.IsPlaying(voice));
 }
 
 TEST(AudioBackendFactoryTest, HeadlessGivesTheSilentBackEndWithoutAWord) {

@@ -447,6 +447,51 @@ TEST_F(PhysicsTest, FastBodiesStopOnGroundAtGameSpeeds) {
   }
 }
 
+// A standing collider is followed only when its transform moves: whatever happens to the ground
+// under a resting body must still reach Bullet at the next step.
+TEST_F(PhysicsTest, ABodyRestingOnGroundFallsWhenTheGroundIsMovedSwitchedOffOrDestroyed) {
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject&)> change;
+  };
+  const Case cases[] = {
+      {"moved away", [](SceneObject& g) { g.GetTransform().SetPosition({30, -0.5f, 0}); }},
+      {"its parent moved away", [](SceneObject& g) { g.GetTransform().Parent()->SetPosition({0, 0, 30}); }},
+      {"switched off", [](SceneObject& g) { g.GetComponent<BoxCollider>()->SetEnabled(false); }},
+      {"destroyed", [this](SceneObject& g) { world.Destroy(&g); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* holder = world.CreateObject("Holder");
+    for (int i = 0; i < 50; ++i) Box("Far", {float(i) * 2, -0.5f, 40}, {1, 1, 1}, 0, false, &holder->GetTransform());
+    SceneObject* ground = Box("Ground", {0, -0.5f, 0}, {4, 1, 4}, 0, false, &holder->GetTransform());
+    SceneObject* rock = Box("Rock", {0, 2, 0});
+    AddBody(rock, false, true);
+    Steps(90);
+    ASSERT_NEAR(rock->GetTransform().Position().y, 0.5f, 0.05f) << "resting on the ground";
+    c.change(*ground);
+    Steps(30);
+    EXPECT_LT(rock->GetTransform().Position().y, -0.5f) << "fell once the ground went";
+    world.Destroy(holder);
+    world.Destroy(rock);
+    Steps(1);
+  }
+}
+
+// Fields set in code on a collider that stays put are taken in within a sweep of the board.
+TEST_F(PhysicsTest, SizeAndTriggerSetOnARestingColliderTakeEffectWithinAFewSteps) {
+  std::vector<SceneObject*> row;
+  for (int i = 0; i < 200; ++i) row.push_back(Box("Cell" + std::to_string(i), {float(i) * 2, 0, 0}));
+  Steps(2);
+  auto* grown = row[150]->GetComponent<BoxCollider>();
+  grown->size = {1, 9, 1};
+  row[60]->GetComponent<BoxCollider>()->isTrigger = true;
+  EXPECT_EQ(Cast({300, 4, -5}, {300, 4, 5}), "") << "not before a step has seen it";
+  Steps(200 / 32 + 2);
+  EXPECT_EQ(Cast({300, 4, -5}, {300, 4, 5}), "Cell150") << "the grown box is hit where it now reaches";
+  EXPECT_EQ(Cast({120, 3, 0}, {120, -3, 0}, Layers::kAll, QueryTriggers::Ignore), "") << "a trigger now";
+}
+
 TEST_F(PhysicsTest, HandlersMayDestroyOrDeactivateTheOtherObjectMidDelivery) {
   SceneObject* wall = Box("Wall", {0, 0, 0}, {1, 1, 1}, 9, true);
   wall->AddComponent<Listener>()->destroyOther = true;

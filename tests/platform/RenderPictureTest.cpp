@@ -323,6 +323,33 @@ TEST_F(RenderPictureTest, ShadowsFollowACasterThatMovesAfterTheSceneHasSettled) 
   EXPECT_GT(brightness(image, {-4, 0, 2}) - brightness(image, {3, 0, 2}), 60);
 }
 
+// The live map is patched where the moving casters were, not copied whole: after a walk of moves
+// it must hold exactly what a map drawn afresh holds.
+TEST_F(RenderPictureTest, ShadowsOfCastersMovingEveryFrameMatchShadowsDrawnAfresh) {
+  AddCamera({9, 12, 0}, {55, -90, 0}, {0.9f, 0.8f, 0.7f, 1});
+  AddSun({40, 20, 0});
+  AddSolid("Box", Material::Named("Cream"), {0, -0.5f, 0}, {20, 1, 20});
+  AddSolid("Box", Material::Named("Metal"), {2, 1, 3}, {1, 2, 1});  // stays: in the still map
+  MeshDrawer& pillar = AddSolid("Box", Material::Named("Metal"), {-4, 1.5f, 0}, {1, 3, 1});
+  MeshDrawer& cube = AddSolid("Box", Material::Named("Metal"), {3, 0.5f, -3}, {0.6f, 0.6f, 0.6f});
+  Draw(Renderer::kSettleFrames + 2);
+  for (int step = 0; step < 5; ++step) {  // both move every frame, the pillar over the still one's shadow
+    pillar.GetTransform().SetPosition({-5 + 2.5f * float(step), 1.5f, float(step) * 0.5f});
+    cube.GetTransform().SetEuler({0, 11.0f * float(step), 0});
+    Draw();
+  }
+  const FrameImage walked = display->ReadBackBuffer();
+  renderer->SetShadowMapSize(1024);  // a new map size draws both maps from nothing
+  Draw();
+  renderer->SetShadowMapSize(2048);
+  const FrameImage fresh = Draw();
+  ASSERT_EQ(walked.width, fresh.width);
+  int differing = 0;
+  for (int y = 0; y < fresh.height; ++y)
+    for (int x = 0; x < fresh.width; ++x) differing += Distance(ToInts(walked.At(x, y)), ToInts(fresh.At(x, y))) > 0;
+  EXPECT_EQ(differing, 0) << "pixels where the moved casters left shadows behind or lost them";
+}
+
 TEST_F(RenderPictureTest, TransparentSurfacesBlendBackToFront) {
   AddCamera({0, 0, -10}, {0, 0, 0}, {1, 1, 1, 1});
   AddSun({30, 20, 0}).shadows = false;

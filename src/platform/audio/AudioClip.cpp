@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <utility>
@@ -39,9 +40,19 @@ AudioClip::AudioClip(std::string name, std::size_t sampleCount, bool seamlessLoo
                      std::function<std::vector<float>()> make)
     : name(std::move(name)), make(std::move(make)), sampleCount(sampleCount), seamlessLoop(seamlessLoop), id(gNextId++) {}
 
+void AudioClip::MakeAhead() {
+  if (!make) return;
+  ahead = std::async(std::launch::async, std::exchange(make, nullptr)).share();
+}
+
+bool AudioClip::Ready() const {
+  if (ahead.valid()) return ahead.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  return !make;
+}
+
 const std::vector<float>& AudioClip::Samples() const {
-  if (make) {
-    samples = std::exchange(make, nullptr)();
+  if (make || ahead.valid()) {
+    samples = ahead.valid() ? std::exchange(ahead, {}).get() : std::exchange(make, nullptr)();
     // The length was told before the samples existed; it stays what was told.
     if (samples.size() != sampleCount) {
       Log::Error("Sound \"" + name + "\" was made with " + std::to_string(samples.size()) + " samples where " +

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,13 @@ class AudioClip {
   // Seconds.
   double Length() const { return double(sampleCount) / kSampleRate; }
   // False for a lazy clip whose samples nothing has asked for yet.
-  bool SamplesMade() const { return !make; }
+  bool SamplesMade() const { return !make && !ahead.valid(); }
+  // Starts making a lazy clip's samples on a thread of their own, so that they are there when
+  // first asked for instead of holding the frame that asks; nothing for a clip already made or
+  // being made.
+  void MakeAhead();
+  // True when Samples() returns at once: made, or made ahead and finished.
+  bool Ready() const;
   bool SeamlessLoop() const { return seamlessLoop; }
   // Largest absolute sample value.
   float Peak() const;
@@ -50,6 +57,7 @@ class AudioClip {
   std::string name;
   mutable std::vector<float> samples;
   mutable std::function<std::vector<float>()> make;  // empty once the samples are there
+  mutable std::shared_future<std::vector<float>> ahead;  // the samples being made by MakeAhead
   std::size_t sampleCount;
   bool seamlessLoop;
   std::uint64_t id;

@@ -69,6 +69,7 @@ void MixerAudioBackend::Close() {
   chunks.clear();
   channelVoice.clear();
   voiceChannel.clear();
+  waiting.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   open = false;
@@ -100,21 +101,43 @@ int MixerAudioBackend::FreeChannel() {
 
 int MixerAudioBackend::Play(const AudioClip& clip, bool loop, float volume) {
   if (!open || clip.SampleCount() == 0) return kNoVoice;
+  if (!clip.Ready()) {
+    const int voice = nextVoice++;
+    waiting[voice] = {&clip, loop, volume};
+    return voice;
+  }
+  const int voice = nextVoice;
+  if (!Start(clip, loop, volume, voice)) return kNoVoice;
+  ++nextVoice;
+  return voice;
+}
+
+bool MixerAudioBackend::Start(const AudioClip& clip, bool loop, float volume, int voice) {
   Mix_Chunk* chunk = ChunkFor(clip);
-  if (!chunk) return kNoVoice;
+  if (!chunk) return false;
   const int ch = FreeChannel();
-  if (ch < 0) return kNoVoice;
+  if (ch < 0) return false;
   // Volume first, so the voice never starts at the channel's previous level.
   Mix_Volume(ch, ToMixVolume(volume));
   if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
     lastError = Mix_GetError();
-    return kNoVoice;
+    return false;
   }
   voiceChannel.erase(channelVoice[std::size_t(ch)]);
-  const int voice = nextVoice++;
   channelVoice[std::size_t(ch)] = voice;
   voiceChannel[voice] = ch;
-  return voice;
+  return true;
+}
+
+void MixerAudioBackend::Advance(double) {
+  for (auto it = waiting.begin(); it != waiting.end();) {
+    if (!it->second.clip->Ready()) {
+      ++it;
+      continue;
+    }
+    Start(*it->second.clip, it->second.loop, it->second.volume, it->first);
+    it = waiting.erase(it);
+  }
 }
 
 int MixerAudioBackend::ChannelOf(int voice) const {
@@ -123,16 +146,19 @@ int MixerAudioBackend::ChannelOf(int voice) const {
 }
 
 void MixerAudioBackend::Stop(int voice) {
+  waiting.erase(voice);
   const int ch = ChannelOf(voice);
   if (ch >= 0) Mix_HaltChannel(ch);
 }
 
 bool MixerAudioBackend::IsPlaying(int voice) const {
+  if (waiting.count(voice)) return true;
   const int ch = ChannelOf(voice);
   return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
 void MixerAudioBackend::SetVoiceVolume(int voice, float volume) {
+  if (const auto w = waiting.find(voice); w != waiting.end()) w->second.volume = volume;
   const int ch = ChannelOf(voice);
   if (ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
 }

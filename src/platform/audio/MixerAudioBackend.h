@@ -27,12 +27,15 @@ class MixerAudioBackend : public AudioBackend {
   void Close() override;
   bool IsOpen() const { return open; }
 
+  // A clip still being made ahead (AudioClip::MakeAhead) gets its voice at once and starts
+  // sounding at the first Advance after its samples are there: no frame waits for it.
   int Play(const AudioClip& clip, bool loop, float volume) override;
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
   void SetVoiceVolume(int voice, float volume) override;
   void SetMasterVolume(float volume) override;
   float MasterVolume() const override { return masterVolume; }
+  void Advance(double seconds) override;
 
   int ChannelCount() const { return int(channelVoice.size()); }
   std::size_t CachedChunkCount() const { return chunks.size(); }
@@ -49,6 +52,8 @@ class MixerAudioBackend : public AudioBackend {
   int FreeChannel();
   // The channel the voice is on, or -1 when that channel has moved on to another voice.
   int ChannelOf(int voice) const;
+  // Puts the clip on a free channel as `voice`; false when it cannot.
+  bool Start(const AudioClip& clip, bool loop, float volume, int voice);
 
   bool open = false;
   float masterVolume = 1.0f;
@@ -56,6 +61,12 @@ class MixerAudioBackend : public AudioBackend {
   std::unordered_map<std::uint64_t, ChunkPtr> chunks;  // by clip id
   std::vector<int> channelVoice;                       // voice last started on each channel
   std::unordered_map<int, int> voiceChannel;           // only voices still owning their channel
+  struct Waiting {
+    const AudioClip* clip;
+    bool loop;
+    float volume;
+  };
+  std::unordered_map<int, Waiting> waiting;  // voices whose clips are still being made
   std::string lastError;
 };
 

@@ -28,4 +28,9 @@ void RegisterSynthClips() {
   }
 }
 
+void MakeSynthClipsAhead(std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names)
+    if (const std::shared_ptr<AudioClip> clip = AssetLibrary<AudioClip>::Find(name)) clip->MakeAhead();
+}
+
 }  // namespace grel

@@ -77,11 +77,17 @@ SceneObject* TemplateStore::Load(std::string_view resourcePath) {
 
 std::vector<SceneObject*> TemplateStore::LoadAll(std::string_view folder) {
   std::vector<SceneObject*> out;
+  for (const auto& p : ListAll(folder))
+    if (SceneObject* t = Load(p)) out.push_back(t);
+  return out;
+}
+
+std::vector<std::string> TemplateStore::ListAll(std::string_view folder) {
   std::filesystem::path dir = ResourceText::Root() / std::filesystem::path(folder);
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
     Log::Warning("No template folder \"" + std::string(folder) + "\"");
-    return out;
+    return {};
   }
   std::vector<std::string> paths;
   for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
@@ -93,9 +99,7 @@ std::vector<SceneObject*> TemplateStore::LoadAll(std::string_view folder) {
     paths.push_back(rel.generic_string());
   }
   std::sort(paths.begin(), paths.end());
-  for (const auto& p : paths)
-    if (SceneObject* t = Load(p)) out.push_back(t);
-  return out;
+  return paths;
 }
 
 std::string TemplateStore::PathOf(const SceneObject* templateRoot) {

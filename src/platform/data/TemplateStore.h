@@ -19,6 +19,9 @@ class TemplateStore {
   // Every template file under a folder, in path order; malformed files are skipped (each with
   // its error in the log).
   static std::vector<SceneObject*> LoadAll(std::string_view folder);
+  // The resource paths of the template files under a folder, in path order (what LoadAll
+  // loads), for loading them a few at a time ahead of need; a warning and none for no folder.
+  static std::vector<std::string> ListAll(std::string_view folder);
   // The resource path a template root was loaded from, or empty.
   static std::string PathOf(const SceneObject* templateRoot);
   // Another template file format: files whose text `claims` accepts are built by `read` (null

@@ -41,6 +41,9 @@ struct BulletWorld {
   BulletWorld() {
     // Only moving objects refresh their bounds each step; standing ones are refreshed when moved.
     world.setForceUpdateAllAabbs(false);
+    // The tree of unmoving objects is rebuilt whole when it changed a lot (PhysicsSystem); its
+    // share of per-step upkeep would otherwise grow with the board.
+    broadphase.m_fupdates = 0;
   }
 };
 

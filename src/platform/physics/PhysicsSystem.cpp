@@ -59,6 +59,7 @@ struct ColliderSlot {
   bool off = false;     // switched off since the last step; leaves at the next one
   bool queued = false;  // in the list of those switched off
   bool fresh = false;   // added since the last step
+  bool pending = false;  // in the list of those to follow at the next step
   bool part = false;    // in the body's compound
   Vec3 center{0}, size{0};
   OrientedBox world;   // where it is: what casts and overlaps test
@@ -91,6 +92,9 @@ struct Notice {
   Contact details;
 };
 
+// Resting colliders whose fields are checked for changes made in code, per step.
+constexpr int kSweepPerStep = 32;
+
 struct PhysicsSystem::State {
   PhysicsSystem& owner;
   World* world = nullptr;
@@ -105,6 +109,10 @@ struct PhysicsSystem::State {
   std::vector<const Transform*> watched;
   std::vector<unsigned long long> seen;
   std::vector<const Transform*> moved;  // scratch: the world's moved transforms of one sync
+  // Colliders whose transforms moved since the last step, taken from the world's list before
+  // a cast: the step brings them to Bullet. Slots, not transforms, as a transform may go first.
+  std::vector<int> pending;
+  int sweep = 0;  // where the look for changed fields of resting colliders goes on next
   CastIndex casts;
   // Standing colliders in the broadphase, and how many were added or moved since its tree of
   // unmoving objects was last rebuilt (Bullet's own upkeep of that tree is too slow for boards
@@ -376,12 +384,26 @@ struct PhysicsSystem::State {
     o.forceActivationState(ISLAND_SLEEPING);
     const int group = body ? kBodyTrigger : slot.trigger ? kStaticTrigger : kStaticSolid;
     const int mask = body ? kBodyTriggerMask : slot.trigger ? kStaticTriggerMask : kStaticSolidMask;
-    bullet.world.addCollisionObject(&o, group, mask);
-    bullet.world.updateSingleAabb(&o);
-    if (!body) {
-      ++standing;
-      StandingMoved();
+    if (body) {
+      bullet.world.addCollisionObject(&o, group, mask);
+      bullet.world.updateSingleAabb(&o);
+      return;
     }
+    // A standing collider lives in the broadphase alone, outside Bullet's list of objects, which
+    // each step walks whole (bounds, islands, saved states): a board at rest then costs nothing.
+    btVector3 min, max;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+    o.setBroadphaseHandle(
+        bullet.broadphase.createProxy(min, max, o.getCollisionShape()->getShapeType(), &o, group, mask, &bullet.dispatcher));
+    ++standing;
+    StandingMoved();
+  }
+
+  void RemoveStanding(btCollisionObject& o) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    bullet.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &bullet.dispatcher);
+    bullet.broadphase.destroyProxy(proxy, &bullet.dispatcher);
+    o.setBroadphaseHandle(nullptr);
   }
 
   void StandingMoved() {
@@ -414,8 +436,12 @@ struct PhysicsSystem::State {
       ShapeChanged(b);
       slot.part = false;
     } else if (slot.object && slot.object->getBroadphaseHandle()) {
-      bullet.world.removeCollisionObject(slot.object.get());
-      if (slot.body < 0) --standing;
+      if (slot.body < 0) {
+        RemoveStanding(*slot.object);
+        --standing;
+      } else {
+        bullet.world.removeCollisionObject(slot.object.get());
+      }
     }
   }
 
@@ -550,18 +576,27 @@ struct PhysicsSystem::State {
     }
     for (BodySlot& b : bodies)
       if (b.component) SyncBodySettings(b);
+    CheckFresh();
     for (int s : fresh) slots[s].fresh = false;
     fresh.clear();
     for (BodySlot& b : bodies)
       if (b.component && b.transform->Version() != b.version) MoveBody(b);
-    // All are looked at below; the list of moved transforms only serves casts between steps.
+    // Only colliders whose transforms moved are followed: a board at rest costs nothing here.
     if (world) world->TakeMovedTransforms(moved);
+    for (const Transform* t : moved)
+      for (int s = t->FollowerMark(); s >= 0; s = slots[s].nextOnTransform) MarkPending(s);
+    const std::vector<int> due = std::move(pending);
+    pending.clear();
+    for (int s : due) {
+      slots[s].pending = false;
+      Bring(s);
+    }
+    // Fields changed in code on a collider that stays put are found by a sweep of a few slots
+    // a step, so that a resting board's cost does not grow with its size.
     const int n = int(watched.size());
-    for (int s = 0; s < n; ++s) {
-      const Transform* t = watched[s];
-      if (!t) continue;
-      if (FieldsChanged(slots[s])) Refit(s);
-      else if (t->Version() != seen[s]) Follow(s);
+    for (int k = 0; k < std::min(n, kSweepPerStep); ++k) {
+      sweep = sweep + 1 < n ? sweep + 1 : 0;
+      if (watched[sweep] && FieldsChanged(slots[sweep])) Refit(sweep);
     }
     syncedClock = Transform::GlobalVersion();
   }
@@ -573,9 +608,24 @@ struct PhysicsSystem::State {
     if (Transform::GlobalVersion() == syncedClock || !world) return;
     world->TakeMovedTransforms(moved);
     for (const Transform* t : moved)
-      for (int s = t->FollowerMark(); s >= 0; s = slots[s].nextOnTransform)
+      for (int s = t->FollowerMark(); s >= 0; s = slots[s].nextOnTransform) {
         if (slots[s].castSeen != t->Version()) PlaceForCasts(s);
+        MarkPending(s);
+      }
     syncedClock = Transform::GlobalVersion();
+  }
+
+  void MarkPending(int s) {
+    if (slots[s].pending) return;
+    slots[s].pending = true;
+    pending.push_back(s);
+  }
+
+  void Bring(int s) {
+    const Transform* t = watched[s];
+    if (!t) return;
+    if (FieldsChanged(slots[s])) Refit(s);
+    else if (t->Version() != seen[s]) Follow(s);
   }
 
   // ---------------------------------------------------------------- the step

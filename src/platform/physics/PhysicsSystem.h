@@ -4,7 +4,9 @@
 //
 // One physics step (after the step hooks), in this order:
 //   1. colliders switched off since the last step leave; every collider and body whose
-//      transform changed is brought to where its transform is now
+//      transform changed is brought to where its transform is now (only those: colliders at
+//      rest cost nothing per step). Size, centre or trigger flag set in code take effect at the
+//      next step for a collider just added or moved, else within a sweep of 32 colliders a step
 //   2. Bullet advances one fixed step (a single substep)
 //   3. drag: each dynamic body's velocity is multiplied by 1 / (1 + drag x step); dynamic
 //      bodies are written back to their transforms

@@ -59,11 +59,36 @@ void Mix(std::uint64_t& h, const void* data, std::size_t bytes) {
   }
 }
 
+// Rects that touch become their bounding rect, so that no texel is copied twice; past a few dozen
+// one rect around them all is cheaper than many small copies.
+constexpr std::size_t kMostRects = 48;
+void MergeTouching(std::vector<TexelRect>& rects) {
+  std::erase_if(rects, [](const TexelRect& r) { return r.Empty(); });
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t j = i + 1; j < rects.size();)
+        if (rects[i].Touches(rects[j])) {
+          rects[i].Grow(rects[j]);
+          rects[j] = rects.back();
+          rects.pop_back();
+          merged = true;
+        } else {
+          ++j;
+        }
+  }
+  if (rects.size() > kMostRects) {
+    for (std::size_t i = 1; i < rects.size(); ++i) rects[0].Grow(rects[i]);
+    rects.resize(1);
+  }
+}
+
 }  // namespace
 
 void Renderer::Casters::Clear() {
   index.clear();
   batches.clear();
+  rects.clear();
   digest = kDigestSeed;
 }
 
@@ -226,8 +251,10 @@ void Renderer::Gather(const World& world, const Camera& camera, const Mat4& view
       BatchFor(c.index, c.batches, gpu, nullptr, r->drawMirrored_).items.push_back(data);
       Mix(c.digest, &gpu, sizeof(gpu));
       Mix(c.digest, data.model, sizeof(data.model));
+      if (&c == &moving_) moving_.rects.push_back(shadowMap_.Cover(lightViewProjection, r->drawCenter_, r->drawRadius_));
     }
   }
+  MergeTouching(moving_.rects);
   GatherParticles(world, camera, view);
 }
 
@@ -342,8 +369,11 @@ GLuint Renderer::UpdateShadows(const Mat4& lightViewProjection) {
   std::uint64_t live = stillDrawn_;
   Mix(live, &moving_.digest, sizeof(moving_.digest));
   if (!liveValid_ || live != liveDrawn_) {
-    shadowMap_.BeginLive(true);
+    // A live map made from the same still map needs only last frame's casters wiped off it.
+    if (liveValid_) shadowMap_.BeginLivePatched(liveDirty_);
+    else shadowMap_.BeginLive(true);
     DrawCasters(moving_.batches, lightViewProjection);
+    liveDirty_ = moving_.rects;
     liveDrawn_ = live;
     liveValid_ = true;
   }

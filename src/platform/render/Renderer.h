@@ -109,6 +109,7 @@ class Renderer : public WorldSystem {
     BatchIndex index;
     std::vector<Batch> batches;
     std::uint64_t digest = 0;
+    std::vector<TexelRect> rects;  // where they fall on the map (kept for the moving ones only)
     void Clear();
   };
   struct Sun {
@@ -166,6 +167,8 @@ class Renderer : public WorldSystem {
   // What the shadow maps hold: the digest of their casters when they were last drawn.
   std::uint64_t stillDrawn_ = 0, liveDrawn_ = 0;
   bool stillValid_ = false, liveValid_ = false;
+  // Where the live map differs from the still map: the moving casters drawn into it last.
+  std::vector<TexelRect> liveDirty_;
   Mat4 lastLightView_{0.0f};
 
   std::function<void(int, int)> overlay_;

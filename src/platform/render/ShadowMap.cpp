@@ -15,6 +15,13 @@ constexpr float kCasterReach = 40.0f;
 constexpr float kStepsPerRadius = 8.0f;
 }  // namespace
 
+void TexelRect::Grow(const TexelRect& o) {
+  x0 = std::min(x0, o.x0);
+  y0 = std::min(y0, o.y0);
+  x1 = std::max(x1, o.x1);
+  y1 = std::max(y1, o.y1);
+}
+
 ShadowMap::~ShadowMap() {
   Release(still_);
   Release(live_);
@@ -81,6 +88,33 @@ void ShadowMap::BeginLive(bool fromStill) const {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
   }
+}
+
+void ShadowMap::BeginLivePatched(const std::vector<TexelRect>& rects) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, live_.framebuffer);
+  for (const TexelRect& r : rects)
+    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, live_.framebuffer);
+  glViewport(0, 0, size_, size_);
+}
+
+TexelRect ShadowMap::Cover(const Mat4& lightViewProjection, const Vec3& center, float radius) const {
+  const Vec4 clip = lightViewProjection * Vec4(center, 1.0f);
+  // An orthographic view scales x and y alike: the length of its first row is texels per unit.
+  const float perUnit =
+      glm::length(Vec3(lightViewProjection[0][0], lightViewProjection[1][0], lightViewProjection[2][0])) * 0.5f *
+      float(size_);
+  const float reach = radius * perUnit + 1.0f;
+  const float cx = (clip.x / clip.w * 0.5f + 0.5f) * float(size_);
+  const float cy = (clip.y / clip.w * 0.5f + 0.5f) * float(size_);
+  TexelRect r;
+  if (!(std::isfinite(cx) && std::isfinite(cy) && std::isfinite(reach))) return {0, 0, size_, size_};
+  r.x0 = int(std::clamp(std::floor(cx - reach), 0.0f, float(size_)));
+  r.y0 = int(std::clamp(std::floor(cy - reach), 0.0f, float(size_)));
+  r.x1 = int(std::clamp(std::ceil(cx + reach), 0.0f, float(size_)));
+  r.y1 = int(std::clamp(std::ceil(cy + reach), 0.0f, float(size_)));
+  return r;
 }
 
 Mat4 ShadowMap::Fit(const Camera& camera, const Quat& lightRotation, float distance) const {
