@@ -119,11 +119,18 @@ int App::Run() {
   LoadLayerNames(ResourceText::Root() / "ProjectSettings" / "layers.yaml");
   RegisterAllTypes();
   const std::vector<std::string> buildScenes = SceneFile::LoadBuildList();
+  // A recording that keeps its scene and length replays alone: the command line still wins.
+  if (replay && options_.scene.empty() && replay->Recording().scene) options_.scene = *replay->Recording().scene;
+  if (replay && options_.frames < 0 && replay->Recording().scene)
+    options_.frames = static_cast<long long>(replay->Recording().FramesToReplay());
   if (!options_.scene.empty() &&
       std::find(buildScenes.begin(), buildScenes.end(), options_.scene) == buildScenes.end()) {
     Log::Error("Scene \"" + options_.scene + "\" is not in the build; the scenes are: " + JoinedNames(buildScenes));
     return 2;
   }
+  std::string first = options_.scene;
+  if (options_.pattern && first.empty()) first = "PatternPreview";
+  if (first.empty() && !buildScenes.empty()) first = buildScenes.front();
   PersistentStore::SetFile(PersistentStore::DefaultFile(
       options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt));
   if (!PersistentStore::File().empty()) SoundCache::SetFolder(PersistentStore::File().parent_path() / "cache" / "sounds");
@@ -168,7 +175,8 @@ int App::Run() {
   }
   std::unique_ptr<InputRecorder> recorder;
   if (options_.recordFile) {
-    recorder = std::make_unique<InputRecorder>(*source, *options_.recordFile, timing.seed, timing.frameSeconds);
+    recorder = std::make_unique<InputRecorder>(*source, *options_.recordFile, timing.seed, timing.frameSeconds,
+                                               InputRecording::IsSceneName(first) ? first : std::string("Home"));
     if (!recorder->IsRecording()) return 1;
     source = recorder.get();
   }
@@ -203,12 +211,7 @@ int App::Run() {
 
     world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
     world.SetBuildScenes(buildScenes);
-    std::string first = options_.scene;
-    if (options_.pattern) {
-      PatternPreview::file = *options_.pattern;
-      if (first.empty()) first = "PatternPreview";
-    }
-    if (first.empty() && !buildScenes.empty()) first = buildScenes.front();
+    if (options_.pattern) PatternPreview::file = *options_.pattern;
     if (first.empty() || !world.LoadSceneNow(first)) {
       Log::Error("No first scene to start with");
       exitCode = 1;
@@ -261,7 +264,7 @@ int App::Run() {
         else if (now - due > ticksPerSecond / 4) due = now;  // after a stall, no rush to catch up
       }
     }
-    if (recorder && !recorder->IsRecording()) exitCode = 1;
+    if (recorder && !recorder->Finish()) exitCode = 1;
   }
   if (renderer) renderer->SetOverlay(nullptr);
   uiRenderer.reset();
