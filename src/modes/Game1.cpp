@@ -17,6 +17,8 @@
 #include "tileworld/Bullet.h"
 #include "tileworld/GrelObjectPool.h"
 #include "tileworld/GrelPlayerController.h"
+#include "platform/core/Random.h"
+#include "shell/DailyRun.h"
 #include "tileworld/GroundCollider.h"
 #include "tileworld/LevelTiles.h"
 #include "tileworld/PatternSettings.h"
@@ -24,6 +26,8 @@
 namespace grel {
 
 void Game1::OnStart() {
+  // Today's run lays the same board for everyone, try after try.
+  if (const auto seed = DailyRun::SeedFor("Game1")) Random::Seed(*seed);
   if (PatternLoader::instance) PatternLoader::instance->LoadPatterns();
   else Log::Error("Game1 needs a PatternLoader in the scene");
   StartRoutine(SpawnPattern());

@@ -4,6 +4,7 @@
 #include "patterns/PatternLoader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/Time.h"
@@ -11,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiText.h"
+#include "shell/DailyRun.h"
 #include "tileworld/GrelPlayerController.h"
 
 namespace grel {
@@ -77,7 +79,10 @@ void Game2::InitGame() {
   if (!boardScript) {
     Log::Error("Game2 needs a scene object \"BoardManager\" with a BoardManager");
   } else {
-    boardScript->SetupScene(instance ? instance->level : level);
+    const int boardLevel = instance ? instance->level : level;
+    // Today's boards are the same for everyone, level by level.
+    if (const auto seed = DailyRun::SeedFor(kSceneName, boardLevel)) Random::Seed(*seed);
+    boardScript->SetupScene(boardLevel);
     Transform* character = boardScript->activeCharacter.Get();
     auto* player = character ? character->GetSceneObject().GetComponent<GrelPlayerController>() : nullptr;
     if (player) player->activate = true;

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "shell/DailyRun.h"
 #include "shell/GameSettings.h"
 #include "shell/ModeSurvivors.h"
 #include "shell/MusicPlayer.h"
@@ -22,6 +23,7 @@ void HomeScreen::OnCreate() {
   GameSettings::Apply();
   if (MusicPlayer::instance) MusicPlayer::instance->Hold(false);
   EndLeftovers();
+  DailyRun::End();
 }
 
 void HomeScreen::EndLeftovers() { ModeSurvivors::End(*GetWorld(), modeSurvivors); }

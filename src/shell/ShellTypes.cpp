@@ -5,6 +5,7 @@
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 #include "shell/BestResult.h"
+#include "shell/DailyDateLabel.h"
 #include "shell/HomeLink.h"
 #include "shell/HomeScreen.h"
 #include "shell/MasterVolumeKeeper.h"
@@ -89,6 +90,7 @@ void RegisterAppShellTypes() {
       .Method("OpenScene", &HomeScreen::OpenScene)
       .Method("ShowSettings", &HomeScreen::ShowSettings)
       .Method("HideSettings", &HomeScreen::HideSettings);
+  TypeRegistry::Register<DailyDateLabel>("DailyDateLabel").Field("prefix", &DailyDateLabel::prefix);
   TypeRegistry::Register<HomeLink>("HomeLink").Field("homeScene", &HomeLink::homeScene).Method("GoHome", &HomeLink::GoHome);
   TypeRegistry::Register<MasterVolumeKeeper>("MasterVolumeKeeper").Method("SetVolume", &MasterVolumeKeeper::SetVolume);
   TypeRegistry::Register<SplashSkip>("SplashSkip").Field("sceneName", &SplashSkip::sceneName);
@@ -99,6 +101,7 @@ void RegisterAppShellTypes() {
       .Field("bestSuffix", &ModeButton::bestSuffix)
       .Field("emptyText", &ModeButton::emptyText)
       .Field("firstResult", &ModeButton::firstResult)
+      .Field("daily", &ModeButton::daily)
       .Field("bestLabel", &ModeButton::bestLabel)
       .Field("home", &ModeButton::home)
       .Method("Open", &ModeButton::Open);
