@@ -44,8 +44,6 @@
 
 namespace grel {
 namespace {
-// Longest frame the simulation is given after a stall (a dragged window, a breakpoint).
-constexpr double kMaxFrameSeconds = 0.1;
 // How often a paused window looks for its focus again.
 constexpr Uint32 kPausedPollMilliseconds = 10;
 
@@ -220,17 +218,15 @@ int App::Run() {
 
     const double fixedFrame = timing.frameSeconds;
     // A window that could not be opened runs headless: fixed frames then.
-    const bool realTime = timing.realTime && display;
-    const bool paced = !realTime && WatchedWindow(display.get());
+    const bool paced = WatchedWindow(display.get());
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    Uint64 due = last;
+    Uint64 due = SDL_GetPerformanceCounter();
     for (long long frame = 0; exitCode == 0 && (options_.frames < 0 || frame < options_.frames);) {
       if (display) {
         if (!display->PumpEvents()) break;
         if (!focused && (SDL_GetWindowFlags(display->Window()) & SDL_WINDOW_INPUT_FOCUS)) {
           focused = true;
-          last = due = SDL_GetPerformanceCounter();
+          due = SDL_GetPerformanceCounter();
         }
         Input::SetScreenSize(Screen::Width(), Screen::Height());
         if (!focused && !focusLossUnread) {
@@ -242,12 +238,7 @@ int App::Run() {
           continue;
         }
       }
-      double dt = fixedFrame;
-      if (realTime) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        dt = std::min(kMaxFrameSeconds, double(now - last) / double(ticksPerSecond));
-        last = now;
-      }
+      const double dt = fixedFrame;
       world.Frame(dt);
       focusLossUnread = false;
       Audio::Backend().Advance(dt);

@@ -5,6 +5,8 @@
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 #include "shell/BestResult.h"
+#include "shell/BestRun.h"
+#include "shell/WatchBestRun.h"
 #include "shell/DailyDateLabel.h"
 #include "shell/HomeLink.h"
 #include "shell/HomeScreen.h"
@@ -91,6 +93,16 @@ void RegisterAppShellTypes() {
       .Method("ShowSettings", &HomeScreen::ShowSettings)
       .Method("HideSettings", &HomeScreen::HideSettings);
   TypeRegistry::Register<DailyDateLabel>("DailyDateLabel").Field("prefix", &DailyDateLabel::prefix);
+  TypeRegistry::Register<BestRun>("BestRun")
+      .Field("mode", &BestRun::mode)
+      .Field("resultKey", &BestRun::resultKey)
+      .Field("replayMark", &BestRun::replayMark)
+      .Field("afterScene", &BestRun::afterScene)
+      .Method("Skip", &BestRun::Skip);
+  TypeRegistry::Register<WatchBestRun>("WatchBestRun")
+      .Field("mode", &WatchBestRun::mode)
+      .Field("hideWhenNone", &WatchBestRun::hideWhenNone)
+      .Method("Watch", &WatchBestRun::Watch);
   TypeRegistry::Register<HomeLink>("HomeLink").Field("homeScene", &HomeLink::homeScene).Method("GoHome", &HomeLink::GoHome);
   TypeRegistry::Register<MasterVolumeKeeper>("MasterVolumeKeeper").Method("SetVolume", &MasterVolumeKeeper::SetVolume);
   TypeRegistry::Register<SplashSkip>("SplashSkip").Field("sceneName", &SplashSkip::sceneName);

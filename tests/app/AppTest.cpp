@@ -188,24 +188,22 @@ TEST(SessionTimingTest, AReplayKeepsItsRecordingsSeedAndFrameTimeUnlessToldOther
     bool window;
     std::uint64_t seed;
     double frame;
-    bool realTime;
   };
   const double sixtieth = SessionTiming::kDefaultFrameSeconds;
   const Case cases[] = {
-      {"a window, nothing fixed", plain, nullptr, true, Random::kDefaultSeed, sixtieth, true},
-      {"headless", plain, nullptr, false, Random::kDefaultSeed, sixtieth, false},
-      {"a replay in a window", plain, &v2, true, 11, 0.05, false},
-      {"a replay headless", plain, &v2, false, 11, 0.05, false},
-      {"a replay told otherwise", overridden, &v2, true, 4, 0.01, false},
-      {"an old replay in a window", plain, &v1, true, Random::kDefaultSeed, sixtieth, false},
-      {"a recording in a window", recording, nullptr, true, Random::kDefaultSeed, sixtieth, false},
+      {"a window, nothing fixed: fixed frames all the same", plain, nullptr, true, Random::kDefaultSeed, sixtieth},
+      {"headless", plain, nullptr, false, Random::kDefaultSeed, sixtieth},
+      {"a replay in a window", plain, &v2, true, 11, 0.05},
+      {"a replay headless", plain, &v2, false, 11, 0.05},
+      {"a replay told otherwise", overridden, &v2, true, 4, 0.01},
+      {"an old replay in a window", plain, &v1, true, Random::kDefaultSeed, sixtieth},
+      {"a recording in a window", recording, nullptr, true, Random::kDefaultSeed, sixtieth},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const SessionTiming t = SessionTiming::Choose(c.options, c.replayed, c.window);
     EXPECT_EQ(t.seed, c.seed);
     EXPECT_DOUBLE_EQ(t.frameSeconds, c.frame);
-    EXPECT_EQ(t.realTime, c.realTime);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/input/Input.h"
 #include "platform/java/HostMessages.h"
 #include "platform/render/Screen.h"
+#include "shell/BestRun.h"
 #include "shell/DailyRun.h"
 #include "shell/LinkSettings.h"
 #include "tiles/SlidingGround.h"
@@ -111,6 +112,7 @@ void ResetLongLivedState() {
   TemplateStore::Clear();
   LinkSettings::Reset();
   DailyRun::End();
+  BestRun::ForgetWatch();
   DailyRun::SetToday(std::nullopt);
   PatternSettings::ResetForTest();
   AndroidSettings::ResetForTest();
