@@ -4,6 +4,7 @@
 
 #include "patterns/Pattern.h"
 #include "patterns/PatternLoader.h"
+#include "shell/Characters.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -243,6 +244,7 @@ void Game1::StartGame() {
 
 void Game1::SmashedPot(Vec3 position) {
   gold += potScore;
+  Characters::Earn(potScore);  // the purse of every mode
   ShowGold();
   CreateFloatingText(position, std::to_string(potScore));
   Play(pickup2);
@@ -250,6 +252,7 @@ void Game1::SmashedPot(Vec3 position) {
 
 void Game1::PickedUpCoin(Vec3 position) {
   gold += coinScore;
+  Characters::Earn(coinScore);
   ShowGold();
   CreateFloatingText(position, std::to_string(coinScore));
   Play(pickup1);

@@ -2,6 +2,7 @@
 
 #include "patterns/BoardManager.h"
 #include "patterns/PatternLoader.h"
+#include "shell/Characters.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -133,6 +134,7 @@ void Game2::RestartGame() {
 
 void Game2::SmashedPot(Vec3 position) {
   gold += potScore;
+  Characters::Earn(potScore);  // the purse of every mode
   ShowGold();
   CreateFloatingText(position, std::to_string(potScore));
   Play(pickup2);
@@ -140,6 +142,7 @@ void Game2::SmashedPot(Vec3 position) {
 
 void Game2::PickedUpCoin(Vec3 position) {
   gold += coinScore;
+  Characters::Earn(coinScore);
   ShowGold();
   CreateFloatingText(position, std::to_string(coinScore));
   Play(pickup1);

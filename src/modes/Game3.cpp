@@ -8,6 +8,7 @@
 #include "patterns/BoardRules.h"
 #include "patterns/Pattern.h"
 #include "patterns/PatternLoader.h"
+#include "shell/Characters.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MasterVolume.h"
 #include "platform/core/Log.h"
@@ -441,6 +442,7 @@ void Game3::SetGameVolume(float currentVolume) { MasterVolume::Set(currentVolume
 
 void Game3::SmashedPot(Vec3 position) {
   gold += potScore;
+  Characters::Earn(potScore);  // the purse of every mode
   ShowGold();
   CreateFloatingText(position, std::to_string(potScore));
   PlayClip(potSmashAudioClip);
@@ -448,6 +450,7 @@ void Game3::SmashedPot(Vec3 position) {
 
 void Game3::PickedUpCoin(Vec3 position) {
   gold += coinScore;
+  Characters::Earn(coinScore);
   ShowGold();
   CreateFloatingText(position, std::to_string(coinScore));
   PlayClip(coinPickupAudioClip);

@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "shell/DailyRun.h"
 #include "shell/GameSettings.h"
+#include "shell/KeepStore.h"
 #include "shell/ModeSurvivors.h"
 #include "shell/MusicPlayer.h"
 #include "shell/ScreenFader.h"
@@ -24,6 +25,8 @@ void HomeScreen::OnCreate() {
   if (MusicPlayer::instance) MusicPlayer::instance->Hold(false);
   EndLeftovers();
   DailyRun::End();
+  // What the last game earned (the purse, the records) is on disk once the player is home.
+  KeepStore();
 }
 
 void HomeScreen::EndLeftovers() { ModeSurvivors::End(*GetWorld(), modeSurvivors); }

@@ -6,6 +6,7 @@
 #include "platform/ui/UiText.h"
 #include "shell/BestResult.h"
 #include "shell/BestRun.h"
+#include "shell/CharacterPage.h"
 #include "shell/WatchBestRun.h"
 #include "shell/DailyDateLabel.h"
 #include "shell/HomeLink.h"
@@ -103,6 +104,18 @@ void RegisterAppShellTypes() {
       .Field("mode", &WatchBestRun::mode)
       .Field("hideWhenNone", &WatchBestRun::hideWhenNone)
       .Method("Watch", &WatchBestRun::Watch);
+  TypeRegistry::Register<CharacterOutfit>("CharacterOutfit");
+  TypeRegistry::Register<CharacterFigure>("CharacterFigure")
+      .Field("index", &CharacterFigure::index)
+      .Field("turnSpeed", &CharacterFigure::turnSpeed);
+  TypeRegistry::Register<CharacterCard>("CharacterCard")
+      .Field("index", &CharacterCard::index)
+      .Field("nameLabel", &CharacterCard::nameLabel)
+      .Field("priceLabel", &CharacterCard::priceLabel)
+      .Field("actionLabel", &CharacterCard::actionLabel)
+      .Field("actionImage", &CharacterCard::actionImage)
+      .Method("Tap", &CharacterCard::Tap);
+  TypeRegistry::Register<PurseLabel>("PurseLabel").Field("prefix", &PurseLabel::prefix);
   TypeRegistry::Register<HomeLink>("HomeLink").Field("homeScene", &HomeLink::homeScene).Method("GoHome", &HomeLink::GoHome);
   TypeRegistry::Register<MasterVolumeKeeper>("MasterVolumeKeeper").Method("SetVolume", &MasterVolumeKeeper::SetVolume);
   TypeRegistry::Register<SplashSkip>("SplashSkip").Field("sceneName", &SplashSkip::sceneName);
