@@ -4,7 +4,7 @@
 
 #include "patterns/Pattern.h"
 #include "patterns/PatternLoader.h"
-#include "shell/Characters.h"
+#include "shell/Records.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -203,6 +203,7 @@ void Game1::ShiftOrigin(float z) {
 void Game1::OnLateFrame() {
   if (!gameStarted || gameOver) return;
   if (!activeCharacter) {
+    Records::Died("Game1", characterFell_ ? "fall" : "hit");
     gameOver = true;
     ScheduleCall("GameOver", gameOverMenuDelay);
     return;
@@ -212,10 +213,12 @@ void Game1::OnLateFrame() {
   if (Camera* camera = Camera::Primary()) {
     Vec3 v = camera->WorldToViewport(at + Vec3(0, 0, -0.5f * tile));
     if (v.x > 1 || v.y > 1) {
+      Records::Died("Game1", "edge");
       if (auto* controller = Controller()) controller->activate = false;
       GameOver();
     }
   }
+  if (auto* controller = Controller()) characterFell_ = controller->HasFallen();
   const float dt = Time::FrameTime();
   if (cameraTarget) {
     cameraTarget->Translate({0, 0, -cameraTargetSpeed * dt}, true);
@@ -239,12 +242,13 @@ void Game1::GameOver() {
 void Game1::StartGame() {
   if (auto* controller = Controller()) controller->activate = true;
   gameStarted = true;
+  Records::RunStarted("Game1");
   Play(buttonClip);
 }
 
 void Game1::SmashedPot(Vec3 position) {
   gold += potScore;
-  Characters::Earn(potScore);  // the purse of every mode
+  Records::Earned("Game1", potScore);  // the purse of every mode, and the records
   ShowGold();
   CreateFloatingText(position, std::to_string(potScore));
   Play(pickup2);
@@ -252,7 +256,7 @@ void Game1::SmashedPot(Vec3 position) {
 
 void Game1::PickedUpCoin(Vec3 position) {
   gold += coinScore;
-  Characters::Earn(coinScore);
+  Records::Earned("Game1", coinScore);
   ShowGold();
   CreateFloatingText(position, std::to_string(coinScore));
   Play(pickup1);

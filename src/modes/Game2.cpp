@@ -2,7 +2,7 @@
 
 #include "patterns/BoardManager.h"
 #include "patterns/PatternLoader.h"
-#include "shell/Characters.h"
+#include "shell/Records.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -58,6 +58,7 @@ void Game2::OnStart() {
 
 void Game2::StartGame() {
   gameStarted = true;
+  Records::RunStarted(kSceneName);
   MovePanel(menuPanel, kHiddenPanelY);
   ScheduleCall("InitGame", 1);
   Play(buttonClip);
@@ -94,7 +95,13 @@ void Game2::InitGame() {
 void Game2::OnFrame() {
   if (escapePauses && Input::KeyPressed(Key::Escape)) Pause();
   // The character has died (or never was): the board is lost.
-  if (!doingSetup && (!boardScript || !boardScript->activeCharacter)) GameOver();
+  if (!doingSetup && (!boardScript || !boardScript->activeCharacter)) {
+    Records::Died(kSceneName, characterFell_ ? "fall" : "hit");
+    GameOver();
+  } else if (boardScript && boardScript->activeCharacter) {
+    if (auto* c = boardScript->activeCharacter->GetSceneObject().GetComponent<GrelPlayerController>())
+      characterFell_ = c->HasFallen();
+  }
 }
 
 void Game2::GameOver() {
@@ -126,6 +133,8 @@ void Game2::RestartGame() {
   MovePanel(gameOverPanel, kHiddenPanelY);
   level = 0;
   gold = 0;
+  characterFell_ = false;
+  Records::RunStarted(kSceneName);
   if (boardScript) boardScript->ClearBoard();
   boardScript.Reset();
   ScheduleCall("ReloadLevel", 0.125f);
@@ -134,7 +143,7 @@ void Game2::RestartGame() {
 
 void Game2::SmashedPot(Vec3 position) {
   gold += potScore;
-  Characters::Earn(potScore);  // the purse of every mode
+  Records::Earned("Game2", potScore);  // the purse of every mode, and the records
   ShowGold();
   CreateFloatingText(position, std::to_string(potScore));
   Play(pickup2);
@@ -142,7 +151,7 @@ void Game2::SmashedPot(Vec3 position) {
 
 void Game2::PickedUpCoin(Vec3 position) {
   gold += coinScore;
-  Characters::Earn(coinScore);
+  Records::Earned("Game2", coinScore);
   ShowGold();
   CreateFloatingText(position, std::to_string(coinScore));
   Play(pickup1);

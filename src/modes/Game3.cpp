@@ -8,7 +8,7 @@
 #include "patterns/BoardRules.h"
 #include "patterns/Pattern.h"
 #include "patterns/PatternLoader.h"
-#include "shell/Characters.h"
+#include "shell/Records.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MasterVolume.h"
 #include "platform/core/Log.h"
@@ -373,6 +373,7 @@ void Game3::HideOverlay() {
 void Game3::StartGame() {
   if (gameTitle) Tween::MoveLocalY(gameTitle.Get(), 500, 0.5f).SetEase(Ease::InElastic, 20, 0.625f);
   if (GrelPlayerController* player = Player()) player->activate = true;
+  Records::RunStarted(kSceneName);
   SetActive(tapToStartButton, false);
   SetActive(settingsButton, false);
   if (textBestFloorMainMenu) textBestFloorMainMenu->GetSceneObject().SetActive(false);
@@ -390,6 +391,8 @@ void Game3::PlayerLifeLost(int currentLives) {
 }
 
 void Game3::PlayerDead() {
+  const GrelPlayerController* player = Player();
+  Records::Died(kSceneName, player && player->HasFallen() ? "fall" : "hit");
   for (std::size_t i = 0; i < 3 && i < individualHearts.size(); ++i)
     if (individualHearts[i]) individualHearts[i]->SetEnabled(false);
   if (textCurrentFloor) textCurrentFloor->SetText(std::to_string(floor));
@@ -442,7 +445,7 @@ void Game3::SetGameVolume(float currentVolume) { MasterVolume::Set(currentVolume
 
 void Game3::SmashedPot(Vec3 position) {
   gold += potScore;
-  Characters::Earn(potScore);  // the purse of every mode
+  Records::Earned("Game3", potScore);  // the purse of every mode, and the records
   ShowGold();
   CreateFloatingText(position, std::to_string(potScore));
   PlayClip(potSmashAudioClip);
@@ -450,7 +453,7 @@ void Game3::SmashedPot(Vec3 position) {
 
 void Game3::PickedUpCoin(Vec3 position) {
   gold += coinScore;
-  Characters::Earn(coinScore);
+  Records::Earned("Game3", coinScore);
   ShowGold();
   CreateFloatingText(position, std::to_string(coinScore));
   PlayClip(coinPickupAudioClip);

@@ -7,6 +7,7 @@
 #include "shell/BestResult.h"
 #include "shell/BestRun.h"
 #include "shell/CharacterPage.h"
+#include "shell/Records.h"
 #include "shell/WatchBestRun.h"
 #include "shell/DailyDateLabel.h"
 #include "shell/HomeLink.h"
@@ -116,6 +117,14 @@ void RegisterAppShellTypes() {
       .Field("actionImage", &CharacterCard::actionImage)
       .Method("Tap", &CharacterCard::Tap);
   TypeRegistry::Register<PurseLabel>("PurseLabel").Field("prefix", &PurseLabel::prefix);
+  TypeRegistry::Register<RecordsRow>("RecordsRow")
+      .Field("mode", &RecordsRow::mode)
+      .Field("bestKey", &RecordsRow::bestKey)
+      .Field("bestSuffix", &RecordsRow::bestSuffix)
+      .Field("runsLabel", &RecordsRow::runsLabel)
+      .Field("bestLabel", &RecordsRow::bestLabel)
+      .Field("goldLabel", &RecordsRow::goldLabel)
+      .Field("deathsLabel", &RecordsRow::deathsLabel);
   TypeRegistry::Register<HomeLink>("HomeLink").Field("homeScene", &HomeLink::homeScene).Method("GoHome", &HomeLink::GoHome);
   TypeRegistry::Register<MasterVolumeKeeper>("MasterVolumeKeeper").Method("SetVolume", &MasterVolumeKeeper::SetVolume);
   TypeRegistry::Register<SplashSkip>("SplashSkip").Field("sceneName", &SplashSkip::sceneName);
