@@ -2,7 +2,6 @@
 
 #include "patterns/BoardManager.h"
 #include "patterns/PatternLoader.h"
-#include "shell/Records.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiText.h"
 #include "shell/DailyRun.h"
+#include "shell/Records.h"
 #include "tileworld/GrelPlayerController.h"
 
 namespace grel {
