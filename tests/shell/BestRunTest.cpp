@@ -17,6 +17,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiRenderer.h"
 #include "shell/BestRun.h"
+#include "shell/WatchBestRun.h"
 #include "support/Pictures.h"
 #include "support/ShellWorld.h"
 
@@ -191,6 +192,31 @@ TEST(BestRunTest, ATapSkipsTheReplayAndAReplayIsNeverKeptAsARun) {
   std::ostringstream after;
   after << in.rdbuf();
   EXPECT_EQ(after.str(), before);
+}
+
+TEST(BestRunTest, TheGameOverCardOffersANewBestAtOnceAndNothingBeforeTheFirst) {
+  test::ShellWorld shell;
+  World& world = shell.game.world;
+  ASSERT_TRUE(world.LoadSceneNow("Game1"));
+  shell.game.Run(90);
+  ASSERT_TRUE(shell.TapOn("StartButton", 40));
+  shell.game.Run(900);  // left standing: the view leaves the knight behind at distance 0
+  ASSERT_NE(world.FindByName("GameOverPanel"), nullptr);
+  WatchBestRun* offer = world.FindComponent<WatchBestRun>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_FALSE(offer->Offered()) << "no best yet, nothing kept: nothing to watch";
+
+  ASSERT_TRUE(world.LoadSceneNow("Game1"));
+  PlayARun(shell);
+  shell.game.Run(700);
+  offer = world.FindComponent<WatchBestRun>();
+  ASSERT_NE(offer, nullptr);
+  ASSERT_TRUE(offer->Offered()) << "the run just played is the best";
+  EXPECT_FALSE(BestRun::HasRun("Game1")) << "not yet written: the scene has not ended";
+  ASSERT_TRUE(shell.TapOn("WatchButton", 2));
+  EXPECT_TRUE(BestRun::HasRun("Game1")) << "kept as it stands, then watched";
+  EXPECT_TRUE(BestRun::IsReplaying());
+  EXPECT_EQ(world.ActiveSceneName(), "Game1");
 }
 
 TEST(BestRunTest, ADamagedBestRunIsRefusedWithItsLineAndSetAside) {
