@@ -8,6 +8,7 @@
 #include "shell/BestRun.h"
 #include "shell/CharacterPage.h"
 #include "shell/Records.h"
+#include "platform/ui/UiRect.h"
 #include "shell/WatchBestRun.h"
 #include "shell/DailyDateLabel.h"
 #include "shell/HomeLink.h"
@@ -104,6 +105,7 @@ void RegisterAppShellTypes() {
   TypeRegistry::Register<WatchBestRun>("WatchBestRun")
       .Field("mode", &WatchBestRun::mode)
       .Field("hideWhenNone", &WatchBestRun::hideWhenNone)
+      .Field("caption", &WatchBestRun::caption)
       .Method("Watch", &WatchBestRun::Watch);
   TypeRegistry::Register<CharacterOutfit>("CharacterOutfit");
   TypeRegistry::Register<CharacterFigure>("CharacterFigure")

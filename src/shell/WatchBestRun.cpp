@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 #include "shell/BestRun.h"
 
 namespace grel {
@@ -31,6 +32,10 @@ void WatchBestRun::OnFrame() {
 
 void WatchBestRun::Show(bool shown) {
   shown_ = shown;
+  if (caption) {
+    if (!captionKept_) captionMin_ = caption->anchorMin, captionKept_ = true;
+    caption->anchorMin = shown ? captionMin_ : Vec2(captionMin_.x, 0);
+  }
   SceneObject& self = GetSceneObject();
   if (auto* image = self.GetComponent<UiImage>()) image->SetEnabled(shown);
   if (auto* button = self.GetComponent<UiButton>()) button->SetEnabled(shown);
