@@ -45,8 +45,6 @@
 
 namespace grel {
 namespace {
-// Longest frame the simulation is given after a stall (a dragged window, a breakpoint).
-constexpr double kMaxFrameSeconds = 0.1;
 // How often a paused window looks for its focus again.
 constexpr Uint32 kPausedPollMilliseconds = 10;
 
@@ -120,11 +118,18 @@ int App::Run() {
   LoadLayerNames(ResourceText::Root() / "ProjectSettings" / "layers.yaml");
   RegisterAllTypes();
   const std::vector<std::string> buildScenes = SceneFile::LoadBuildList();
+  // A recording that keeps its scene and length replays alone: the command line still wins.
+  if (replay && options_.scene.empty() && replay->Recording().scene) options_.scene = *replay->Recording().scene;
+  if (replay && options_.frames < 0 && replay->Recording().scene)
+    options_.frames = static_cast<long long>(replay->Recording().FramesToReplay());
   if (!options_.scene.empty() &&
       std::find(buildScenes.begin(), buildScenes.end(), options_.scene) == buildScenes.end()) {
     Log::Error("Scene \"" + options_.scene + "\" is not in the build; the scenes are: " + JoinedNames(buildScenes));
     return 2;
   }
+  std::string first = options_.scene;
+  if (options_.pattern && first.empty()) first = "PatternPreview";
+  if (first.empty() && !buildScenes.empty()) first = buildScenes.front();
   PersistentStore::SetFile(PersistentStore::DefaultFile(
       options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt));
   if (!PersistentStore::File().empty()) SoundCache::SetFolder(PersistentStore::File().parent_path() / "cache" / "sounds");
@@ -170,7 +175,8 @@ int App::Run() {
   }
   std::unique_ptr<InputRecorder> recorder;
   if (options_.recordFile) {
-    recorder = std::make_unique<InputRecorder>(*source, *options_.recordFile, timing.seed, timing.frameSeconds);
+    recorder = std::make_unique<InputRecorder>(*source, *options_.recordFile, timing.seed, timing.frameSeconds,
+                                               InputRecording::IsSceneName(first) ? first : std::string("Home"));
     if (!recorder->IsRecording()) return 1;
     source = recorder.get();
   }
@@ -208,12 +214,7 @@ int App::Run() {
 
     world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
     world.SetBuildScenes(buildScenes);
-    std::string first = options_.scene;
-    if (options_.pattern) {
-      PatternPreview::file = *options_.pattern;
-      if (first.empty()) first = "PatternPreview";
-    }
-    if (first.empty() && !buildScenes.empty()) first = buildScenes.front();
+    if (options_.pattern) PatternPreview::file = *options_.pattern;
     if (first.empty() || !world.LoadSceneNow(first)) {
       Log::Error("No first scene to start with");
       exitCode = 1;
@@ -222,17 +223,15 @@ int App::Run() {
 
     const double fixedFrame = timing.frameSeconds;
     // A window that could not be opened runs headless: fixed frames then.
-    const bool realTime = timing.realTime && display;
-    const bool paced = !realTime && WatchedWindow(display.get());
+    const bool paced = WatchedWindow(display.get());
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    Uint64 due = last;
+    Uint64 due = SDL_GetPerformanceCounter();
     for (long long frame = 0; exitCode == 0 && (options_.frames < 0 || frame < options_.frames);) {
       if (display) {
         if (!display->PumpEvents()) break;
         if (!focused && (SDL_GetWindowFlags(display->Window()) & SDL_WINDOW_INPUT_FOCUS)) {
           focused = true;
-          last = due = SDL_GetPerformanceCounter();
+          due = SDL_GetPerformanceCounter();
         }
         Input::SetScreenSize(Screen::Width(), Screen::Height());
         if (!focused && !focusLossUnread) {
@@ -244,12 +243,7 @@ int App::Run() {
           continue;
         }
       }
-      double dt = fixedFrame;
-      if (realTime) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        dt = std::min(kMaxFrameSeconds, double(now - last) / double(ticksPerSecond));
-        last = now;
-      }
+      const double dt = fixedFrame;
       world.Frame(dt);
       focusLossUnread = false;
       Audio::Backend().Advance(dt);
@@ -266,7 +260,7 @@ int App::Run() {
         else if (now - due > ticksPerSecond / 4) due = now;  // after a stall, no rush to catch up
       }
     }
-    if (recorder && !recorder->IsRecording()) exitCode = 1;
+    if (recorder && !recorder->Finish()) exitCode = 1;
   }
   if (renderer) renderer->SetOverlay(nullptr);
   uiRenderer.reset();

@@ -51,7 +51,9 @@ TEST_P(HomeButtonTest, TappingAGamesButtonOpensItsSceneOrLeavesTheHomeScreenWhen
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, HomeButtonTest,
                          ::testing::Values(ModeCase{"EndlessButton", "Game1"}, ModeCase{"LevelsButton", "Game2"},
-                                           ModeCase{"FloorsButton", "Game3"}, ModeCase{"RaceButton", "Menu"}),
+                                           ModeCase{"FloorsButton", "Game3"}, ModeCase{"RaceButton", "Menu"},
+                                           ModeCase{"DailyButton", "Daily"}, ModeCase{"CharactersButton", "Characters"},
+                                           ModeCase{"RecordsButton", "Records"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(HomeScreenTest, TheGameOpensOnTheSplashWhichFadesIntoTheHomeScreen) {

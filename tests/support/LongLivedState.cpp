@@ -21,6 +21,8 @@
 #include "platform/input/Input.h"
 #include "platform/java/HostMessages.h"
 #include "platform/render/Screen.h"
+#include "shell/BestRun.h"
+#include "shell/DailyRun.h"
 #include "shell/LinkSettings.h"
 #include "tiles/SlidingGround.h"
 #include "tileworld/GrelCharacterController.h"
@@ -109,6 +111,9 @@ void ResetLongLivedState() {
   ResourceText::SetRoot(start.resourceRoot);
   TemplateStore::Clear();
   LinkSettings::Reset();
+  DailyRun::End();
+  BestRun::ForgetWatch();
+  DailyRun::SetToday(std::nullopt);
   PatternSettings::ResetForTest();
   AndroidSettings::ResetForTest();
   HostMessages::Clear();
