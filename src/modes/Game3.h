@@ -171,7 +171,7 @@ class Game3 : public Behaviour {
   void FitCamera(const Vec3& tile, float target, bool acrossAxis, float& reading, bool readAfresh);
   void DimOverlay();
   void ShowGold();
-  void PlayClip(const std::shared_ptr<AudioClip>& clip);
+  void PlayClip(const std::shared_ptr<AudioClip>& clip, const Vec3* at = nullptr);
   Routine FadeSoundIn(float fadeTime);
   Routine FadeSoundOut(float fadeTime);
   GrelPlayerController* Player() const;

@@ -1,11 +1,13 @@
 #include "platform/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 
 namespace grel {
 namespace {
@@ -51,15 +53,41 @@ bool AudioSource::CanPlay(const char* what) const {
   return true;
 }
 
+std::optional<float> AudioSource::PanOf(const Vec3& world) {
+  const Camera* camera = Camera::Primary();
+  if (!camera) return std::nullopt;
+  const Vec3 view = camera->WorldToViewport(world);
+  if (!(view.z > 0.0f) || !std::isfinite(view.x)) return std::nullopt;
+  return std::clamp((view.x - 0.5f) * 2.0f, -1.0f, 1.0f) * kPanWidth;
+}
+
+float AudioSource::PlacePan() const {
+  if (!panByPlace || group != SoundGroup::Effects) return pan;
+  return PanOf(GetSceneObject().GetTransform().Position()).value_or(pan);
+}
+
 void AudioSource::Play() {
   if (!clip) {
     Log::Warning("The sound source on \"" + GetSceneObject().Name() + "\" has no clip to play");
     return;
   }
   if (!CanPlay("play")) return;
+  Start(PlacePan());
+}
+
+void AudioSource::PlayAt(const Vec3& world) {
+  if (!clip) {
+    Log::Warning("The sound source on \"" + GetSceneObject().Name() + "\" has no clip to play");
+    return;
+  }
+  if (!CanPlay("play")) return;
+  Start(group == SoundGroup::Effects ? PanOf(world).value_or(pan) : pan);
+}
+
+void AudioSource::Start(float startPan) {
   // A back end that still lives is the current one: only the audio slot owns back ends.
   if (const std::shared_ptr<AudioBackend> on = VoicesBackend()) on->Stop(voice_);
-  voice_ = Audio::Backend().Play(*clip, loop, SoundGroups::Effective(group, volume));
+  voice_ = Audio::Backend().Play(*clip, loop, SoundGroups::Effective(group, volume), startPan);
   voicesOn_ = Audio::Handle();
 }
 
@@ -81,7 +109,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
   // Forget one-shots that are over, so the list stays as short as what is audible.
   if (VoicesBackend()) std::erase_if(oneShots_, [&backend](const OneShot& s) { return !backend.IsPlaying(s.voice); });
   const float scale = std::clamp(volumeScale, 0.0f, 1.0f);
-  const int v = backend.Play(*oneShot, false, SoundGroups::Effective(group, volume * scale));
+  const int v = backend.Play(*oneShot, false, SoundGroups::Effective(group, volume * scale), PlacePan());
   if (v == AudioBackend::kNoVoice) return;
   oneShots_.push_back({v, scale});
   voicesOn_ = Audio::Handle();

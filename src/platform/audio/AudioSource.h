@@ -5,12 +5,14 @@
 // outlive the back end its voices were made on (a replaced one, or one torn down first at
 // exit): those voices went with it, and the source then stops and changes nothing.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundGroups.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
 
 namespace grel {
 
@@ -23,10 +25,18 @@ class AudioSource : public Behaviour {
   // enabled again after having been disabled (which stopped it).
   bool playOnCreate = false;
   SoundGroup group = SoundGroup::Effects;
+  // -1 (left) .. 1 (right), used when the sound's place gives none.
+  float pan = 0.0f;
+  // An effect is placed left or right by where its object is on screen when it starts (the
+  // primary camera's view); music, and a source on the camera itself, play at `pan`.
+  bool panByPlace = true;
 
   // Starts `clip` from its beginning, cutting off what the source was playing before.
   // Without a clip, or while the source is not active and enabled, nothing plays (a warning).
   void Play();
+  // Play(), placed left or right by that world point instead of the source's own place (a
+  // manager's source playing the sound of a coin where the coin was).
+  void PlayAt(const Vec3& world);
   // Stops the clip and every one-shot of this source.
   void Stop();
   // True while the clip started by Play() is still sounding (one-shots do not count).
@@ -39,6 +49,12 @@ class AudioSource : public Behaviour {
   // The back end's voice of the current clip, or AudioBackend::kNoVoice.
   int Voice() const { return voice_; }
 
+  // The pan of a sound at that world point: its place across the primary camera's view, a
+  // little narrower than the screen so nothing sounds from one ear only; nothing when there
+  // is no camera or the point is not in front of it.
+  static std::optional<float> PanOf(const Vec3& world);
+  static constexpr float kPanWidth = 0.8f;
+
   // Brings every live source's sounds to its current volume (after a group's change).
   static void RefreshAllVolumes();
 
@@ -50,6 +66,8 @@ class AudioSource : public Behaviour {
 
  private:
   bool CanPlay(const char* what) const;
+  void Start(float startPan);
+  float PlacePan() const;
   void StopAll();
   void RefreshVolume();
   // The back end this source's voices are on, or null once it has gone (the voices are then
