@@ -19,6 +19,8 @@
 #include "platform/core/World.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 
 namespace grel {
 namespace {
@@ -351,6 +353,59 @@ TEST(AudioSourceExitTest, ASourceTornDownAtExitAfterTheBackEndExitsCleanly) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// ---- Placed by where they are on screen ----
+
+class PannedSourceTest : public AudioSourceTest {
+ protected:
+  void SetUp() override {
+    AudioSourceTest::SetUp();
+    Screen::SetSize(1280, 720);
+    SceneObject* eye = world.CreateObject("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();  // at the origin, looking along +z
+  }
+  float PanPlayedAt(const Vec3& where) {
+    holder->GetTransform().SetPosition(where);
+    source->Play();
+    return silent->VoicePan(source->Voice());
+  }
+};
+
+TEST_F(PannedSourceTest, AnEffectIsPlacedByWhereItsObjectIsAcrossTheView) {
+  struct Case {
+    Vec3 where;
+    float least, most;
+  };
+  const float edge = AudioSource::kPanWidth;
+  for (const Case c : {Case{{-3, 0, 10}, -edge, -0.1f}, Case{{0, 5, 10}, -0.001f, 0.001f}, Case{{3, 0, 10}, 0.1f, edge},
+                       Case{{200, 0, 10}, edge - 0.001f, edge}, Case{{-200, 0, 10}, -edge, -edge + 0.001f}}) {
+    const float pan = PanPlayedAt(c.where);
+    EXPECT_GE(pan, c.least) << c.where.x;
+    EXPECT_LE(pan, c.most) << c.where.x;
+  }
+  // Further right on screen is further right in the ears.
+  EXPECT_LT(PanPlayedAt({1, 0, 10}), PanPlayedAt({2, 0, 10}));
+}
+
+TEST_F(PannedSourceTest, MusicASourceOnTheCameraAndOneAskedNotToKeepTheirOwnPan) {
+  source->pan = -0.25f;
+  EXPECT_FLOAT_EQ(PanPlayedAt({0, 0, 0}), -0.25f) << "on the camera: no place on screen";
+  EXPECT_FLOAT_EQ(PanPlayedAt({0, 0, -10}), -0.25f) << "behind the camera";
+  source->group = SoundGroup::Music;
+  EXPECT_FLOAT_EQ(PanPlayedAt({5, 0, 10}), -0.25f);
+  source->group = SoundGroup::Effects;
+  source->panByPlace = false;
+  EXPECT_FLOAT_EQ(PanPlayedAt({5, 0, 10}), -0.25f);
+}
+
+TEST_F(PannedSourceTest, PlayAtPlacesTheSoundWhereItHappenedAndOneShotsFollowTheirSource) {
+  holder->GetTransform().SetPosition({-4, 0, 10});
+  source->PlayAt({4, 0, 10});
+  EXPECT_GT(silent->VoicePan(source->Voice()), 0.1f);
+  source->PlayOneShot(beep);
+  EXPECT_LT(silent->VoicePan(silent->PlayCount()), -0.1f);  // voices count up from 1
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ TEST(SynthTest, EveryNamedClipIsShortBelowFullScaleAndStartsAndEndsAtRest) {
     EXPECT_EQ(clip.Name(), name);
     ASSERT_GT(clip.SampleCount(), 0u);
     if (music.count(name)) {
-      EXPECT_GE(clip.Length(), 7.0);
-      EXPECT_LE(clip.Length(), 16.0);
+      EXPECT_GE(clip.Length(), 60.0);
+      EXPECT_LE(clip.Length(), 120.0);
     } else {
       EXPECT_GE(clip.Length(), 0.05);
       EXPECT_LE(clip.Length(), 1.5);
