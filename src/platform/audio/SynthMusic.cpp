@@ -88,8 +88,15 @@ std::vector<int> Triad(const SongRecipe& r, int degree, int key) {
   return notes;
 }
 
+// An eighth note in seconds, rounded to an even number of samples: every note and drum of the
+// song then starts on a whole sample, so a bar sounds the same wherever it falls.
+double EighthOf(const SongRecipe& r) {
+  const double samples = 2.0 * std::round(30.0 / r.beatsPerMinute * AudioClip::kSampleRate / 2.0);
+  return samples / AudioClip::kSampleRate;
+}
+
 std::vector<Section> FormOf(const SongRecipe& r) {
-  const double bar = 4 * 60.0 / r.beatsPerMinute;
+  const double bar = 8 * EighthOf(r);
   const std::vector<Section> body = {{Part::A, 0, 0},      {Part::B, 0, 0},      {Part::A, 1, 0},
                                      {Part::Bridge, 0, 0}, {Part::B, 1, r.lift}, {Part::A, 2, r.lift},
                                      {Part::B, 2, r.lift}, {Part::A, 3, r.lift}, {Part::Bridge, 1, r.lift}};
@@ -104,7 +111,7 @@ std::vector<Section> FormOf(const SongRecipe& r) {
 class Composer {
  public:
   Composer(const SongRecipe& recipe, SoundBuilder& builder)
-      : r(recipe), b(builder), beat(60.0 / recipe.beatsPerMinute), bar(4 * beat), eighth(beat / 2) {}
+      : r(recipe), b(builder), beat(2 * EighthOf(recipe)), bar(4 * beat), eighth(EighthOf(recipe)) {}
 
   void Write(const std::vector<Section>& form) {
     for (std::size_t i = 0; i < form.size(); ++i) WriteSection(form[i], double(i) * 4 * bar, i + 1 == form.size());
@@ -340,7 +347,7 @@ class Composer {
 
 AudioClip MakeSong(const SongRecipe& r) {
   const std::vector<Section> form = FormOf(r);
-  const double bar = 4 * 60.0 / r.beatsPerMinute;
+  const double bar = 8 * EighthOf(r);
   SoundBuilder b(double(form.size()) * 4 * bar, r.seed);
   b.Describe({double(form.size()), double(r.lift), double(r.minor), double(r.bass), double(r.root)});
   Composer(r, b).Write(form);
