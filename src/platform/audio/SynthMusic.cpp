@@ -301,8 +301,8 @@ class Composer {
              .resonance = 1.5}, 7003, gain);
   }
   void Cymbal(double at, float gain) {
-    Hit(at, {.length = 1.2, .envelope = {.attack = 0.003, .release = 0.3, .decay = 0.35}, .bandFrom = 5200.0,
-             .bandTo = 4200.0, .resonance = 0.6}, 7005, gain);
+    Hit(at, {.length = 1.2, .envelope = {.attack = 0.003, .release = 0.3, .decay = 0.3}, .bandFrom = 5200.0,
+             .bandTo = 4200.0, .resonance = 0.7, .lowpass = 9000.0}, 7005, gain);
   }
   void Tom(double at, double hz, float gain) {
     b.AddTone({.start = at, .length = 0.22, .freqFrom = hz, .freqTo = hz * 0.7, .gain = gain,
@@ -316,7 +316,8 @@ class Composer {
       for (int e = 1; e < 8; e += 2) Hat(at + e * eighth, 0.08f + 0.02f * barIndex);
       return;
     }
-    if (barIndex == 0) Cymbal(at, kit > 0 ? 0.35f * kit + 0.05f : 0.12f);
+    // A soft wash that marks the new section without standing above the tune.
+    if (barIndex == 0) Cymbal(at, kit > 0 ? 0.12f * kit + 0.03f : 0.06f);
     const bool halfTime = s.part == Part::Bridge;
     const bool busyHats = s.part == Part::B || (s.part == Part::A && s.variant % 2 == 1);
     for (int e = 0; e < 8; ++e) {
