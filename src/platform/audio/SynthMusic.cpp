@@ -362,7 +362,7 @@ AudioClip Synth::MenuMusic() {
   return MakeSong({.name = "menuMusic", .seed = 97, .beatsPerMinute = 96, .root = 60, .minor = false,
                    .chords = {{0, 5, 3, 4}, {3, 4, 2, 5}, {5, 3, 1, 4}}, .leads = {Wave::Triangle, Wave::Sine},
                    .leadGain = 0.2f, .padGain = 0.06f, .arpGain = 0.1f, .bass = Bass::Walking, .bassGain = 0.3f,
-                   .drumGain = 0.0f, .lift = 2, .peak = 0.6f});
+                   .drumGain = 0.0f, .lift = 2, .peak = 0.75f});
 }
 
 AudioClip Synth::LevelMusic() {
@@ -370,7 +370,7 @@ AudioClip Synth::LevelMusic() {
   return MakeSong({.name = "levelMusic", .seed = 211, .beatsPerMinute = 108, .root = 62, .minor = true,
                    .chords = {{0, 5, 6, 4}, {3, 0, 5, 4}, {5, 6, 2, 4}}, .leads = {Wave::Square, Wave::Triangle},
                    .leadGain = 0.12f, .padGain = 0.05f, .arpGain = 0.07f, .bass = Bass::Halves, .bassGain = 0.34f,
-                   .drumGain = 0.7f, .lift = 2, .peak = 0.55f});
+                   .drumGain = 0.7f, .lift = 2, .peak = 0.75f});
 }
 
 AudioClip Synth::FloorMusic() {
@@ -378,7 +378,7 @@ AudioClip Synth::FloorMusic() {
   return MakeSong({.name = "floorMusic", .seed = 223, .beatsPerMinute = 88, .root = 64, .minor = true,
                    .chords = {{0, 5, 2, 6}, {5, 2, 6, 4}, {3, 0, 5, 4}}, .leads = {Wave::Sine, Wave::Triangle},
                    .leadGain = 0.2f, .padGain = 0.07f, .arpGain = 0.08f, .bass = Bass::Halves, .bassGain = 0.34f,
-                   .drumGain = 0.0f, .lift = 3, .peak = 0.5f});
+                   .drumGain = 0.0f, .lift = 3, .peak = 0.75f});
 }
 
 AudioClip Synth::RaceMusic() {
@@ -386,7 +386,7 @@ AudioClip Synth::RaceMusic() {
   return MakeSong({.name = "raceMusic", .seed = 227, .beatsPerMinute = 132, .root = 67, .minor = false,
                    .chords = {{0, 4, 5, 3}, {3, 4, 0, 5}, {5, 3, 1, 4}}, .leads = {Wave::Square, Wave::Saw},
                    .leadGain = 0.1f, .padGain = 0.0f, .arpGain = 0.06f, .bass = Bass::Eighths, .bassGain = 0.34f,
-                   .drumGain = 1.0f, .lift = 2, .peak = 0.55f});
+                   .drumGain = 1.0f, .lift = 2, .peak = 0.75f});
 }
 
 AudioClip Synth::RunMusic() {
@@ -394,7 +394,7 @@ AudioClip Synth::RunMusic() {
   return MakeSong({.name = "runMusic", .seed = 109, .beatsPerMinute = 112, .root = 57, .minor = true,
                    .chords = {{0, 5, 6, 4}, {5, 6, 0, 4}, {3, 0, 5, 4}}, .leads = {Wave::Square, Wave::Triangle},
                    .leadGain = 0.11f, .padGain = 0.03f, .arpGain = 0.05f, .bass = Bass::Eighths, .bassGain = 0.34f,
-                   .drumGain = 0.8f, .lift = 2, .peak = 0.55f});
+                   .drumGain = 0.8f, .lift = 2, .peak = 0.75f});
 }
 
 }  // namespace grel
