@@ -389,6 +389,28 @@ TEST_F(PannedSourceTest, AnEffectIsPlacedByWhereItsObjectIsAcrossTheView) {
   EXPECT_LT(PanPlayedAt({1, 0, 10}), PanPlayedAt({2, 0, 10}));
 }
 
+TEST_F(PannedSourceTest, AnEffectOffScreenIsQuieterTheFurtherOffItIsAndStaysSoWhenVolumesChange) {
+  source->volume = 0.9f;
+  auto volumeAt = [this](const Vec3& where) {
+    PanPlayedAt(where);
+    return silent->VoiceVolume(source->Voice());
+  };
+  EXPECT_FLOAT_EQ(volumeAt({0, 0, 10}), 0.9f);
+  EXPECT_FLOAT_EQ(volumeAt({3, 2, 10}), 0.9f) << "still on screen";
+  const float justOff = volumeAt({12, 0, 10}), farOff = volumeAt({60, 0, 10}), below = volumeAt({0, -60, 10});
+  EXPECT_LT(justOff, 0.9f);
+  EXPECT_LT(farOff, justOff);
+  EXPECT_LT(below, 0.9f);
+  EXPECT_GT(farOff, 0.0f) << "quieter, never cut off";
+  // A change of the source's volume keeps what its place took off.
+  source->SetVolume(0.45f);
+  EXPECT_NEAR(silent->VoiceVolume(source->Voice()), below / 2, 1e-6f);
+  SoundGroups::SetVolume(SoundGroup::Effects, 0.5f);
+  AudioSource::RefreshAllVolumes();
+  EXPECT_NEAR(silent->VoiceVolume(source->Voice()), below / 4, 1e-6f);
+  SoundGroups::Reset();
+}
+
 TEST_F(PannedSourceTest, MusicASourceOnTheCameraAndOneAskedNotToKeepTheirOwnPan) {
   source->pan = -0.25f;
   EXPECT_FLOAT_EQ(PanPlayedAt({0, 0, 0}), -0.25f) << "on the camera: no place on screen";

@@ -27,8 +27,8 @@ class AudioSource : public Behaviour {
   SoundGroup group = SoundGroup::Effects;
   // -1 (left) .. 1 (right), used when the sound's place gives none.
   float pan = 0.0f;
-  // An effect is placed left or right by where its object is on screen when it starts (the
-  // primary camera's view); music, and a source on the camera itself, play at `pan`.
+  // An effect is placed left or right, and turned down off screen, by where its object is when
+  // it starts (PlaceOf); music, and a source on the camera itself, play at `pan`.
   bool panByPlace = true;
 
   // Starts `clip` from its beginning, cutting off what the source was playing before.
@@ -49,10 +49,16 @@ class AudioSource : public Behaviour {
   // The back end's voice of the current clip, or AudioBackend::kNoVoice.
   int Voice() const { return voice_; }
 
-  // The pan of a sound at that world point: its place across the primary camera's view, a
-  // little narrower than the screen so nothing sounds from one ear only; nothing when there
-  // is no camera or the point is not in front of it.
-  static std::optional<float> PanOf(const Vec3& world);
+  // Where a sound at that world point is heard: its pan, by its place across the primary
+  // camera's view (a little narrower than the screen, so nothing sounds from one ear only), and
+  // a gain that is 1 on screen and falls the further off screen it is (a third at one screen
+  // beyond), so a whole board of hazards does not sound as if at the player's feet. Nothing
+  // when there is no camera or the point is not in front of it.
+  struct Place {
+    float pan = 0.0f;
+    float gain = 1.0f;
+  };
+  static std::optional<Place> PlaceOf(const Vec3& world);
   static constexpr float kPanWidth = 0.8f;
 
   // Brings every live source's sounds to its current volume (after a group's change).
@@ -66,8 +72,10 @@ class AudioSource : public Behaviour {
 
  private:
   bool CanPlay(const char* what) const;
-  void Start(float startPan);
-  float PlacePan() const;
+  void Start(const Place& place);
+  // The place of this source's sounds: its object's, or `pan` at full gain.
+  Place OwnPlace() const;
+  Place PlaceAt(const Vec3& world) const;
   void StopAll();
   void RefreshVolume();
   // The back end this source's voices are on, or null once it has gone (the voices are then
@@ -76,9 +84,10 @@ class AudioSource : public Behaviour {
 
   struct OneShot {
     int voice;
-    float scale;
+    float scale;  // the one-shot's volume scale times its place's gain
   };
   int voice_ = 0;
+  float placeGain_ = 1.0f;  // of the current clip
   std::vector<OneShot> oneShots_;
   std::weak_ptr<AudioBackend> voicesOn_;
 };
