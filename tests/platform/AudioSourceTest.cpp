@@ -19,6 +19,7 @@
 #include "platform/core/World.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/data/SceneFile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 
@@ -428,7 +429,31 @@ TEST_F(PannedSourceTest, PlayAtPlacesTheSoundWhereItHappenedAndOneShotsFollowThe
   EXPECT_GT(silent->VoicePan(source->Voice()), 0.1f);
   source->PlayOneShot(beep);
   EXPECT_LT(silent->VoicePan(silent->PlayCount()), -0.1f);  // voices count up from 1
+  // A manager's source, nowhere in particular itself, still places what it is told where.
+  source->panByPlace = false;
+  source->PlayAt({4, 0, 10});
+  EXPECT_GT(silent->VoicePan(source->Voice()), 0.1f);
+  source->Play();
+  EXPECT_FLOAT_EQ(silent->VoicePan(source->Voice()), 0.0f);
 }
 
+TEST_F(PannedSourceTest, ASceneFileSetsThePanAndWhetherThePlaceDecides) {
+  RegisterAudioTypes();
+  ASSERT_TRUE(SceneFile::BuildScene(world, R"(objects:
+  - name: Manager
+    position: [200, 0, 10]
+    components:
+      - {type: AudioSource, pan: 0.3, panByPlace: false}
+)", "manager.yaml"));
+  SceneObject* manager = world.FindByName("Manager");
+  ASSERT_NE(manager, nullptr);
+  auto* managerSource = manager->GetComponent<AudioSource>();
+  ASSERT_NE(managerSource, nullptr);
+  managerSource->clip = beep;
+  managerSource->Play();
+  // Far off to the right, but a manager: its own pan, at full volume.
+  EXPECT_FLOAT_EQ(silent->VoicePan(managerSource->Voice()), 0.3f);
+  EXPECT_FLOAT_EQ(silent->VoiceVolume(managerSource->Voice()), 1.0f);
+}
 }  // namespace
 }  // namespace grel

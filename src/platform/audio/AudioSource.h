@@ -28,14 +28,15 @@ class AudioSource : public Behaviour {
   // -1 (left) .. 1 (right), used when the sound's place gives none.
   float pan = 0.0f;
   // An effect is placed left or right, and turned down off screen, by where its object is when
-  // it starts (PlaceOf); music, and a source on the camera itself, play at `pan`.
+  // it starts (PlaceOf); music, a source on the camera itself, and one whose object is nowhere
+  // in particular (a mode's manager: panByPlace off) play at `pan`.
   bool panByPlace = true;
 
   // Starts `clip` from its beginning, cutting off what the source was playing before.
   // Without a clip, or while the source is not active and enabled, nothing plays (a warning).
   void Play();
   // Play(), placed left or right by that world point instead of the source's own place (a
-  // manager's source playing the sound of a coin where the coin was).
+  // manager's source playing the sound of a coin where the coin was), panByPlace or not.
   void PlayAt(const Vec3& world);
   // Stops the clip and every one-shot of this source.
   void Stop();
