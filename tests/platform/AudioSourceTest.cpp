@@ -437,6 +437,23 @@ TEST_F(PannedSourceTest, PlayAtPlacesTheSoundWhereItHappenedAndOneShotsFollowThe
   EXPECT_FLOAT_EQ(silent->VoicePan(source->Voice()), 0.0f);
 }
 
+TEST_F(PannedSourceTest, ASoundMadeWithACopyIsHeardFromWhereTheCopyIsPutBeforeItsFirstFrame) {
+  SceneObject* burst = world.CreateObject("Burst");  // a template, at the origin
+  auto* bang = burst->AddComponent<AudioSource>();
+  bang->clip = std::make_shared<AudioClip>("bang", std::vector<float>(AudioClip::kSampleRate, 0.1f));
+  bang->volume = 0.8f;
+  bang->playOnCreate = true;
+  bang->SetEnabled(false);  // the template itself stays quiet
+  SceneObject* copy = world.Copy(*burst);
+  auto* copied = copy->GetComponent<AudioSource>();
+  copied->SetEnabled(true);
+  copy->GetTransform().SetPosition({60, 0, 10});  // far off to the right, put there after copying
+  ASSERT_TRUE(copied->IsPlaying());
+  world.Frame(1.0 / 60);
+  EXPECT_NEAR(silent->VoicePan(copied->Voice()), AudioSource::kPanWidth, 1e-4f);
+  EXPECT_LT(silent->VoiceVolume(copied->Voice()), 0.5f);
+}
+
 TEST_F(PannedSourceTest, ASceneFileSetsThePanAndWhetherThePlaceDecides) {
   RegisterAudioTypes();
   ASSERT_TRUE(SceneFile::BuildScene(world, R"(objects:

@@ -154,6 +154,25 @@ TEST(MixBusTest, VoicesEndStopAndLoopAndVolumeChangesGlideAcrossABlock) {
   EXPECT_EQ(bus.VoiceCount(), 0);
 }
 
+TEST(MixBusTest, AVoiceMovedToAnotherPanGlidesThereAcrossABlock) {
+  MixBus bus;
+  const int voice = bus.Play(Share(std::vector<float>(4000, 0.4f)), false, 1.0f, 0.0f);
+  std::vector<float> out(2 * 1000);
+  bus.Render(out.data(), 1000);
+  bus.SetPan(voice, -1.0f);
+  bus.Render(out.data(), 1000);
+  const float level = 0.4f * MixBus::kHeadroom;
+  // The right side falls away frame by frame, the left stays; by the block's end it is over.
+  const float step = level / 1000;
+  for (int i = MixBus::kLookahead + 1; i < 1000; i += 50) {
+    EXPECT_NEAR(out[2 * i - 1] - out[2 * i + 1], step, 1e-6f) << i;
+    EXPECT_NEAR(out[2 * i], level, 1e-6f) << i;
+  }
+  bus.Render(out.data(), 1000);
+  EXPECT_NEAR(out[2 * 500 + 1], 0.0f, 1e-6f);
+  EXPECT_NEAR(out[2 * 500], level, 1e-6f);
+}
+
 TEST(MixBusTest, MasterVolumeScalesTheMixAndABrokenSampleIsDroppedNotPassedOn) {
   MixBus bus;
   bus.SetMasterVolume(0.5f);

@@ -26,6 +26,8 @@ class AudioBackend {
   virtual void Stop(int voice) = 0;
   virtual bool IsPlaying(int voice) const = 0;
   virtual void SetVoiceVolume(int voice, float volume) = 0;
+  // Moves a voice already playing to another pan (-1..1); a back end without pans ignores it.
+  virtual void SetVoicePan(int voice, float pan) {}
 
   // Scales every voice; 0..1, values outside are clamped.
   virtual void SetMasterVolume(float volume) = 0;

@@ -64,11 +64,14 @@ std::optional<AudioSource::Place> AudioSource::PlaceOf(const Vec3& world) {
 }
 
 AudioSource::Place AudioSource::PlaceAt(const Vec3& world) const {
-  if (!panByPlace || group != SoundGroup::Effects) return {.pan = pan};
+  if (group != SoundGroup::Effects) return {.pan = pan};
   return PlaceOf(world).value_or(Place{.pan = pan});
 }
 
-AudioSource::Place AudioSource::OwnPlace() const { return PlaceAt(GetSceneObject().GetTransform().Position()); }
+AudioSource::Place AudioSource::OwnPlace() const {
+  if (!panByPlace) return {.pan = pan};
+  return PlaceAt(GetSceneObject().GetTransform().Position());
+}
 
 void AudioSource::Play() {
   if (!clip) {
@@ -139,6 +142,16 @@ void AudioSource::StopAll() {
 
 void AudioSource::OnEnable() {
   if (playOnCreate && clip) Play();
+}
+
+void AudioSource::OnStart() {
+  if (!playOnCreate || !IsPlaying()) return;
+  const std::shared_ptr<AudioBackend> on = VoicesBackend();
+  if (!on) return;
+  const Place place = OwnPlace();
+  on->SetVoicePan(voice_, place.pan);
+  placeGain_ = place.gain;
+  RefreshVolume();
 }
 
 void AudioSource::OnDisable() { StopAll(); }

@@ -68,6 +68,9 @@ class AudioSource : public Behaviour {
   AudioSource();
   ~AudioSource() override;
   void OnEnable() override;
+  // A sound started on creation is placed again here, once the object has been put where it
+  // belongs (a copy is made at its template's place and moved after).
+  void OnStart() override;
   void OnDisable() override;
   void OnDestroyed() override;
 

@@ -25,9 +25,11 @@ void MixBus::PanGains(float pan, float& left, float& right) {
 int MixBus::Play(Samples samples, bool loop, float volume, float pan) {
   if (!samples || samples->empty()) return 0;
   Voice v{.id = 0, .samples = std::move(samples), .position = 0, .loop = loop, .volume = 0, .current = 0,
-          .left = 1, .right = 1};
+          .left = 1, .right = 1, .nowLeft = 1, .nowRight = 1};
   v.volume = v.current = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
   PanGains(pan, v.left, v.right);
+  v.nowLeft = v.left;
+  v.nowRight = v.right;
   std::lock_guard hold(lock_);
   v.id = nextVoice_++;
   voices_.push_back(std::move(v));
@@ -54,6 +56,14 @@ void MixBus::SetVolume(int voice, float volume) {
   std::lock_guard hold(lock_);
   for (Voice& v : voices_)
     if (v.id == voice) v.volume = volume;
+}
+
+void MixBus::SetPan(int voice, float pan) {
+  float left, right;
+  PanGains(pan, left, right);
+  std::lock_guard hold(lock_);
+  for (Voice& v : voices_)
+    if (v.id == voice) v.left = left, v.right = right;
 }
 
 void MixBus::SetMasterVolume(float volume) {
@@ -99,18 +109,24 @@ void MixBus::RenderLocked(float* out, std::size_t frames) {
   std::fill(out, out + 2 * frames, 0.0f);
   for (Voice& v : voices_) {
     const std::vector<float>& s = *v.samples;
-    // Volume changes glide across the block instead of stepping.
-    const float from = v.current, step = frames ? (v.volume - v.current) / float(frames) : 0.0f;
+    // Volume and pan changes glide across the block instead of stepping.
+    const float n = float(std::max<std::size_t>(frames, 1));
+    const float from = v.current, step = (v.volume - v.current) / n;
+    const float fromLeft = v.nowLeft, stepLeft = (v.left - v.nowLeft) / n;
+    const float fromRight = v.nowRight, stepRight = (v.right - v.nowRight) / n;
     for (std::size_t i = 0; i < frames; ++i) {
       if (v.position >= s.size()) {
         if (!v.loop) break;
         v.position = 0;
       }
-      const float x = s[v.position++] * (from + step * float(i + 1));
-      out[2 * i] += x * v.left;
-      out[2 * i + 1] += x * v.right;
+      const float along = float(i + 1);
+      const float x = s[v.position++] * (from + step * along);
+      out[2 * i] += x * (fromLeft + stepLeft * along);
+      out[2 * i + 1] += x * (fromRight + stepRight * along);
     }
     v.current = v.volume;
+    v.nowLeft = v.left;
+    v.nowRight = v.right;
   }
   std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.samples->size(); });
 

@@ -36,6 +36,8 @@ class MixBus {
   bool IsPlaying(int voice) const;
   // The voice glides to the new volume over the next block rendered, so no step clicks.
   void SetVolume(int voice, float volume);
+  // The voice moves to the new pan over the next block rendered, as volumes do.
+  void SetPan(int voice, float pan);
   void SetMasterVolume(float volume);
   float MasterVolume() const;
   int VoiceCount() const;
@@ -60,7 +62,8 @@ class MixBus {
     bool loop;
     float volume;   // target
     float current;  // where the last block ended
-    float left, right;
+    float left, right;          // targets
+    float nowLeft, nowRight;    // where the last block ended
   };
 
   void RenderLocked(float* out, std::size_t frames);

@@ -83,6 +83,8 @@ bool MixerAudioBackend::IsPlaying(int voice) const { return open && voice != kNo
 
 void MixerAudioBackend::SetVoiceVolume(int voice, float volume) { bus.SetVolume(voice, volume); }
 
+void MixerAudioBackend::SetVoicePan(int voice, float pan) { bus.SetPan(voice, pan); }
+
 void MixerAudioBackend::SetMasterVolume(float volume) { bus.SetMasterVolume(volume); }
 
 }  // namespace grel

@@ -30,6 +30,7 @@ class MixerAudioBackend : public AudioBackend {
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
   void SetVoiceVolume(int voice, float volume) override;
+  void SetVoicePan(int voice, float pan) override;
   void SetMasterVolume(float volume) override;
   float MasterVolume() const override { return bus.MasterVolume(); }
 

@@ -39,6 +39,11 @@ void SilentAudioBackend::SetVoiceVolume(int voice, float volume) {
   if (it != voices.end()) it->second.volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void SilentAudioBackend::SetVoicePan(int voice, float pan) {
+  const auto it = voices.find(voice);
+  if (it != voices.end()) it->second.pan = std::clamp(pan, -1.0f, 1.0f);
+}
+
 void SilentAudioBackend::SetMasterVolume(float volume) { masterVolume = std::clamp(volume, 0.0f, 1.0f); }
 
 void SilentAudioBackend::Advance(double seconds) {
