@@ -438,6 +438,7 @@ TEST_F(PannedSourceTest, PlayAtPlacesTheSoundWhereItHappenedAndOneShotsFollowThe
 }
 
 TEST_F(PannedSourceTest, ASoundMadeWithACopyIsHeardFromWhereTheCopyIsPutBeforeItsFirstFrame) {
+  RegisterAudioTypes();  // copies are made through the type registry
   SceneObject* burst = world.CreateObject("Burst");  // a template, at the origin
   auto* bang = burst->AddComponent<AudioSource>();
   bang->clip = std::make_shared<AudioClip>("bang", std::vector<float>(AudioClip::kSampleRate, 0.1f));
@@ -446,6 +447,7 @@ TEST_F(PannedSourceTest, ASoundMadeWithACopyIsHeardFromWhereTheCopyIsPutBeforeIt
   bang->SetEnabled(false);  // the template itself stays quiet
   SceneObject* copy = world.Copy(*burst);
   auto* copied = copy->GetComponent<AudioSource>();
+  ASSERT_NE(copied, nullptr);
   copied->SetEnabled(true);
   copy->GetTransform().SetPosition({60, 0, 10});  // far off to the right, put there after copying
   ASSERT_TRUE(copied->IsPlaying());
