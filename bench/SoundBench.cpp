@@ -1,10 +1,12 @@
 // What the game's sounds cost at start-up and when first played: registering them (planning
-// only), making the longest one, and reading it back from the cache.
+// only), making the longest one, and reading it back from the cache; and what the mix costs
+// the audio thread for one device block.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "platform/audio/MixBus.h"
 #include "platform/audio/SoundCache.h"
 #include "platform/audio/Synth.h"
 #include "platform/audio/SynthClips.h"
@@ -42,6 +44,22 @@ void BM_MenuMusicFromTheCache(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_MenuMusicFromTheCache)->Unit(benchmark::kMillisecond);
+
+// One device block (1024 frames, 23 ms of sound) of a busy moment: a song and fifteen effects,
+// panned, through the bus's headroom and limiter. The audio thread has 23 ms for it.
+void BM_MixBusBlock(benchmark::State& state) {
+  MixBus bus;
+  auto share = [](const char* name) { return std::make_shared<const std::vector<float>>(Synth::Make(name)->Samples()); };
+  bus.Play(share("raceMusic"), true, 1.0f, 0.0f);
+  const MixBus::Samples engine = share("carEngine");
+  for (int i = 0; i < 15; ++i) bus.Play(engine, true, 1.0f, float(i % 5) / 2 - 1);
+  std::vector<std::int16_t> block(2 * 1024);
+  for (auto _ : state) {
+    bus.RenderInt16(block.data(), 1024);
+    benchmark::DoNotOptimize(block.data());
+  }
+}
+BENCHMARK(BM_MixBusBlock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace grel

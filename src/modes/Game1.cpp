@@ -253,7 +253,7 @@ void Game1::SmashedPot(Vec3 position) {
   Records::Earned("Game1", potScore);  // the purse of every mode, and the records
   ShowGold();
   CreateFloatingText(position, std::to_string(potScore));
-  Play(pickup2);
+  Play(pickup2, &position);
 }
 
 void Game1::PickedUpCoin(Vec3 position) {
@@ -261,7 +261,7 @@ void Game1::PickedUpCoin(Vec3 position) {
   Records::Earned("Game1", coinScore);
   ShowGold();
   CreateFloatingText(position, std::to_string(coinScore));
-  Play(pickup1);
+  Play(pickup1, &position);
 }
 
 void Game1::CreateFloatingText(const Vec3& position, const std::string& text) {
@@ -306,10 +306,12 @@ void Game1::ShowGold() {
   if (goldText) goldText->SetText(std::to_string(gold));
 }
 
-void Game1::Play(const std::shared_ptr<AudioClip>& clip) {
+void Game1::Play(const std::shared_ptr<AudioClip>& clip, const Vec3* at) {
   if (!myAudio || !clip) return;
   myAudio->clip = clip;
-  myAudio->Play();
+  // A pickup sounds from where it was on screen.
+  if (at) myAudio->PlayAt(*at);
+  else myAudio->Play();
 }
 
 GrelCharacterController* Game1::Controller() const {

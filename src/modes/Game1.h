@@ -107,7 +107,7 @@ class Game1 : public Behaviour {
   void ShiftOrigin(float z);
   void ShowScore();
   void ShowGold();
-  void Play(const std::shared_ptr<AudioClip>& clip);
+  void Play(const std::shared_ptr<AudioClip>& clip, const Vec3* at = nullptr);
   GrelCharacterController* Controller() const;
 
   Ref<Transform> activeCharacter;

@@ -163,7 +163,7 @@ void Game2::SmashedPot(Vec3 position) {
   Records::Earned("Game2", potScore);  // the purse of every mode, and the records
   ShowGold();
   CreateFloatingText(position, std::to_string(potScore));
-  Play(pickup2);
+  Play(pickup2, &position);
 }
 
 void Game2::PickedUpCoin(Vec3 position) {
@@ -171,7 +171,7 @@ void Game2::PickedUpCoin(Vec3 position) {
   Records::Earned("Game2", coinScore);
   ShowGold();
   CreateFloatingText(position, std::to_string(coinScore));
-  Play(pickup1);
+  Play(pickup1, &position);
 }
 
 void Game2::CreateFloatingText(const Vec3& position, const std::string& text) {
@@ -190,10 +190,12 @@ void Game2::CreateFloatingText(const Vec3& position, const std::string& text) {
 
 void Game2::Pause() { Time::SetTimeScale(math::NearlyEqual(Time::TimeScale(), 0) ? 1.0f : 0.0f); }
 
-void Game2::Play(const std::shared_ptr<AudioClip>& clip) {
+void Game2::Play(const std::shared_ptr<AudioClip>& clip, const Vec3* at) {
   if (!myAudio) return;
   myAudio->clip = clip;
-  myAudio->Play();
+  // A pickup sounds from where it was on screen.
+  if (at) myAudio->PlayAt(*at);
+  else myAudio->Play();
 }
 
 void Game2::ShowGold() {

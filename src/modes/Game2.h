@@ -74,7 +74,7 @@ class Game2 : public Behaviour {
  private:
   void CreateFloatingText(const Vec3& position, const std::string& text);
   void GameOver();
-  void Play(const std::shared_ptr<AudioClip>& clip);
+  void Play(const std::shared_ptr<AudioClip>& clip, const Vec3* at = nullptr);
   void ShowGold();
 
   bool doingSetup = true;

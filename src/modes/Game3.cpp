@@ -482,7 +482,7 @@ void Game3::SmashedPot(Vec3 position) {
   Records::Earned("Game3", potScore);  // the purse of every mode, and the records
   ShowGold();
   CreateFloatingText(position, std::to_string(potScore));
-  PlayClip(potSmashAudioClip);
+  PlayClip(potSmashAudioClip, &position);
 }
 
 void Game3::PickedUpCoin(Vec3 position) {
@@ -490,17 +490,19 @@ void Game3::PickedUpCoin(Vec3 position) {
   Records::Earned("Game3", coinScore);
   ShowGold();
   CreateFloatingText(position, std::to_string(coinScore));
-  PlayClip(coinPickupAudioClip);
+  PlayClip(coinPickupAudioClip, &position);
 }
 
 void Game3::ShowGold() {
   if (goldText) goldText->SetText(std::to_string(gold));
 }
 
-void Game3::PlayClip(const std::shared_ptr<AudioClip>& clip) {
+void Game3::PlayClip(const std::shared_ptr<AudioClip>& clip, const Vec3* at) {
   if (!myAudio || !clip) return;
   myAudio->clip = clip;
-  myAudio->Play();
+  // A pickup sounds from where it was on screen.
+  if (at) myAudio->PlayAt(*at);
+  else myAudio->Play();
 }
 
 void Game3::CreateFloatingText(const Vec3& position, const std::string& text) {

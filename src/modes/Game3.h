@@ -173,7 +173,7 @@ class Game3 : public Behaviour {
   // A card waits inactive beside the screen and slides in from there.
   void SlideCardIn(const Ref<SceneObject>& card);
   void ShowGold();
-  void PlayClip(const std::shared_ptr<AudioClip>& clip);
+  void PlayClip(const std::shared_ptr<AudioClip>& clip, const Vec3* at = nullptr);
   Routine FadeSoundIn(float fadeTime);
   Routine FadeSoundOut(float fadeTime);
   GrelPlayerController* Player() const;

@@ -5,8 +5,11 @@
 #include "modes/Game2.h"
 #include "patterns/BoardManager.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "support/GameWorld.h"
@@ -233,6 +236,20 @@ TEST_F(Game2Test, WhilePausedTheBoardWaitsToBeBuilt) {
   Press("Resume");
   game.Run(60);
   EXPECT_FALSE(Board()->spawnedPatterns.empty());
+}
+
+TEST_F(Game2Test, APickupSoundsFromTheSideOfTheScreenItWasOn) {
+  StartLevelOne();
+  auto* silent = dynamic_cast<SilentAudioBackend*>(&Audio::Backend());
+  ASSERT_NE(silent, nullptr);
+  const Camera* camera = Camera::Primary();
+  ASSERT_NE(camera, nullptr);
+  mode->PickedUpCoin(camera->ViewportToWorld({0.15f, 0.5f, 12.0f}));
+  EXPECT_LT(silent->VoicePan(mode->myAudio->Voice()), -0.3f);
+  mode->SmashedPot(camera->ViewportToWorld({0.85f, 0.4f, 12.0f}));
+  EXPECT_GT(silent->VoicePan(mode->myAudio->Voice()), 0.3f);
+  mode->RestartGame();  // the restart button's sound, from nowhere in particular
+  EXPECT_FLOAT_EQ(silent->VoicePan(mode->myAudio->Voice()), 0.0f);
 }
 
 }  // namespace

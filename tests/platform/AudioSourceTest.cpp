@@ -19,6 +19,9 @@
 #include "platform/core/World.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/data/SceneFile.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 
 namespace grel {
 namespace {
@@ -353,5 +356,123 @@ TEST(AudioSourceExitTest, ASourceTornDownAtExitAfterTheBackEndExitsCleanly) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// ---- Placed by where they are on screen ----
+
+class PannedSourceTest : public AudioSourceTest {
+ protected:
+  void SetUp() override {
+    AudioSourceTest::SetUp();
+    Screen::SetSize(1280, 720);
+    SceneObject* eye = world.CreateObject("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();  // at the origin, looking along +z
+  }
+  float PanPlayedAt(const Vec3& where) {
+    holder->GetTransform().SetPosition(where);
+    source->Play();
+    return silent->VoicePan(source->Voice());
+  }
+};
+
+TEST_F(PannedSourceTest, AnEffectIsPlacedByWhereItsObjectIsAcrossTheView) {
+  struct Case {
+    Vec3 where;
+    float least, most;
+  };
+  const float edge = AudioSource::kPanWidth;
+  for (const Case c : {Case{{-3, 0, 10}, -edge, -0.1f}, Case{{0, 5, 10}, -0.001f, 0.001f}, Case{{3, 0, 10}, 0.1f, edge},
+                       Case{{200, 0, 10}, edge - 0.001f, edge}, Case{{-200, 0, 10}, -edge, -edge + 0.001f}}) {
+    const float pan = PanPlayedAt(c.where);
+    EXPECT_GE(pan, c.least) << c.where.x;
+    EXPECT_LE(pan, c.most) << c.where.x;
+  }
+  // Further right on screen is further right in the ears.
+  EXPECT_LT(PanPlayedAt({1, 0, 10}), PanPlayedAt({2, 0, 10}));
+}
+
+TEST_F(PannedSourceTest, AnEffectOffScreenIsQuieterTheFurtherOffItIsAndStaysSoWhenVolumesChange) {
+  source->volume = 0.9f;
+  auto volumeAt = [this](const Vec3& where) {
+    PanPlayedAt(where);
+    return silent->VoiceVolume(source->Voice());
+  };
+  EXPECT_FLOAT_EQ(volumeAt({0, 0, 10}), 0.9f);
+  EXPECT_FLOAT_EQ(volumeAt({3, 2, 10}), 0.9f) << "still on screen";
+  const float justOff = volumeAt({12, 0, 10}), farOff = volumeAt({60, 0, 10}), below = volumeAt({0, -60, 10});
+  EXPECT_LT(justOff, 0.9f);
+  EXPECT_LT(farOff, justOff);
+  EXPECT_LT(below, 0.9f);
+  EXPECT_GT(farOff, 0.0f) << "quieter, never cut off";
+  // A change of the source's volume keeps what its place took off.
+  source->SetVolume(0.45f);
+  EXPECT_NEAR(silent->VoiceVolume(source->Voice()), below / 2, 1e-6f);
+  SoundGroups::SetVolume(SoundGroup::Effects, 0.5f);
+  AudioSource::RefreshAllVolumes();
+  EXPECT_NEAR(silent->VoiceVolume(source->Voice()), below / 4, 1e-6f);
+  SoundGroups::Reset();
+}
+
+TEST_F(PannedSourceTest, MusicASourceOnTheCameraAndOneAskedNotToKeepTheirOwnPan) {
+  source->pan = -0.25f;
+  EXPECT_FLOAT_EQ(PanPlayedAt({0, 0, 0}), -0.25f) << "on the camera: no place on screen";
+  EXPECT_FLOAT_EQ(PanPlayedAt({0, 0, -10}), -0.25f) << "behind the camera";
+  source->group = SoundGroup::Music;
+  EXPECT_FLOAT_EQ(PanPlayedAt({5, 0, 10}), -0.25f);
+  source->group = SoundGroup::Effects;
+  source->panByPlace = false;
+  EXPECT_FLOAT_EQ(PanPlayedAt({5, 0, 10}), -0.25f);
+}
+
+TEST_F(PannedSourceTest, PlayAtPlacesTheSoundWhereItHappenedAndOneShotsFollowTheirSource) {
+  holder->GetTransform().SetPosition({-4, 0, 10});
+  source->PlayAt({4, 0, 10});
+  EXPECT_GT(silent->VoicePan(source->Voice()), 0.1f);
+  source->PlayOneShot(beep);
+  EXPECT_LT(silent->VoicePan(silent->PlayCount()), -0.1f);  // voices count up from 1
+  // A manager's source, nowhere in particular itself, still places what it is told where.
+  source->panByPlace = false;
+  source->PlayAt({4, 0, 10});
+  EXPECT_GT(silent->VoicePan(source->Voice()), 0.1f);
+  source->Play();
+  EXPECT_FLOAT_EQ(silent->VoicePan(source->Voice()), 0.0f);
+}
+
+TEST_F(PannedSourceTest, ASoundMadeWithACopyIsHeardFromWhereTheCopyIsPutBeforeItsFirstFrame) {
+  RegisterAudioTypes();  // copies are made through the type registry
+  SceneObject* burst = world.CreateObject("Burst");  // a template, at the origin
+  auto* bang = burst->AddComponent<AudioSource>();
+  bang->clip = std::make_shared<AudioClip>("bang", std::vector<float>(AudioClip::kSampleRate, 0.1f));
+  bang->volume = 0.8f;
+  bang->playOnCreate = true;
+  bang->SetEnabled(false);  // the template itself stays quiet
+  SceneObject* copy = world.Copy(*burst);
+  auto* copied = copy->GetComponent<AudioSource>();
+  ASSERT_NE(copied, nullptr);
+  copied->SetEnabled(true);
+  copy->GetTransform().SetPosition({60, 0, 10});  // far off to the right, put there after copying
+  ASSERT_TRUE(copied->IsPlaying());
+  world.Frame(1.0 / 60);
+  EXPECT_NEAR(silent->VoicePan(copied->Voice()), AudioSource::kPanWidth, 1e-4f);
+  EXPECT_LT(silent->VoiceVolume(copied->Voice()), 0.5f);
+}
+
+TEST_F(PannedSourceTest, ASceneFileSetsThePanAndWhetherThePlaceDecides) {
+  RegisterAudioTypes();
+  ASSERT_TRUE(SceneFile::BuildScene(world, R"(objects:
+  - name: Manager
+    position: [200, 0, 10]
+    components:
+      - {type: AudioSource, pan: 0.3, panByPlace: false}
+)", "manager.yaml"));
+  SceneObject* manager = world.FindByName("Manager");
+  ASSERT_NE(manager, nullptr);
+  auto* managerSource = manager->GetComponent<AudioSource>();
+  ASSERT_NE(managerSource, nullptr);
+  managerSource->clip = beep;
+  managerSource->Play();
+  // Far off to the right, but a manager: its own pan, at full volume.
+  EXPECT_FLOAT_EQ(silent->VoicePan(managerSource->Voice()), 0.3f);
+  EXPECT_FLOAT_EQ(silent->VoiceVolume(managerSource->Voice()), 1.0f);
+}
 }  // namespace
 }  // namespace grel

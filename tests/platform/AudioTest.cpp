@@ -107,8 +107,8 @@ TEST(SynthTest, EveryNamedClipIsShortBelowFullScaleAndStartsAndEndsAtRest) {
     EXPECT_EQ(clip.Name(), name);
     ASSERT_GT(clip.SampleCount(), 0u);
     if (music.count(name)) {
-      EXPECT_GE(clip.Length(), 7.0);
-      EXPECT_LE(clip.Length(), 16.0);
+      EXPECT_GE(clip.Length(), 60.0);
+      EXPECT_LE(clip.Length(), 120.0);
     } else {
       EXPECT_GE(clip.Length(), 0.05);
       EXPECT_LE(clip.Length(), 1.5);
@@ -385,30 +385,30 @@ TEST_F(MixerAudioBackendTest, StoppingAnOldVoiceLeavesTheNewVoiceOnItsChannelAlo
   EXPECT_FALSE(mixer.IsPlaying(old));
 }
 
-TEST_F(MixerAudioBackendTest, AddsChannelsWhenAllAreBusy) {
+TEST_F(MixerAudioBackendTest, PlaysManyVoicesAtOnce) {
   std::vector<int> voices;
   for (int i = 0; i < 40; ++i) voices.push_back(mixer.Play(*engine, true, 0.1f));
-  EXPECT_GE(mixer.ChannelCount(), 40);
+  EXPECT_GE(mixer.VoiceCount(), 40);
   for (int v : voices) EXPECT_TRUE(mixer.IsPlaying(v)) << v;
   EXPECT_EQ(std::set<int>(voices.begin(), voices.end()).size(), voices.size());
 }
 
-TEST_F(MixerAudioBackendTest, ConvertsEachClipOnce) {
+TEST_F(MixerAudioBackendTest, CopiesEachClipOnce) {
   mixer.Play(*engine, false, 1.0f);
   mixer.Play(*engine, false, 1.0f);
-  const AudioClip copy = *engine;  // same samples, same chunk
+  const AudioClip copy = *engine;  // same samples, same copy
   mixer.Play(copy, false, 1.0f);
-  EXPECT_EQ(mixer.CachedChunkCount(), 1u);
+  EXPECT_EQ(mixer.CachedClipCount(), 1u);
   mixer.Play(*longTone, false, 1.0f);
-  EXPECT_EQ(mixer.CachedChunkCount(), 2u);
+  EXPECT_EQ(mixer.CachedClipCount(), 2u);
 }
 
-TEST_F(MixerAudioBackendTest, MasterVolumeReachesTheMixer) {
+TEST_F(MixerAudioBackendTest, MasterVolumeReachesTheBus) {
   mixer.SetMasterVolume(0.5f);
   EXPECT_FLOAT_EQ(mixer.MasterVolume(), 0.5f);
-  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+  EXPECT_FLOAT_EQ(mixer.Bus().MasterVolume(), 0.5f);
   mixer.SetMasterVolume(3.0f);
-  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+  EXPECT_FLOAT_EQ(mixer.Bus().MasterVolume(), 1.0f);
 }
 
 TEST_F(MixerAudioBackendTest, AfterCloseNothingPlaysAndPlayGivesNoVoice) {
@@ -460,13 +460,13 @@ TEST_F(MixerAudioBackendTest, AVoiceOfAClipBeingMadeWaitsWithoutHoldingThePlayAn
   EXPECT_TRUE(mixer.IsPlaying(voice)) << "a waiting voice counts as playing";
   mixer.Stop(cancelled);
   mixer.Advance(0.016);
-  EXPECT_EQ(mixer.CachedChunkCount(), 0u) << "nothing converted before the samples are there";
+  EXPECT_EQ(mixer.CachedClipCount(), 0u) << "nothing converted before the samples are there";
   held.go.set_value();
   stopped.go.set_value();
   held.WaitUntilReady();
   stopped.WaitUntilReady();
   mixer.Advance(0.016);
-  EXPECT_EQ(mixer.CachedChunkCount(), 1u) << "only the voice still wanted started";
+  EXPECT_EQ(mixer.CachedClipCount(), 1u) << "only the voice still wanted started";
   EXPECT_TRUE(mixer.IsPlaying(voice));
   EXPECT_FALSE(mixer.IsPlaying(cancelled));
   mixer.Stop(voice);

@@ -23,8 +23,8 @@ TEST(ModeClipsTest, TheEndlessRunsClipsAreInTheLibraryAudibleAndSilentAtBothEnds
     EXPECT_EQ(clip->Name(), name);
     const bool music = name == "runMusic";
     EXPECT_EQ(clip->SeamlessLoop(), music);
-    EXPECT_GE(clip->Length(), music ? 8.0 : 0.1);
-    EXPECT_LE(clip->Length(), music ? 16.0 : 1.5);
+    EXPECT_GE(clip->Length(), music ? 60.0 : 0.1);
+    EXPECT_LE(clip->Length(), music ? 120.0 : 1.5);
     EXPECT_LT(clip->Peak(), 0.9f);
     EXPECT_GT(clip->Peak(), 0.2f);
     const auto& s = clip->Samples();

@@ -19,12 +19,15 @@ class AudioBackend {
   virtual bool Open() = 0;
   virtual void Close() = 0;
 
-  // Starts the clip from its beginning; loop repeats it until stopped. volume is 0..1.
+  // Starts the clip from its beginning; loop repeats it until stopped. volume is 0..1; pan
+  // places it from -1 (left) through 0 (the middle) to 1 (right).
   // Returns the new voice, or kNoVoice when nothing could be played.
-  virtual int Play(const AudioClip& clip, bool loop, float volume) = 0;
+  virtual int Play(const AudioClip& clip, bool loop, float volume, float pan = 0.0f) = 0;
   virtual void Stop(int voice) = 0;
   virtual bool IsPlaying(int voice) const = 0;
   virtual void SetVoiceVolume(int voice, float volume) = 0;
+  // Moves a voice already playing to another pan (-1..1); a back end without pans ignores it.
+  virtual void SetVoicePan(int voice, float pan) {}
 
   // Scales every voice; 0..1, values outside are clamped.
   virtual void SetMasterVolume(float volume) = 0;

@@ -1,11 +1,13 @@
 #include "platform/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 
 namespace grel {
 namespace {
@@ -38,7 +40,7 @@ void AudioSource::RefreshVolume() {
   const std::shared_ptr<AudioBackend> on = VoicesBackend();
   if (!on) return;
   AudioBackend& backend = *on;
-  backend.SetVoiceVolume(voice_, SoundGroups::Effective(group, volume));
+  backend.SetVoiceVolume(voice_, SoundGroups::Effective(group, volume * placeGain_));
   for (const OneShot& s : oneShots_) backend.SetVoiceVolume(s.voice, SoundGroups::Effective(group, volume * s.scale));
 }
 
@@ -51,15 +53,49 @@ bool AudioSource::CanPlay(const char* what) const {
   return true;
 }
 
+std::optional<AudioSource::Place> AudioSource::PlaceOf(const Vec3& world) {
+  const Camera* camera = Camera::Primary();
+  if (!camera) return std::nullopt;
+  const Vec3 view = camera->WorldToViewport(world);
+  if (!(view.z > 0.0f) || !std::isfinite(view.x) || !std::isfinite(view.y)) return std::nullopt;
+  // How far off screen, in screen widths and heights beyond its edges.
+  const float off = std::hypot(std::max(0.0f, std::fabs(view.x - 0.5f) - 0.5f), std::max(0.0f, std::fabs(view.y - 0.5f) - 0.5f));
+  return Place{.pan = std::clamp((view.x - 0.5f) * 2.0f, -1.0f, 1.0f) * kPanWidth, .gain = 1.0f / (1.0f + 2.0f * off)};
+}
+
+AudioSource::Place AudioSource::PlaceAt(const Vec3& world) const {
+  if (group != SoundGroup::Effects) return {.pan = pan};
+  return PlaceOf(world).value_or(Place{.pan = pan});
+}
+
+AudioSource::Place AudioSource::OwnPlace() const {
+  if (!panByPlace) return {.pan = pan};
+  return PlaceAt(GetSceneObject().GetTransform().Position());
+}
+
 void AudioSource::Play() {
   if (!clip) {
     Log::Warning("The sound source on \"" + GetSceneObject().Name() + "\" has no clip to play");
     return;
   }
   if (!CanPlay("play")) return;
+  Start(OwnPlace());
+}
+
+void AudioSource::PlayAt(const Vec3& world) {
+  if (!clip) {
+    Log::Warning("The sound source on \"" + GetSceneObject().Name() + "\" has no clip to play");
+    return;
+  }
+  if (!CanPlay("play")) return;
+  Start(PlaceAt(world));
+}
+
+void AudioSource::Start(const Place& place) {
   // A back end that still lives is the current one: only the audio slot owns back ends.
   if (const std::shared_ptr<AudioBackend> on = VoicesBackend()) on->Stop(voice_);
-  voice_ = Audio::Backend().Play(*clip, loop, SoundGroups::Effective(group, volume));
+  placeGain_ = place.gain;
+  voice_ = Audio::Backend().Play(*clip, loop, SoundGroups::Effective(group, volume * placeGain_), place.pan);
   voicesOn_ = Audio::Handle();
 }
 
@@ -80,8 +116,9 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
   AudioBackend& backend = Audio::Backend();
   // Forget one-shots that are over, so the list stays as short as what is audible.
   if (VoicesBackend()) std::erase_if(oneShots_, [&backend](const OneShot& s) { return !backend.IsPlaying(s.voice); });
-  const float scale = std::clamp(volumeScale, 0.0f, 1.0f);
-  const int v = backend.Play(*oneShot, false, SoundGroups::Effective(group, volume * scale));
+  const Place place = OwnPlace();
+  const float scale = std::clamp(volumeScale, 0.0f, 1.0f) * place.gain;
+  const int v = backend.Play(*oneShot, false, SoundGroups::Effective(group, volume * scale), place.pan);
   if (v == AudioBackend::kNoVoice) return;
   oneShots_.push_back({v, scale});
   voicesOn_ = Audio::Handle();
@@ -90,7 +127,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
 void AudioSource::SetVolume(float newVolume) {
   volume = std::clamp(newVolume, 0.0f, 1.0f);
   if (const std::shared_ptr<AudioBackend> on = VoicesBackend())
-    on->SetVoiceVolume(voice_, SoundGroups::Effective(group, volume));
+    on->SetVoiceVolume(voice_, SoundGroups::Effective(group, volume * placeGain_));
 }
 
 // Never reaches for the current back end: at exit this runs after it may have been torn down.
@@ -105,6 +142,16 @@ void AudioSource::StopAll() {
 
 void AudioSource::OnEnable() {
   if (playOnCreate && clip) Play();
+}
+
+void AudioSource::OnStart() {
+  if (!playOnCreate || !IsPlaying()) return;
+  const std::shared_ptr<AudioBackend> on = VoicesBackend();
+  if (!on) return;
+  const Place place = OwnPlace();
+  on->SetVoicePan(voice_, place.pan);
+  placeGain_ = place.gain;
+  RefreshVolume();
 }
 
 void AudioSource::OnDisable() { StopAll(); }

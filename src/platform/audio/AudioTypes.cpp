@@ -13,6 +13,8 @@ void RegisterAudioTypes() {
       .Field("volume", &AudioSource::volume)
       .Field("playOnCreate", &AudioSource::playOnCreate)
       .Field("group", &AudioSource::group)
+      .Field("pan", &AudioSource::pan)
+      .Field("panByPlace", &AudioSource::panByPlace)
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop);
 }

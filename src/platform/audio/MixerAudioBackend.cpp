@@ -7,18 +7,12 @@
 #include <dlfcn.h>
 #endif
 
-#include <algorithm>
-#include <cmath>
+#include <memory>
 
 #include "platform/core/Log.h"
 
 namespace grel {
 namespace {
-constexpr int kFirstChannels = 16;
-constexpr int kMaxChannels = 256;
-
-int ToMixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-
 #if defined(__linux__) && !defined(__ANDROID__)
 // The ALSA library prints every step of a failed probe to stderr (a dozen lines on a machine
 // with no sound card), while SDL reports the failure itself and we warn once. Its error handler
@@ -40,8 +34,6 @@ void QuietAlsaLibrary() {}
 #endif
 }  // namespace
 
-void MixerAudioBackend::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-
 MixerAudioBackend::~MixerAudioBackend() { Close(); }
 
 bool MixerAudioBackend::Open() {
@@ -52,81 +44,44 @@ bool MixerAudioBackend::Open() {
     lastError = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(AudioClip::kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // No changes allowed: SDL converts for the hardware, and the bus always writes this format.
+  if (Mix_OpenAudioDevice(MixBus::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
     lastError = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   open = true;
-  channelVoice.assign(std::size_t(Mix_AllocateChannels(kFirstChannels)), kNoVoice);
-  Mix_MasterVolume(ToMixVolume(masterVolume));
+  Mix_HookMusic(&MixerAudioBackend::Feed, this);
   return true;
+}
+
+void MixerAudioBackend::Feed(void* self, std::uint8_t* stream, int bytes) {
+  static_cast<MixerAudioBackend*>(self)->bus.RenderInt16(reinterpret_cast<std::int16_t*>(stream),
+                                                        std::size_t(bytes) / (2 * sizeof(std::int16_t)));
 }
 
 void MixerAudioBackend::Close() {
   if (!open) return;
-  Mix_HaltChannel(-1);
-  chunks.clear();
-  channelVoice.clear();
-  voiceChannel.clear();
+  Mix_HookMusic(nullptr, nullptr);
   waiting.clear();
+  started.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  bus.StopAll();
+  clips.clear();
   open = false;
 }
 
-Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
-  const auto found = chunks.find(clip.Id());
-  if (found != chunks.end()) return found->second.get();
-  // Going through a WAV image lets the mixer convert to whatever format the device took.
-  const std::vector<std::uint8_t> wav = clip.ToWav();
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
-  if (!chunk) {
-    lastError = Mix_GetError();
-    Log::Error("Sound clip " + clip.Name() + " could not be prepared: " + lastError);
-    return nullptr;
-  }
-  chunks.emplace(clip.Id(), ChunkPtr(chunk));
-  return chunk;
-}
-
-int MixerAudioBackend::FreeChannel() {
-  const int count = int(channelVoice.size());
-  for (int ch = 0; ch < count; ++ch)
-    if (!Mix_Playing(ch)) return ch;
-  if (count >= kMaxChannels) return -1;
-  channelVoice.resize(std::size_t(Mix_AllocateChannels(std::min(kMaxChannels, count * 2))), kNoVoice);
-  return int(channelVoice.size()) > count ? count : -1;
-}
-
-int MixerAudioBackend::Play(const AudioClip& clip, bool loop, float volume) {
+int MixerAudioBackend::Play(const AudioClip& clip, bool loop, float volume, float pan) {
   if (!open || clip.SampleCount() == 0) return kNoVoice;
   if (!clip.Ready()) {
-    const int voice = nextVoice++;
-    waiting[voice] = {&clip, loop, volume};
+    const int voice = nextWaitingVoice--;
+    waiting[voice] = {&clip, loop, volume, pan};
     return voice;
   }
-  const int voice = nextVoice;
-  if (!Start(clip, loop, volume, voice)) return kNoVoice;
-  ++nextVoice;
-  return voice;
-}
-
-bool MixerAudioBackend::Start(const AudioClip& clip, bool loop, float volume, int voice) {
-  Mix_Chunk* chunk = ChunkFor(clip);
-  if (!chunk) return false;
-  const int ch = FreeChannel();
-  if (ch < 0) return false;
-  // Volume first, so the voice never starts at the channel's previous level.
-  Mix_Volume(ch, ToMixVolume(volume));
-  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-    lastError = Mix_GetError();
-    return false;
-  }
-  voiceChannel.erase(channelVoice[std::size_t(ch)]);
-  channelVoice[std::size_t(ch)] = voice;
-  voiceChannel[voice] = ch;
-  return true;
+  MixBus::Samples& samples = clips[clip.Id()];
+  if (!samples) samples = std::make_shared<const std::vector<float>>(clip.Samples());
+  return bus.Play(samples, loop, volume, pan);
 }
 
 void MixerAudioBackend::Advance(double) {
@@ -135,37 +90,42 @@ void MixerAudioBackend::Advance(double) {
       ++it;
       continue;
     }
-    Start(*it->second.clip, it->second.loop, it->second.volume, it->first);
+    const Waiting& w = it->second;
+    const int busVoice = Play(*w.clip, w.loop, w.volume, w.pan);
+    if (busVoice != kNoVoice) started[it->first] = busVoice;
     it = waiting.erase(it);
   }
 }
 
-int MixerAudioBackend::ChannelOf(int voice) const {
-  const auto it = voiceChannel.find(voice);
-  return it == voiceChannel.end() ? -1 : it->second;
-}
-
 void MixerAudioBackend::Stop(int voice) {
   waiting.erase(voice);
-  const int ch = ChannelOf(voice);
-  if (ch >= 0) Mix_HaltChannel(ch);
+  bus.Stop(BusVoice(voice));
+  started.erase(voice);
 }
 
 bool MixerAudioBackend::IsPlaying(int voice) const {
+  if (!open || voice == kNoVoice) return false;
   if (waiting.count(voice)) return true;
-  const int ch = ChannelOf(voice);
-  return ch >= 0 && Mix_Playing(ch) != 0;
+  const int busVoice = BusVoice(voice);
+  return busVoice != kNoVoice && bus.IsPlaying(busVoice);
 }
 
 void MixerAudioBackend::SetVoiceVolume(int voice, float volume) {
   if (const auto w = waiting.find(voice); w != waiting.end()) w->second.volume = volume;
-  const int ch = ChannelOf(voice);
-  if (ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
+  bus.SetVolume(BusVoice(voice), volume);
 }
 
-void MixerAudioBackend::SetMasterVolume(float volume) {
-  masterVolume = std::clamp(volume, 0.0f, 1.0f);
-  if (open) Mix_MasterVolume(ToMixVolume(masterVolume));
+void MixerAudioBackend::SetVoicePan(int voice, float pan) {
+  if (const auto w = waiting.find(voice); w != waiting.end()) w->second.pan = pan;
+  bus.SetPan(BusVoice(voice), pan);
 }
+
+int MixerAudioBackend::BusVoice(int voice) const {
+  if (voice > 0) return voice;
+  const auto it = started.find(voice);
+  return it == started.end() ? kNoVoice : it->second;
+}
+
+void MixerAudioBackend::SetMasterVolume(float volume) { bus.SetMasterVolume(volume); }
 
 }  // namespace grel

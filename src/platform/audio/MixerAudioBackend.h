@@ -1,15 +1,14 @@
 #pragma once
-// Sound through SDL_mixer. Each clip is converted to a mixer chunk the first time it is
-// played and kept until Close(); channels are added when all are busy.
+// Sound through the device SDL_mixer opens: the mixer hands its whole output to our MixBus,
+// which sums the voices, pans them, and keeps the master bus under its ceiling with headroom
+// and a limiter. The device is opened at 44100 Hz, 16-bit stereo, and SDL converts if the
+// hardware wants another format, so what the bus makes is what is heard.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/audio/AudioBackend.h"
-
-struct Mix_Chunk;
+#include "platform/audio/MixBus.h"
 
 namespace grel {
 
@@ -20,53 +19,50 @@ class MixerAudioBackend : public AudioBackend {
   MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
   ~MixerAudioBackend() override;
 
-  // Starts SDL's audio subsystem if nobody has, and opens the device at 44100 Hz.
+  // Starts SDL's audio subsystem if nobody has, and opens the device.
   // False (with SDL's reason in LastError()) when there is no device.
   bool Open() override;
-  // Halts every voice, frees the chunks, closes the device and the subsystem it started.
+  // Silences every voice, forgets the clips, closes the device and the subsystem it started.
   void Close() override;
   bool IsOpen() const { return open; }
 
   // A clip still being made ahead (AudioClip::MakeAhead) gets its voice at once and starts
   // sounding at the first Advance after its samples are there: no frame waits for it.
-  int Play(const AudioClip& clip, bool loop, float volume) override;
+  int Play(const AudioClip& clip, bool loop, float volume, float pan = 0.0f) override;
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
   void SetVoiceVolume(int voice, float volume) override;
+  void SetVoicePan(int voice, float pan) override;
   void SetMasterVolume(float volume) override;
-  float MasterVolume() const override { return masterVolume; }
+  float MasterVolume() const override { return bus.MasterVolume(); }
   void Advance(double seconds) override;
 
-  int ChannelCount() const { return int(channelVoice.size()); }
-  std::size_t CachedChunkCount() const { return chunks.size(); }
+  int VoiceCount() const { return bus.VoiceCount(); }
+  // Clips whose samples the bus holds a copy of (one per clip, however often played).
+  std::size_t CachedClipCount() const { return clips.size(); }
+  const MixBus& Bus() const { return bus; }
   const std::string& LastError() const { return lastError; }
 
  private:
-  struct ChunkFree {
-    void operator()(Mix_Chunk* chunk) const;
-  };
-  using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
-
-  Mix_Chunk* ChunkFor(const AudioClip& clip);
-  // A channel with nothing on it, adding channels when all are busy; -1 at the limit.
-  int FreeChannel();
-  // The channel the voice is on, or -1 when that channel has moved on to another voice.
-  int ChannelOf(int voice) const;
-  // Puts the clip on a free channel as `voice`; false when it cannot.
-  bool Start(const AudioClip& clip, bool loop, float volume, int voice);
+  static void Feed(void* self, std::uint8_t* stream, int bytes);
+  // The bus's voice for one of ours: voices of waiting clips are negative and get a bus voice
+  // once they start (none while waiting or once over).
+  int BusVoice(int voice) const;
 
   bool open = false;
-  float masterVolume = 1.0f;
-  int nextVoice = 1;
-  std::unordered_map<std::uint64_t, ChunkPtr> chunks;  // by clip id
-  std::vector<int> channelVoice;                       // voice last started on each channel
-  std::unordered_map<int, int> voiceChannel;           // only voices still owning their channel
+  MixBus bus;
+  // The samples by clip id: the audio thread reads them, so the bus shares them, and a clip
+  // freed by the game while it still sounds plays on to its end.
+  std::unordered_map<std::uint64_t, MixBus::Samples> clips;
   struct Waiting {
     const AudioClip* clip;
     bool loop;
     float volume;
+    float pan;
   };
   std::unordered_map<int, Waiting> waiting;  // voices whose clips are still being made
+  std::unordered_map<int, int> started;      // waiting voices since started, to their bus voice
+  int nextWaitingVoice = -1;
   std::string lastError;
 };
 

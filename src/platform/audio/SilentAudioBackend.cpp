@@ -11,10 +11,11 @@ void SilentAudioBackend::Close() {
   for (auto& [id, voice] : voices) voice.stopped = true;
 }
 
-int SilentAudioBackend::Play(const AudioClip& clip, bool loop, float volume) {
+int SilentAudioBackend::Play(const AudioClip& clip, bool loop, float volume, float pan) {
   const int id = nextVoice++;
   // A looping empty clip would never be heard; treat it like a one-shot that is already over.
-  voices[id] = Voice{now, clip.Length(), loop && clip.SampleCount() > 0, false, std::clamp(volume, 0.0f, 1.0f)};
+  voices[id] = Voice{now, clip.Length(), loop && clip.SampleCount() > 0, false, std::clamp(volume, 0.0f, 1.0f),
+                    std::clamp(pan, -1.0f, 1.0f)};
   ++playCount;
   if (playedClips.size() >= kPlayedLimit) playedClips.erase(playedClips.begin(), playedClips.begin() + kPlayedLimit / 2);
   playedClips.push_back(clip.Name());
@@ -38,6 +39,11 @@ void SilentAudioBackend::SetVoiceVolume(int voice, float volume) {
   if (it != voices.end()) it->second.volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void SilentAudioBackend::SetVoicePan(int voice, float pan) {
+  const auto it = voices.find(voice);
+  if (it != voices.end()) it->second.pan = std::clamp(pan, -1.0f, 1.0f);
+}
+
 void SilentAudioBackend::SetMasterVolume(float volume) { masterVolume = std::clamp(volume, 0.0f, 1.0f); }
 
 void SilentAudioBackend::Advance(double seconds) {
@@ -52,6 +58,11 @@ void SilentAudioBackend::Advance(double seconds) {
 float SilentAudioBackend::VoiceVolume(int voice) const {
   const auto it = voices.find(voice);
   return it == voices.end() ? -1.0f : it->second.volume;
+}
+
+float SilentAudioBackend::VoicePan(int voice) const {
+  const auto it = voices.find(voice);
+  return it == voices.end() ? 0.0f : it->second.pan;
 }
 
 int SilentAudioBackend::PlayingCount() const {

@@ -16,10 +16,11 @@ class SilentAudioBackend : public AudioBackend {
   // Ends every voice.
   void Close() override;
 
-  int Play(const AudioClip& clip, bool loop, float volume) override;
+  int Play(const AudioClip& clip, bool loop, float volume, float pan = 0.0f) override;
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
   void SetVoiceVolume(int voice, float volume) override;
+  void SetVoicePan(int voice, float pan) override;
   void SetMasterVolume(float volume) override;
   float MasterVolume() const override { return masterVolume; }
 
@@ -34,6 +35,8 @@ class SilentAudioBackend : public AudioBackend {
   const std::vector<std::string>& PlayedClips() const { return playedClips; }
   // Volume of a voice not yet over, or -1 for one that is over or was never made.
   float VoiceVolume(int voice) const;
+  // Pan a voice not yet over was started with, or 0.
+  float VoicePan(int voice) const;
   int PlayingCount() const;
 
  private:
@@ -43,6 +46,7 @@ class SilentAudioBackend : public AudioBackend {
     bool loop;
     bool stopped;
     float volume;
+    float pan;
   };
 
   std::unordered_map<int, Voice> voices;

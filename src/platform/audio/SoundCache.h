@@ -27,7 +27,7 @@ namespace grel {
 
 class SoundCache {
  public:
-  static constexpr std::size_t kMaxSamples = 60 * AudioClip::kSampleRate;  // a minute
+  static constexpr std::size_t kMaxSamples = 180 * AudioClip::kSampleRate;  // three minutes: the longest song and room
 
   // Where the files go; empty (the default) keeps nothing between runs.
   static void SetFolder(std::filesystem::path folder);

@@ -357,47 +357,6 @@ AudioClip Synth::Click() {
   return b.Finish("click", 0.5f, 0.002);
 }
 
-AudioClip Synth::MenuMusic() {
-  // C - Am - F - G at 96 beats a minute, one bar each. Every note ends by the end of the
-  // fourth bar and the first starts from silence, so the loop joins with no seam.
-  constexpr double kBeat = 60.0 / 96.0, kBar = 4 * kBeat, kEighth = kBeat / 2;
-  constexpr int kBars = 4;
-  const int chords[kBars][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-  // Arpeggio steps as chord-tone indices over two octaves (3 is the root an octave up).
-  const int pattern[8] = {0, 1, 2, 3, 4, 2, 3, 1};
-  SoundBuilder b(kBars * kBar, 97);
-  for (int bar = 0; bar < kBars; ++bar) {
-    const double at = bar * kBar;
-    const int* chord = chords[bar];
-    // Pad: the triad, soft and slightly chorused; it overlaps into the next bar but not past the loop end.
-    const double padLength = bar + 1 < kBars ? kBar + 0.3 : kBar;
-    for (int v = 0; v < 3; ++v)
-      for (double detune : {1.0, 1.004})
-        b.AddTone({.start = at, .length = padLength, .freqFrom = Note(chord[v]) * detune, .wave = Wave::Triangle,
-                   .gain = 0.07f, .envelope = {.attack = 0.3, .release = 0.4}, .vibratoHz = 4.5,
-                   .vibratoCents = 5.0, .brightness = 0.5});
-    // Bass: the root on beats one and three.
-    for (int half = 0; half < 2; ++half)
-      b.AddTone({.start = at + half * 2 * kBeat, .length = 2 * kBeat, .freqFrom = Note(chord[0] - 24),
-                 .wave = Wave::Triangle, .gain = 0.35f, .envelope = {.attack = 0.01, .release = 0.1, .decay = 0.6},
-                 .brightness = 0.4});
-    for (int step = 0; step < 8; ++step) {
-      const int index = pattern[step];
-      const int midi = chord[index % 3] + 12 * (index / 3) + 12;
-      const double noteAt = at + step * kEighth;
-      b.AddTone({.start = noteAt, .length = kEighth, .freqFrom = Note(midi), .wave = Wave::Triangle,
-                 .gain = step == 0 ? 0.26f : 0.2f, .envelope = {.attack = 0.004, .release = 0.04, .decay = 0.16},
-                 .brightness = 0.6});
-      // Shaker on the off-beats.
-      if (step % 2 == 1)
-        b.AddNoise({.start = noteAt, .length = 0.05, .gain = 0.12f,
-                    .envelope = {.attack = 0.003, .release = 0.015, .decay = 0.015}, .bandFrom = 5500.0,
-                    .resonance = 1.5});
-    }
-  }
-  return b.Finish("menuMusic", 0.6f, 0.003, true);
-}
-
 AudioClip Synth::Stomp() {
   // A heavy foot coming down: a deep falling thud, a rattle of its spikes, then a long rest.
   SoundBuilder b(0.45, 101);
@@ -512,45 +471,6 @@ AudioClip Synth::RunOver() {
   b.AddTone({.start = 0.32, .length = 0.7, .freqFrom = 329.63, .wave = Wave::Triangle, .gain = 0.35f,
              .envelope = {.attack = 0.01, .release = 0.3, .decay = 0.4}, .brightness = 0.6});
   return b.Finish("runOver", 0.6f);
-}
-
-AudioClip Synth::RunMusic() {
-  // The endless run's loop: A minor at 112 beats a minute, Am - F - G - E over four bars, a
-  // driving bass in eighths, a plucked line over it and a muffled drum. Every note ends by the
-  // loop's end and the first starts from silence, so it joins with no seam.
-  constexpr double kBeat = 60.0 / 112.0, kBar = 4 * kBeat, kEighth = kBeat / 2;
-  constexpr int kBars = 4;
-  auto hz = [](int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); };
-  const int roots[kBars] = {45, 41, 43, 40};                       // A2 F2 G2 E2
-  const int lines[kBars][8] = {{69, 72, 76, 72, 69, 72, 76, 79},   // over A minor
-                               {69, 72, 77, 72, 69, 72, 77, 81},   // F
-                               {71, 74, 79, 74, 71, 74, 79, 83},   // G
-                               {68, 71, 76, 71, 68, 71, 76, 80}};  // E
-  SoundBuilder b(kBars * kBar, 109);
-  for (int bar = 0; bar < kBars; ++bar) {
-    const double at = bar * kBar;
-    for (int step = 0; step < 8; ++step) {
-      const double noteAt = at + step * kEighth;
-      b.AddTone({.start = noteAt, .length = kEighth * 0.9, .freqFrom = hz(roots[bar] + (step % 2 ? 12 : 0)),
-                 .wave = Wave::Triangle, .gain = 0.32f, .envelope = {.attack = 0.005, .release = 0.04, .decay = 0.12},
-                 .brightness = 0.5});
-      b.AddTone({.start = noteAt, .length = kEighth * 0.95, .freqFrom = hz(lines[bar][step]), .wave = Wave::Square,
-                 .gain = step % 4 == 0 ? 0.13f : 0.09f, .envelope = {.attack = 0.003, .release = 0.03, .decay = 0.09},
-                 .brightness = 0.35});
-    }
-    for (int beat = 0; beat < 4; ++beat) {
-      const double beatAt = at + beat * kBeat;
-      if (beat % 2 == 0)
-        b.AddTone({.start = beatAt, .length = 0.16, .freqFrom = 110.0, .freqTo = 45.0, .gain = 0.5f,
-                   .envelope = {.attack = 0.002, .release = 0.03, .decay = 0.06}});
-      else
-        b.AddNoise({.start = beatAt, .length = 0.12, .gain = 0.22f, .envelope = {.attack = 0.002, .release = 0.03, .decay = 0.04},
-                    .bandFrom = 1800.0, .resonance = 0.8, .lowpass = 5000.0});
-      b.AddNoise({.start = beatAt + kEighth, .length = 0.04, .gain = 0.07f,
-                  .envelope = {.attack = 0.002, .release = 0.01, .decay = 0.012}, .bandFrom = 7000.0, .resonance = 1.5});
-    }
-  }
-  return b.Finish("runMusic", 0.55f, 0.003, true);
 }
 
 // ---- the player's changes of state ----

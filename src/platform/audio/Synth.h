@@ -1,7 +1,7 @@
 #pragma once
 // The game's own sounds, synthesised from fixed parameters (SoundCache keeps them between runs).
 // Every clip is mono at 44100 Hz, peaks below 0.9 and starts and ends at silence, so none
-// clicks; "carEngine" and the music loops are also made to loop without a seam.
+// clicks; "carEngine" and the songs are also made to loop without a seam.
 // The noise in each clip is seeded, so a clip is the same on every run.
 // To listen to one: Synth::Make("coin")->WriteWav("coin.wav").
 #include <memory>
@@ -42,8 +42,9 @@ class Synth {
   static AudioClip Win();
   static AudioClip Lose();
   static AudioClip Click();      // interface click
-  static AudioClip MenuMusic();  // 10 s loop: four bars of chords, arpeggio, bass and shaker
-  // The modes' loops (SynthMusic.cpp), each four bars that join without a seam.
+  // The songs (SynthMusic.cpp): each a minute or more of sections (intro, A, B, a bridge, a
+  // key change, fills) before it comes round again, joining its end to its start without a seam.
+  static AudioClip MenuMusic();   // the home screen's
   static AudioClip LevelMusic();  // the level mode's
   static AudioClip FloorMusic();  // the floor mode's
   static AudioClip RaceMusic();   // the race's
@@ -58,7 +59,7 @@ class Synth {
   static AudioClip RunStart();   // a run begins
   static AudioClip Treasure();   // the gold out of a pot
   static AudioClip RunOver();    // the game-over panel comes up
-  static AudioClip RunMusic();   // four-bar loop
+  static AudioClip RunMusic();   // the run's song (SynthMusic.cpp)
 
   // The player's changes of state.
   static AudioClip Hurt();       // struck, a life lost
