@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "app/PatternPreview.h"
 #include "app/Registration.h"
 #include "app/ResourceFolder.h"
+#include "app/FrameClock.h"
 #include "app/SessionTiming.h"
 #include "app/StoreNotice.h"
 #include "platform/audio/Audio.h"
@@ -222,16 +224,20 @@ int App::Run() {
     StoreNotice::ShowPending(world);
 
     const double fixedFrame = timing.frameSeconds;
-    // A window that could not be opened runs headless: fixed frames then.
-    const bool paced = WatchedWindow(display.get());
+    // A window that could not be opened runs headless: fixed frames then, one a pass, flat out.
+    const bool paced = display && (pace_ || WatchedWindow(display.get()));
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    Uint64 due = SDL_GetPerformanceCounter();
+    const std::function<double()> clock =
+        pace_ ? pace_ : [ticksPerSecond] { return double(SDL_GetPerformanceCounter()) / double(ticksPerSecond); };
+    FrameClock frameClock(fixedFrame);
+    double lastTick = paced ? clock() : 0;
     for (long long frame = 0; exitCode == 0 && (options_.frames < 0 || frame < options_.frames);) {
       if (display) {
         if (!display->PumpEvents()) break;
         if (!focused && (SDL_GetWindowFlags(display->Window()) & SDL_WINDOW_INPUT_FOCUS)) {
           focused = true;
-          due = SDL_GetPerformanceCounter();
+          frameClock.Reset();
+          if (paced) lastTick = clock();
         }
         Input::SetScreenSize(Screen::Width(), Screen::Height());
         if (!focused && !focusLossUnread) {
@@ -243,21 +249,30 @@ int App::Run() {
           continue;
         }
       }
-      const double dt = fixedFrame;
-      world.Frame(dt);
-      focusLossUnread = false;
-      Audio::Backend().Advance(dt);
-      ++frame;
+      // In a paced window real time decides how many fixed logic frames run before the picture:
+      // each sees its own input, so a recording stays frame-exact; only the last one is drawn.
+      int logicFrames = 1;
+      if (paced) {
+        for (;;) {
+          const double now = clock();
+          logicFrames = frameClock.FramesFor(now - lastTick);
+          lastTick = now;
+          if (logicFrames > 0) break;
+          SDL_Delay(Uint32(frameClock.SecondsToNextFrame() * 1000.0));
+        }
+        if (options_.frames >= 0) logicFrames = int(std::min<long long>(logicFrames, options_.frames - frame));
+      }
+      for (int i = 0; i < logicFrames; ++i) {
+        const double dt = fixedFrame;
+        world.Frame(dt, /*draw=*/i + 1 == logicFrames);
+        focusLossUnread = false;
+        Audio::Backend().Advance(dt);
+        ++frame;
+      }
       if (display) {
         bool lastFrame = options_.frames >= 0 && frame == options_.frames;
         if (lastFrame && options_.screenshot && !display->SaveScreenshot(*options_.screenshot)) exitCode = 1;
         display->Present();
-      }
-      if (paced) {
-        due += Uint64(fixedFrame * double(ticksPerSecond));
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (now < due) SDL_Delay(Uint32((due - now) * 1000 / ticksPerSecond));
-        else if (now - due > ticksPerSecond / 4) due = now;  // after a stall, no rush to catch up
       }
     }
     if (recorder && !recorder->Finish()) exitCode = 1;

@@ -172,6 +172,37 @@ TEST_F(WindowedAppTest, AReplayPlaysTheSameWithOrWithoutAWindow) {
   EXPECT_EQ(GameEvents(), headless);
 }
 
+TEST_F(WindowedAppTest, ARunThatCatchesUpWithTheClockRecordsWhatReplaysTheSame) {
+  // A clock that moves 2.5 frames a picture: two or three logic frames run before each one drawn.
+  const auto scripted = dir / "scripted.txt", recorded = dir / "recorded.txt", again = dir / "again.txt";
+  std::ofstream(scripted, std::ios::binary) << SandboxOpening();
+  double now = 0;
+  int pictures = 0;
+  CommandLine options;
+  std::string error;
+  ASSERT_TRUE(CommandLine::Parse({"--scene", "Sandbox", "--screen", "320x180", "--frames", "90", "--input",
+                                  scripted.string(), "--record", recorded.string(), "--data-dir", dir.string()},
+                                 options, error))
+      << error;
+  App app(options);
+  app.PaceWith([&] {
+    ++pictures;
+    return now += 2.5 * 0.05;
+  });
+  ASSERT_EQ(app.Run(), 0);
+  if (Log::Contains("No window could be opened", LogLevel::Error)) GTEST_SKIP() << "no window here";
+  const std::vector<std::string> caughtUp = GameEvents();
+  EXPECT_EQ(caughtUp, (std::vector<std::string>{"Pot smashed", "Coin picked up"}));
+  EXPECT_LT(pictures, 45) << "each picture should follow more than one logic frame";
+  const std::string text = Read(recorded);
+  EXPECT_NE(text.find("\nend 90\n"), std::string::npos) << text;
+
+  Log::ClearCapture();
+  ASSERT_EQ(Run({"--headless", "--input", recorded.string(), "--record", again.string()}), 0);
+  EXPECT_EQ(GameEvents(), caughtUp);
+  EXPECT_EQ(Read(again), text) << "the replay saw the same input on the same frames";
+}
+
 TEST(SessionTimingTest, AReplayKeepsItsRecordingsSeedAndFrameTimeUnlessToldOtherwise) {
   InputRecording v2;
   v2.seed = 11;
