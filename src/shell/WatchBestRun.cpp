@@ -40,7 +40,11 @@ void WatchBestRun::Show(bool shown) {
   if (auto* image = self.GetComponent<UiImage>()) image->SetEnabled(shown);
   if (auto* button = self.GetComponent<UiButton>()) button->SetEnabled(shown);
   Transform& t = self.GetTransform();
-  for (int i = 0; i < t.ChildCount(); ++i) t.GetChild(i)->GetSceneObject().SetActive(shown);
+  // A caption on the button itself stays: it says the best whether or not there is a run to watch.
+  for (int i = 0; i < t.ChildCount(); ++i) {
+    SceneObject& child = t.GetChild(i)->GetSceneObject();
+    if (!caption || &child != &caption->GetSceneObject()) child.SetActive(shown);
+  }
 }
 
 }  // namespace grel
