@@ -198,7 +198,7 @@ TEST_F(WindowedAppTest, ARunThatCatchesUpWithTheClockRecordsWhatReplaysTheSame) 
   EXPECT_NE(text.find("\nend 90\n"), std::string::npos) << text;
 
   Log::ClearCapture();
-  ASSERT_EQ(Run({"--headless", "--input", recorded.string(), "--record", again.string()}), 0);
+  ASSERT_EQ(Run({"--headless", "--screen", "320x180", "--input", recorded.string(), "--record", again.string()}), 0);
   EXPECT_EQ(GameEvents(), caughtUp);
   EXPECT_EQ(Read(again), text) << "the replay saw the same input on the same frames";
 }
