@@ -24,6 +24,7 @@
 #include "shell/LinkSettings.h"
 #include "tiles/SlidingGround.h"
 #include "tileworld/GrelCharacterController.h"
+#include "shell/WebLink.h"
 #include "tileworld/PatternSettings.h"
 #include "traingame/RaceReport.h"
 
@@ -109,6 +110,11 @@ void ResetLongLivedState() {
   ResourceText::SetRoot(start.resourceRoot);
   TemplateStore::Clear();
   LinkSettings::Reset();
+  // A test that follows a link must never start the machine's browser.
+  WebLink::SetOpener([](const std::string& url) {
+    Log::Info("A test followed the link " + url);
+    return true;
+  });
   PatternSettings::ResetForTest();
   AndroidSettings::ResetForTest();
   HostMessages::Clear();
