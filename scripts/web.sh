@@ -131,3 +131,43 @@ echo "web.sh: libraries in $prefix"
 [ "$libs_only" -eq 1 ] && exit 0
 
 # --- The game ---------------------------------------------------------------------------------
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DGREL_WEB_PREFIX="$prefix" \
+  -DGREL_WITH_JDK=OFF -DGREL_BUILD_TESTS=OFF -DGREL_BUILD_BENCH=OFF "${launcher[@]}" ${GREL_WEB_CMAKE_ARGS:-} >/dev/null
+cmake --build build-web/cmake -j "$jobs" --target grel-arcade
+
+# The page, the program and its packed resources, side by side in build-web/.
+out=build-web
+cp build-web/cmake/grel-arcade.js build-web/cmake/grel-arcade.wasm build-web/cmake/grel-arcade.data "$out/"
+cp web/index.html web/page.js web/manifest.webmanifest "$out/"
+
+# The icons, drawn by the game's own renderer: the splash scene, square, from a desktop build.
+native="${GREL_NATIVE_BUILD:-build}"
+if [ ! -x "$native/grel-arcade" ]; then
+  native=build-web/native
+  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DGREL_BUILD_TESTS=OFF -DGREL_BUILD_BENCH=OFF \
+    "${launcher[@]}" >/dev/null
+  cmake --build "$native" -j "$jobs" --target grel-arcade
+fi
+for size in 192 512; do
+  if [ ! -f "$out/icon-$size.png" ] || [ "$native/grel-arcade" -nt "$out/icon-$size.png" ]; then
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$native/grel-arcade" --scene Splash --screen "${size}x${size}" \
+      --frames 40 --data-dir "$(mktemp -d)" --log-level error --screenshot "$out/icon-$size.png"
+  fi
+done
+
+# The service worker, with every file of this build and a version that changes with any of them.
+files=(./ index.html page.js grel-arcade.js grel-arcade.wasm grel-arcade.data manifest.webmanifest icon-192.png icon-512.png)
+version=$(cd "$out" && cat "${files[@]:1}" | sha1sum | cut -c1-12)
+list=$(printf '"%s",' "${files[@]}"); list="[${list%,}]"
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" web/sw.js > "$out/sw.js"
+echo "web.sh: the game is in $out/ (build $version)"
+
+if [ "$serve" -eq 1 ]; then
+  echo "web.sh: serving $out/ at http://127.0.0.1:$port/ (Ctrl-C stops)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+fi

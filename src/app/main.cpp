@@ -5,6 +5,40 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#include <emscripten.h>
+
+namespace {
+// The page calls the frames; the application lives as long as the page.
+grel::App* webApp = nullptr;
+
+void WebFrame() {
+  if (webApp->Frame() == grel::App::FrameResult::Continue) return;
+  emscripten_cancel_main_loop();
+  webApp->Stop();
+}
+}  // namespace
+
+extern "C" {
+// The page's tab was hidden or shown again.
+EMSCRIPTEN_KEEPALIVE void grel_web_set_hidden(int hidden) {
+  if (webApp) webApp->SetHostHidden(hidden != 0);
+}
+// The phone's back gesture: the back key, as on a phone.
+EMSCRIPTEN_KEEPALIVE void grel_web_back() {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&e);
+  }
+}
+}
+#endif
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   grel::CommandLine options;
@@ -17,5 +51,13 @@ int main(int argc, char** argv) {
     std::fputs(grel::CommandLine::Usage(), stdout);
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  webApp = new grel::App(options);
+  if (const int failed = webApp->Start()) return failed;
+  // The browser calls each frame at its display's rate; main returns and the page lives on.
+  emscripten_set_main_loop(WebFrame, 0, false);
+  return 0;
+#else
   return grel::App(options).Run();
+#endif
 }

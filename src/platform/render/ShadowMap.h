@@ -6,7 +6,7 @@
 // set or the sun's view changes; the live map is the still map copied (a fast block copy) with
 // the moving casters drawn on top. A board where only a few things move then costs a copy and
 // a few draws per frame instead of every caster.
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include "platform/core/Math.h"
 
