@@ -36,6 +36,7 @@ function(grel_web_page target)
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
     "-sEXPORTED_FUNCTIONS=[_main,_grel_web_set_hidden,_grel_web_back]"
     "-sEXPORTED_RUNTIME_METHODS=[ccall,FS,addRunDependency,removeRunDependency]"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"

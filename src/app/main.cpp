@@ -21,6 +21,9 @@ void WebFrame() {
 }  // namespace
 
 extern "C" {
+// Brings in the JavaScript that SDL's sound code calls (web/library.js).
+void grel_web_link_sdl_helpers();
+
 // The page's tab was hidden or shown again.
 EMSCRIPTEN_KEEPALIVE void grel_web_set_hidden(int hidden) {
   if (webApp) webApp->SetHostHidden(hidden != 0);
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 #ifdef __EMSCRIPTEN__
+  grel_web_link_sdl_helpers();
   webApp = new grel::App(options);
   if (const int failed = webApp->Start()) return failed;
   // The browser calls each frame at its display's rate; main returns and the page lives on.
