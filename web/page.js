@@ -60,6 +60,9 @@
     // Read by the browser tests: whether a copy to IndexedDB is still under way.
     grelSyncing: function () { return syncing || syncAgain; }
   };
+  // A link may open one scene of the build directly: index.html?scene=Game2.
+  const scene = new URLSearchParams(location.search).get('scene');
+  if (scene && /^[A-Za-z0-9_]{1,64}$/.test(scene)) Module.arguments.push('--scene', scene);
   window.Module = Module;
 
   // Browsers allow sound only after a gesture: the first touch, click or key starts it.

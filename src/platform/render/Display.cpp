@@ -31,7 +31,10 @@ struct ContextKind {
   const char* name;
 };
 constexpr ContextKind kContexts[] = {
+#ifndef __EMSCRIPTEN__
+    // Not tried in a browser: its failed window would leave a lost focus behind in the events.
     {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "GL 3.3 core"},
+#endif
     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "GLES 3.0"},
 };
 
