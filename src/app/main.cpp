@@ -12,9 +12,17 @@
 namespace {
 // The page calls the frames; the application lives as long as the page.
 grel::App* webApp = nullptr;
+// Frames run and the time spent in them, for the page's measurements (tests/web/budgets.js).
+long long webFrames = 0;
+double webBusyMs = 0.0;
 
 void WebFrame() {
-  if (webApp->Frame() == grel::App::FrameResult::Continue) return;
+  const double start = emscripten_get_now();
+  const grel::App::FrameResult result = webApp->Frame();
+  webBusyMs += emscripten_get_now() - start;
+  ++webFrames;
+  EM_ASM({ Module.grelFrameCount = $0; Module.grelBusyMs = $1; }, double(webFrames), webBusyMs);
+  if (result == grel::App::FrameResult::Continue) return;
   emscripten_cancel_main_loop();
   webApp->Stop();
 }

@@ -96,7 +96,8 @@ const DESKTOP = { width: 800, height: 450 };
 
 async function main() {
   const server = await serve();
-  const base = 'http://127.0.0.1:' + server.address().port + '/';
+  const port = server.address().port;
+  const base = 'http://127.0.0.1:' + port + '/';
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
@@ -179,10 +180,11 @@ async function main() {
   await runCase('back gesture pauses', async () => {
     const page = await open(LANDSCAPE, '?scene=Game2');
     await tapStart(page);
-    await sleep(1000);
     const cream = [0xff, 0xf4, 0xe1, 40];
-    const before = await look(page, FIND, cream);
-    if (before.share > 0.05) throw new Error('a panel is up before the back gesture');
+    const before = await until('the start panel gone', async () => {
+      const f = await look(page, FIND, cream);
+      return f.share < 0.05 ? f : null;
+    }, 10);
     await page.goBack();
     const after = await until('the pause panel', async () => {
       const f = await look(page, FIND, cream);
@@ -229,12 +231,20 @@ async function main() {
       const r = await navigator.serviceWorker.ready;
       return !!r.active;
     }), 20);
+    // The network cut twice over: the page offline, and the server itself gone (the page's
+    // offline mode alone does not reach the service worker's own fetches).
     await page.setOfflineMode(true);
-    await page.reload({ waitUntil: 'load' });
-    await homeShown(page);
-    const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
-    if (!controlled) throw new Error('the page was not served by the service worker');
-    await page.context_.close();
+    server.closeAllConnections();
+    await new Promise(r => server.close(r));
+    try {
+      await page.reload({ waitUntil: 'load' });
+      await homeShown(page);
+      const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
+      if (!controlled) throw new Error('the page was not served by the service worker');
+    } finally {
+      await new Promise(r => server.listen(port, '127.0.0.1', r));
+      await page.context_.close();
+    }
   });
 
   // SHARE in the race's menu hands the text to navigator.share (recorded by the page).
