@@ -4,6 +4,7 @@
 #   bash scripts/web.sh            install what is missing, build the libraries once, build the game
 #   bash scripts/web.sh --serve    the same, then serve build-web/ on 127.0.0.1 and print the address
 #   bash scripts/web.sh --libs     only the libraries (CI warms its cache with this)
+#   bash scripts/web.sh --test     the same build, then its tests in headless Chromium (tests/web/)
 #   bash scripts/web.sh -j N       N compilers at once (default: one per processor, or JOBS=N)
 # The libraries (SDL2, SDL2_mixer, SDL2_ttf, freetype, Bullet, yaml-cpp, pugixml) are built from
 # Debian's own source packages into a cache outside the tree, one folder per set of versions:
@@ -14,14 +15,16 @@ root="$PWD"
 jobs="${JOBS:-$(nproc)}"
 serve=0
 libs_only=0
+run_tests=0
 port="${PORT:-8080}"
 while [ $# -gt 0 ]; do
   case "$1" in
     --serve) serve=1 ;;
     --libs) libs_only=1 ;;
+    --test) run_tests=1 ;;
     -j) jobs="${2:?-j needs a number}"; shift ;;
     -j*) jobs="${1#-j}" ;;
-    *) echo "web.sh: unknown option '$1' (--serve, --libs, -j N)" >&2; exit 2 ;;
+    *) echo "web.sh: unknown option '$1' (--serve, --libs, --test, -j N)" >&2; exit 2 ;;
   esac
   shift
 done
@@ -33,6 +36,11 @@ fi
 # --- What the build needs from Debian ----------------------------------------------------------
 export DEBIAN_FRONTEND=noninteractive
 packages=(emscripten node-acorn dpkg-dev cmake make python3 fonts-dejavu-core libglm-dev libstb-dev)
+# The browser tests: Debian's Chromium, driven by puppeteer-core from npm.
+if [ "$run_tests" -eq 1 ]; then
+  packages+=(chromium)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
@@ -166,6 +174,12 @@ version=$(cd "$out" && cat "${files[@]:1}" | sha1sum | cut -c1-12)
 list=$(printf '"%s",' "${files[@]}"); list="[${list%,}]"
 sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" web/sw.js > "$out/sw.js"
 echo "web.sh: the game is in $out/ (build $version)"
+
+if [ "$run_tests" -eq 1 ]; then
+  if ! command -v npm >/dev/null 2>&1; then echo "web.sh: the browser tests need npm" >&2; exit 1; fi
+  (cd tests/web && npm ci --no-audit --no-fund >/dev/null)
+  node tests/web/browser-test.js "$out"
+fi
 
 if [ "$serve" -eq 1 ]; then
   echo "web.sh: serving $out/ at http://127.0.0.1:$port/ (Ctrl-C stops)"

@@ -72,20 +72,29 @@ async function main() {
   report('page open to the home screen', (Date.now() - t0) / 1000, 3, 's');
   await page.close();
 
-  // CPU per frame on the same scene and size in the browser: the time spent in the frame call,
-  // over a run of frames, counted by the program itself (main.cpp).
+  // CPU per frame on the same scene and size in the browser, over a run of frames counted by
+  // the program itself (main.cpp).
   const web = await browser.newPage();
   await web.setViewport({ width: WIDTH, height: HEIGHT });
   await web.goto(base + '?scene=' + SCENE, { waitUntil: 'load' });
   await web.waitForFunction(() => window.Module && Module.grelFrameCount > 30, { timeout: 60000 });
-  const webFrame = await web.evaluate(n => new Promise(resolve => {
-    const start = Module.grelBusyMs, f0 = Module.grelFrameCount;
-    const check = () => {
-      if (Module.grelFrameCount - f0 >= n) resolve((Module.grelBusyMs - start) / (Module.grelFrameCount - f0));
-      else setTimeout(check, 50);
-    };
-    check();
-  }), FRAMES);
+  // Every process of the browser counts (the page's, the GPU process drawing in software, the
+  // browser's own), as every thread of the native program does.
+  const tree = () => {
+    const all = fs.readdirSync('/proc').filter(d => /^\d+$/.test(d)).map(pid => {
+      try { const f = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+        return { pid: Number(pid), ppid: Number(f[1]), cpu: (Number(f[11]) + Number(f[12])) / 100 }; } catch (e) { return null; }
+    }).filter(Boolean);
+    const inside = new Set([browser.process().pid]);
+    for (let grew = true; grew;) { grew = false; for (const p of all) if (!inside.has(p.pid) && inside.has(p.ppid)) { inside.add(p.pid); grew = true; } }
+    return all.filter(p => inside.has(p.pid)).reduce((t, p) => t + p.cpu, 0);
+  };
+  const f0 = await web.evaluate(() => Module.grelFrameCount), c0 = tree();
+  await web.waitForFunction(n => Module.grelFrameCount >= n, { timeout: 120000 }, f0 + FRAMES);
+  const f1 = await web.evaluate(() => Module.grelFrameCount), c1 = tree();
+  const webFrame = (c1 - c0) / (f1 - f0) * 1000;
+  const inFrame = await web.evaluate(() => Module.grelBusyMs / Module.grelFrameCount);
+  console.log(`       the frame call alone in the page: ${inFrame.toFixed(2)} ms`);
   await browser.close();
   server.close();
   const nativeMs = nativeFrame();
