@@ -14,16 +14,8 @@
 
 namespace grel {
 
-#if defined(__cpp_lib_to_chars)
-template <class T, class... Rest>
-std::from_chars_result FromChars(const char* first, const char* last, T& value, Rest... rest) {
-  return std::from_chars(first, last, value, rest...);
-}
-template <class T>
-std::to_chars_result ToChars(char* first, char* last, T value) {
-  return std::to_chars(first, last, value);
-}
-#else
+// The stand-ins themselves, built everywhere so that they are tested against the standard forms.
+// They read and write with the C library under the "C" locale, which is the browser's only one.
 namespace charconv_detail {
 template <class T>
 std::from_chars_result ParseFloating(const char* first, const char* last, T& value) {
@@ -31,8 +23,10 @@ std::from_chars_result ParseFloating(const char* first, const char* last, T& val
   if (p != last && *p == '-') ++p;
   // strtod would take these; from_chars does not.
   if (p == last || *p == '+' || *p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' ||
-      *p == '\v' || (p + 1 < last && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) || first == last)
+      *p == '\v')
     return {first, std::errc::invalid_argument};
+  // Nor hexadecimal: "0x10" is a 0 followed by more.
+  if (p + 1 < last && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) last = p + 1;
   const std::string text(first, last);
   errno = 0;
   char* end = nullptr;
@@ -60,6 +54,17 @@ std::to_chars_result FormatFloating(char* first, char* last, T value) {
   return {first + written, std::errc()};
 }
 }  // namespace charconv_detail
+
+#if defined(__cpp_lib_to_chars)
+template <class T, class... Rest>
+std::from_chars_result FromChars(const char* first, const char* last, T& value, Rest... rest) {
+  return std::from_chars(first, last, value, rest...);
+}
+template <class T>
+std::to_chars_result ToChars(char* first, char* last, T value) {
+  return std::to_chars(first, last, value);
+}
+#else
 
 template <class T, class... Rest>
 std::from_chars_result FromChars(const char* first, const char* last, T& value, Rest... rest) {

@@ -7,7 +7,7 @@
 // Named by desktop-only branches; never passed to WebGL.
 #define GL_BACK_LEFT 0x0402
 #else
-#include "platform/render/Gl.h"
+#include <epoxy/gl.h>
 #endif
 
 namespace grel {
