@@ -302,14 +302,7 @@ App::FrameResult App::Frame() {
   return s.exitCode == 0 ? FrameResult::Continue : FrameResult::Done;
 }
 
-void App::SetHostHidden(bool hidden) {
-  hostHidden_ = hidden;
-  if (!hidden || !session_ || !session_->display) return;
-  // A hidden page is a lost focus: the game pauses itself on the next frame.
-  Session& s = *session_;
-  if (s.focused) s.focusLossUnread = true;
-  s.focused = false;
-}
+void App::SetHostHidden(bool hidden) { hostHidden_ = hidden; }
 
 int App::Stop() {
   if (!session_) return 1;

@@ -29,7 +29,8 @@ class App {
   // Closes the session, saves the store; returns the exit code.
   int Stop();
 
-  // The host hid the program (a hidden browser tab): paused as by a lost focus until shown.
+  // The host hid the program (a hidden browser tab): after a lost focus, no frame runs until
+  // it is shown again, whatever the window's own focus says.
   void SetHostHidden(bool hidden);
 
  private:

@@ -34,7 +34,16 @@ void grel_web_link_sdl_helpers();
 
 // The page's tab was hidden or shown again.
 EMSCRIPTEN_KEEPALIVE void grel_web_set_hidden(int hidden) {
-  if (webApp) webApp->SetHostHidden(hidden != 0);
+  if (!webApp) return;
+  webApp->SetHostHidden(hidden != 0);
+  // As a lost and a regained focus of the window: the game pauses itself as on the desktop.
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (!window) return;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(window);
+  e.window.event = hidden ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&e);
 }
 // The phone's back gesture: the back key, as on a phone.
 EMSCRIPTEN_KEEPALIVE void grel_web_back() {

@@ -211,6 +211,24 @@ async function main() {
     await page.context_.close();
   });
 
+  // A hidden tab pauses the game as a lost focus does: shown again, it has the pause panel up.
+  await runCase('hidden tab pauses', async () => {
+    const page = await open(LANDSCAPE, '?scene=Game2');
+    await tapStart(page);
+    const cream = [0xff, 0xf4, 0xe1, 40];
+    await until('the start panel gone', async () => (await look(page, FIND, cream)).share < 0.05, 10);
+    const setHidden = hidden => page.evaluate(h => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await sleep(500);
+    await setHidden(false);
+    await until('the pause panel', async () => (await look(page, FIND, cream)).share > 0.15, 10);
+    await page.context_.close();
+  });
+
   // A choice kept by the game (the settings panel's reduced motion, saved as it is made) is still
   // there after a reload: it came back from IndexedDB, as the files in memory start empty. The
   // taps are at the panel's places in this landscape phone's layout.
