@@ -161,12 +161,12 @@ if [ ! -x "$native/grel-arcade" ]; then
     "${launcher[@]}" >/dev/null
   cmake --build "$native" -j "$jobs" --target grel-arcade
 fi
-for size in 192 512; do
-  if [ ! -f "$out/icon-$size.png" ] || [ "$native/grel-arcade" -nt "$out/icon-$size.png" ]; then
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$native/grel-arcade" --scene Splash --screen "${size}x${size}" \
-      --frames 40 --data-dir "$(mktemp -d)" --log-level error --screenshot "$out/icon-$size.png"
-  fi
-done
+# The window cannot be smaller than 320 wide, so the small icon is the large one scaled down.
+if [ ! -f "$out/icon-512.png" ] || [ "$native/grel-arcade" -nt "$out/icon-512.png" ]; then
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$native/grel-arcade" --scene Splash --screen 512x512 \
+    --frames 40 --data-dir "$(mktemp -d)" --log-level error --screenshot "$out/icon-512.png"
+  node web/scale-icon.js "$out/icon-512.png" "$out/icon-192.png" 192
+fi
 
 # The service worker, with every file of this build and a version that changes with any of them.
 files=(./ index.html page.js grel-arcade.js grel-arcade.wasm grel-arcade.data manifest.webmanifest icon-192.png icon-512.png)
