@@ -21,6 +21,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundCache.h"
 #include "platform/audio/SynthClips.h"
+#include "platform/core/FrameClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -48,7 +49,7 @@ namespace {
 // Longest frame the simulation is given after a stall (a dragged window, a breakpoint).
 constexpr double kMaxFrameSeconds = 0.1;
 // How often a paused window looks for its focus again.
-constexpr Uint32 kPausedPollMilliseconds = 10;
+constexpr double kPausedPollSeconds = 0.01;
 
 // The input of a session with no window and no replay: none at all.
 class NoInput : public InputSource {
@@ -71,7 +72,57 @@ bool WatchedWindow(const Display* display) {
 }
 }  // namespace
 
+// Everything one running session holds. The services come before the world: the world calls
+// them while it tears down, so it goes first (Stop).
+struct App::Session {
+  std::unique_ptr<Display> display;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<UiRenderer> uiRenderer;
+  std::unique_ptr<InputReplay> replay;
+  SdlInput sdlInput;
+  NoInput noInput;
+  std::unique_ptr<InputRecorder> recorder;
+  std::unique_ptr<InputSystem> input;
+  UiSystem ui;
+  PhysicsSystem physics;
+  HostMessageDelivery hostMessages;
+  std::unique_ptr<World> world;
+  bool focused = true;
+  // The frame after the focus goes still runs, so the game reads the loss and pauses itself.
+  bool focusLossUnread = false;
+  double fixedFrame = 1.0 / 60.0;
+  bool realTime = false;
+  bool paced = false;
+  double last = 0.0;
+  double due = 0.0;
+  long long frame = 0;
+  int exitCode = 0;
+};
+
+App::App(CommandLine options) : options_(std::move(options)) {}
+App::~App() {
+  if (session_) Stop();
+}
+
 int App::Run() {
+  if (const int failed = Start()) return failed;
+  while (Frame() == FrameResult::Continue) {
+  }
+  return Stop();
+}
+
+int App::Start() {
+  session_ = std::make_unique<Session>();
+  const int failed = Open();
+  if (failed) {
+    Stop();
+    return failed;
+  }
+  return 0;
+}
+
+int App::Open() {
+  Session& s = *session_;
   LogLevel level = LogLevel::Info;
   Log::ParseLevel(options_.logLevel, level);
   Log::SetLevel(level);
@@ -103,10 +154,9 @@ int App::Run() {
   }
 
   // A replay runs with the seed and frame time it was recorded with, unless told otherwise.
-  std::unique_ptr<InputReplay> replay;
   if (options_.inputFile) {
-    replay = InputReplay::Load(*options_.inputFile);
-    if (!replay) return 1;
+    s.replay = InputReplay::Load(*options_.inputFile);
+    if (!s.replay) return 1;
   }
   // Like --screenshot, a recording that cannot be written fails the run, before anything opens.
   if (options_.recordFile && !std::ofstream(*options_.recordFile, std::ios::binary | std::ios::trunc)) {
@@ -114,7 +164,7 @@ int App::Run() {
     return 1;
   }
   const SessionTiming timing =
-      SessionTiming::Choose(options_, replay ? &replay->Recording() : nullptr, !options_.headless);
+      SessionTiming::Choose(options_, s.replay ? &s.replay->Recording() : nullptr, !options_.headless);
   Random::Seed(timing.seed);
 
   LoadLayerNames(ResourceText::Root() / "ProjectSettings" / "layers.yaml");
@@ -132,21 +182,17 @@ int App::Run() {
   AndroidSettings::AndroidSettingsLoad();
   AndroidBridge::ChooseAtStartUp();
 
-  // Services are declared before the world: the world calls them while it tears down.
-  std::unique_ptr<Display> display;
-  std::unique_ptr<Renderer> renderer;
-  std::unique_ptr<UiRenderer> uiRenderer;
   if (!options_.headless) {
     DisplayOptions opts;
     opts.width = options_.screenWidth;
     opts.height = options_.screenHeight;
-    display = Display::Open(opts);
-    if (display) renderer = Renderer::Create();
-    if (renderer) uiRenderer = UiRenderer::Create();
-    if (!display || !renderer) {
-      uiRenderer.reset();
-      renderer.reset();
-      display.reset();
+    s.display = Display::Open(opts);
+    if (s.display) s.renderer = Renderer::Create();
+    if (s.renderer) s.uiRenderer = UiRenderer::Create();
+    if (!s.display || !s.renderer) {
+      s.uiRenderer.reset();
+      s.renderer.reset();
+      s.display.reset();
       if (options_.screenshot) {
         Log::Error("No window could be opened, so --screenshot has nothing to save");
         return 1;
@@ -154,126 +200,129 @@ int App::Run() {
       Log::Error("No window could be opened; running headless");
     }
   }
-  if (!display) Screen::SetSize(options_.screenWidth, options_.screenHeight);
+  if (!s.display) Screen::SetSize(options_.screenWidth, options_.screenHeight);
   Screen::SetSafeInsets(options_.safeInsets);
   Input::SetScreenSize(Screen::Width(), Screen::Height());
 
-  SdlInput sdlInput;
-  NoInput noInput;
-  InputSource* source = &noInput;
-  if (replay) {
-    source = replay.get();
-  } else if (display) {
-    sdlInput.Start();
-    display->AddEventHandler([&sdlInput](const SDL_Event& e) { sdlInput.HandleEvent(e); });
-    source = &sdlInput;
+  InputSource* source = &s.noInput;
+  if (s.replay) {
+    source = s.replay.get();
+  } else if (s.display) {
+    s.sdlInput.Start();
+    s.display->AddEventHandler([&s](const SDL_Event& e) { s.sdlInput.HandleEvent(e); });
+    source = &s.sdlInput;
   }
-  std::unique_ptr<InputRecorder> recorder;
   if (options_.recordFile) {
-    recorder = std::make_unique<InputRecorder>(*source, *options_.recordFile, timing.seed, timing.frameSeconds);
-    if (!recorder->IsRecording()) return 1;
-    source = recorder.get();
+    s.recorder = std::make_unique<InputRecorder>(*source, *options_.recordFile, timing.seed, timing.frameSeconds);
+    if (!s.recorder->IsRecording()) return 1;
+    source = s.recorder.get();
   }
-  Audio::SetBackend(AudioBackend::Create(!display));
+  Audio::SetBackend(AudioBackend::Create(!s.display));
   // A windowed run opens on the menu music: it is made (or read from the cache) while the first
   // frames go, and starts when it is there.
-  if (display) MakeSynthClipsAhead({"menuMusic"});
+  if (s.display) MakeSynthClipsAhead({"menuMusic"});
   // The player's volumes and motion choice hold from the first frame (defaults when none are kept).
   GameSettings::Apply();
-  InputSystem input(source);
-  UiSystem ui;
-  PhysicsSystem physics;
-  HostMessageDelivery hostMessages;
+  s.input = std::make_unique<InputSystem>(source);
 
-  int exitCode = 0;
-  {
-    World world;
-    // Messages from the host first, as the frame begins; then input, then the interface, which
-    // claims the touches that start on its buttons.
-    world.AddSystem(&hostMessages);
-    world.AddSystem(&input);
-    world.AddSystem(&ui);
-    physics.Attach(world);
-    if (renderer) world.AddSystem(renderer.get());
-    if (uiRenderer)
-      renderer->SetOverlay([&world, &uiRenderer](int w, int h) { uiRenderer->Draw(world, w, h); });
-    bool focused = true;
-    // The frame after the focus goes still runs, so the game reads the loss and pauses itself.
-    bool focusLossUnread = false;
-    if (display)
-      display->SetFocusLostHandler([&focused, &focusLossUnread] {
-        if (focused) focusLossUnread = true;
-        focused = false;
-      });
+  s.world = std::make_unique<World>();
+  World& world = *s.world;
+  // Messages from the host first, as the frame begins; then input, then the interface, which
+  // claims the touches that start on its buttons.
+  world.AddSystem(&s.hostMessages);
+  world.AddSystem(s.input.get());
+  world.AddSystem(&s.ui);
+  s.physics.Attach(world);
+  if (s.renderer) world.AddSystem(s.renderer.get());
+  if (s.uiRenderer)
+    s.renderer->SetOverlay([&s](int w, int h) { s.uiRenderer->Draw(*s.world, w, h); });
+  if (s.display)
+    s.display->SetFocusLostHandler([&s] {
+      if (s.focused) s.focusLossUnread = true;
+      s.focused = false;
+    });
 
-    world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
-    world.SetBuildScenes(buildScenes);
-    std::string first = options_.scene;
-    if (options_.pattern) {
-      PatternPreview::file = *options_.pattern;
-      if (first.empty()) first = "PatternPreview";
-    }
-    if (first.empty() && !buildScenes.empty()) first = buildScenes.front();
-    if (first.empty() || !world.LoadSceneNow(first)) {
-      Log::Error("No first scene to start with");
-      exitCode = 1;
-    }
-    StoreNotice::ShowPending(world);
-
-    const double fixedFrame = timing.frameSeconds;
-    // A window that could not be opened runs headless: fixed frames then.
-    const bool realTime = timing.realTime && display;
-    const bool paced = !realTime && WatchedWindow(display.get());
-    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    Uint64 due = last;
-    for (long long frame = 0; exitCode == 0 && (options_.frames < 0 || frame < options_.frames);) {
-      if (display) {
-        if (!display->PumpEvents()) break;
-        if (!focused && (SDL_GetWindowFlags(display->Window()) & SDL_WINDOW_INPUT_FOCUS)) {
-          focused = true;
-          last = due = SDL_GetPerformanceCounter();
-        }
-        Input::SetScreenSize(Screen::Width(), Screen::Height());
-        if (!focused && !focusLossUnread) {
-          // Unfocused, after the frame that read the loss: the picture stays and no frame runs,
-          // so a recording made meanwhile still matches its replay frame for frame.
-          if (renderer) renderer->Draw(world);
-          display->Present();
-          SDL_Delay(kPausedPollMilliseconds);
-          continue;
-        }
-      }
-      double dt = fixedFrame;
-      if (realTime) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        dt = std::min(kMaxFrameSeconds, double(now - last) / double(ticksPerSecond));
-        last = now;
-      }
-      world.Frame(dt);
-      focusLossUnread = false;
-      Audio::Backend().Advance(dt);
-      ++frame;
-      if (display) {
-        bool lastFrame = options_.frames >= 0 && frame == options_.frames;
-        if (lastFrame && options_.screenshot && !display->SaveScreenshot(*options_.screenshot)) exitCode = 1;
-        display->Present();
-      }
-      if (paced) {
-        due += Uint64(fixedFrame * double(ticksPerSecond));
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (now < due) SDL_Delay(Uint32((due - now) * 1000 / ticksPerSecond));
-        else if (now - due > ticksPerSecond / 4) due = now;  // after a stall, no rush to catch up
-      }
-    }
-    if (recorder && !recorder->IsRecording()) exitCode = 1;
+  world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
+  world.SetBuildScenes(buildScenes);
+  std::string first = options_.scene;
+  if (options_.pattern) {
+    PatternPreview::file = *options_.pattern;
+    if (first.empty()) first = "PatternPreview";
   }
-  if (renderer) renderer->SetOverlay(nullptr);
-  uiRenderer.reset();
-  renderer.reset();
-  PersistentStore::Save();
-  sdlInput.Stop();
+  if (first.empty() && !buildScenes.empty()) first = buildScenes.front();
+  if (first.empty() || !world.LoadSceneNow(first)) {
+    Log::Error("No first scene to start with");
+    return 1;
+  }
+  StoreNotice::ShowPending(world);
+
+  s.fixedFrame = timing.frameSeconds;
+  // A window that could not be opened runs headless: fixed frames then.
+  s.realTime = timing.realTime && s.display;
+  s.paced = !s.realTime && WatchedWindow(s.display.get()) && !FrameClock::DrivenByHost();
+  s.last = s.due = FrameClock::Seconds();
+  return 0;
+}
+
+App::FrameResult App::Frame() {
+  Session& s = *session_;
+  if (s.exitCode != 0 || (options_.frames >= 0 && s.frame >= options_.frames)) return FrameResult::Done;
+  if (s.display) {
+    if (!s.display->PumpEvents()) return FrameResult::Done;
+    if (!s.focused && (SDL_GetWindowFlags(s.display->Window()) & SDL_WINDOW_INPUT_FOCUS) && !hostHidden_) {
+      s.focused = true;
+      s.last = s.due = FrameClock::Seconds();
+    }
+    Input::SetScreenSize(Screen::Width(), Screen::Height());
+    if (!s.focused && !s.focusLossUnread) {
+      // Unfocused, after the frame that read the loss: the picture stays and no frame runs,
+      // so a recording made meanwhile still matches its replay frame for frame.
+      if (s.renderer) s.renderer->Draw(*s.world);
+      s.display->Present();
+      if (!FrameClock::DrivenByHost()) FrameClock::Sleep(kPausedPollSeconds);
+      return FrameResult::Continue;
+    }
+  }
+  double dt = s.fixedFrame;
+  if (s.realTime) {
+    const double now = FrameClock::Seconds();
+    dt = std::min(kMaxFrameSeconds, now - s.last);
+    s.last = now;
+  }
+  s.world->Frame(dt);
+  s.focusLossUnread = false;
+  Audio::Backend().Advance(dt);
+  ++s.frame;
+  if (s.display) {
+    const bool lastFrame = options_.frames >= 0 && s.frame == options_.frames;
+    if (lastFrame && options_.screenshot && !s.display->SaveScreenshot(*options_.screenshot)) s.exitCode = 1;
+    s.display->Present();
+  }
+  if (s.paced) {
+    s.due += s.fixedFrame;
+    const double now = FrameClock::Seconds();
+    if (now < s.due) FrameClock::Sleep(s.due - now);
+    else if (now - s.due > 0.25) s.due = now;  // after a stall, no rush to catch up
+  }
+  return s.exitCode == 0 ? FrameResult::Continue : FrameResult::Done;
+}
+
+void App::SetHostHidden(bool hidden) { hostHidden_ = hidden; }
+
+int App::Stop() {
+  if (!session_) return 1;
+  Session& s = *session_;
+  int exitCode = s.exitCode;
+  if (s.recorder && !s.recorder->IsRecording()) exitCode = 1;
+  const bool opened = s.world != nullptr;
+  s.world.reset();
+  if (s.renderer) s.renderer->SetOverlay(nullptr);
+  s.uiRenderer.reset();
+  s.renderer.reset();
+  if (opened) PersistentStore::Save();
+  s.sdlInput.Stop();
   Audio::SetBackend(nullptr);
+  session_.reset();
   return exitCode;
 }
 
