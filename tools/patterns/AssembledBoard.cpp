@@ -135,10 +135,24 @@ bool AssembledBoard::HasGoal() const {
   return false;
 }
 
+PatternWalk::Reach AssembledBoard::Walk() const {
+  if (!problem_.empty() || !cells_) return {};
+  if (!walked_) {
+    WalkOptions options = WalkOptions::FromTemplates();
+    // Long enough to wait out every rhythm at every row.
+    options.horizon = 30.0f + 2.0f * float(layout_.length);
+    options.clockStart = clockStart_;
+    // No far end to leave by: the goal ends the board.
+    reach_ = PatternWalk(*cells_, 0, options).FromCell(startAcross_, startAlong_);
+    walked_ = true;
+  }
+  return reach_;
+}
+
 bool AssembledBoard::Passable() const {
   if (!problem_.empty() || !cells_) return false;
   // No far end to leave by: the goal ends the board.
-  return PatternWalk(*cells_, 0).FromCell(startAcross_, startAlong_).goal;
+  return Walk().goal;
 }
 
 }  // namespace grel

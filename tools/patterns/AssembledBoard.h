@@ -11,6 +11,7 @@
 
 #include "patterns/PatternLayout.h"
 #include "tools/patterns/PatternCells.h"
+#include "tools/patterns/PatternWalk.h"
 
 namespace grel {
 
@@ -34,6 +35,8 @@ class AssembledBoard {
   bool HasGoal() const;
   // From the character's cell (the start mark) to a goal, by the checker's rules.
   bool Passable() const;
+  // The walk from the character's cell, done once.
+  PatternWalk::Reach Walk() const;
 
  private:
   void Assemble(const BoardManager& board, const Layouts& layouts);
@@ -44,6 +47,9 @@ class AssembledBoard {
   std::vector<std::string> names_;
   int startAcross_ = -1, startAlong_ = -1;
   std::string problem_;
+  std::vector<float> clockStart_;  // per cell; empty: every tile started with the board
+  mutable bool walked_ = false;
+  mutable PatternWalk::Reach reach_;
 };
 
 }  // namespace grel

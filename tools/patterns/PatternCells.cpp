@@ -109,17 +109,38 @@ void PatternCells::Read(const PatternLayout& layout) {
     } else if (const auto* spikes = cell.tile->GetComponent<Spikes>()) {
       f.kind = CellKind::Spikes;
       f.phaseTime = spikes->phaseTime;
+      f.startsActive = spikes->spikeUp;
+      if (spikes->spikeMoveDownSpeed > 0)
+        f.clearTime = std::fabs(spikes->spikeUpY - spikes->spikeDownY) / spikes->spikeMoveDownSpeed;
     } else if (const auto* fire = cell.tile->GetComponent<FireTile>()) {
       f.kind = CellKind::Fire;
       f.phaseTime = fire->phaseTime;
-    } else if (cell.tile->GetComponent<MovingPlatform>()) {
+      f.startsActive = fire->fireOn;
+    } else if (const auto* platform = cell.tile->GetComponent<MovingPlatform>()) {
       f.kind = CellKind::Platform;
+      f.moveSpeed = platform->moveSpeed;
+      f.changeDelay = platform->platformChangeDelay;
+      f.positiveMoves = platform->positiveMoves;
+      f.negativeMoves = platform->negativeMoves;
+      f.movePositive = platform->movePositive;
+      RailAxis(platform->movingDirection, f.railAcross, f.railAlong);
     } else if (cell.tile->GetComponent<SlidingGround>()) {
       f.kind = CellKind::Sliding;
       ReadPush(*cell.tile, f);
     } else if (cell.tile->GetComponent<ChoppingBlock>() || cell.tile->GetComponent<Shooter>()) {
       f.kind = cell.tile->GetComponent<Shooter>() ? CellKind::Shooter : CellKind::Chopper;
-      if (const auto* stand = cell.tile->GetComponent<WeaponStand>()) f.phaseTime = stand->phaseTime;
+      if (const auto* stand = cell.tile->GetComponent<WeaponStand>()) {
+        f.phaseTime = stand->phaseTime;
+        for (WeaponStand::Direction d : stand->standCycle) f.cycle.push_back(int(d));
+        f.clockwise = stand->rotateClockwise;
+        f.singleDirection = stand->rotateInSingleDirection;
+      }
+      if (const auto* chopper = cell.tile->GetComponent<ChoppingBlock>()) f.startsActive = chopper->axeDown;
+      if (const auto* shooter = cell.tile->GetComponent<Shooter>()) {
+        f.halfPhase = shooter->halfPhase;
+        f.bulletRange = shooter->bulletDistance;
+        f.bulletSpeed = shooter->bulletMinSpeed;
+      }
     } else if (const auto* spawner = cell.tile->GetComponent<EnemySpawnPoint>()) {
       f.kind = CellKind::Spawner;
       if (spawner->spawnEnemyTypes.empty()) Note(int(i), "an enemy spawn point with no enemy to raise");

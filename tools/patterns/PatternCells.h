@@ -37,6 +37,20 @@ struct CellFacts {
   std::vector<int> switches;   // button: the cells it switches on
   int platform = -1;           // the platform whose rail covers this cell (its home cell's index)
   float phaseTime = 0;         // timed hazards and stands: seconds of each phase
+  // The rhythm, for a walk that knows time (PatternTimeline):
+  bool startsActive = false;   // spikes up, fire lit, an axe down at the start
+  float clearTime = 0;         // spikes: seconds the raised part takes to sink again
+  std::vector<int> cycle;      // stands: the directions faced, as WeaponStand::Direction values
+  bool clockwise = true;       // stands: the sense of the turns
+  bool singleDirection = true; // stands: wrap around the cycle (false: back and forth)
+  bool halfPhase = false;      // shooters: the first rest starts half-way, unarmed
+  float bulletRange = 0;       // shooters: tiles a bolt flies
+  float bulletSpeed = 0;       // shooters: units per second
+  float moveSpeed = 0;         // platforms (home cell): units per second
+  float changeDelay = 0;       // platforms: seconds of rest at each end
+  int positiveMoves = 0, negativeMoves = 0;
+  bool movePositive = true;    // platforms: the first trip heads for the positive end
+  int railAcross = 0, railAlong = 0;  // platforms: the rail's positive way, in cells
 };
 
 // What the tools know of a kind of cell, in one table.
