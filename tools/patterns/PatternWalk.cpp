@@ -212,11 +212,11 @@ PatternWalk::Reach PatternWalk::Search(const std::vector<Start>& starts) const {
     }
     // A hop onto the near-end cell from beyond it.
     const CellFacts& t = cells_.At(s.cell);
-    if (t.kind == CellKind::Hole || t.platform >= 0 || !PatternCells::Standable(t.kind) || t.kind == CellKind::Door ||
-        t.kind == CellKind::Pot)
+    if (t.kind == CellKind::Hole || t.platform >= 0 || !PatternCells::Standable(t.kind) || t.kind == CellKind::Door)
       continue;
-    const int land = s.tick + hop;
-    const int reachIn = s.tick + int(std::floor(float(hop) * (1 - kExposure)));
+    const int from = s.tick + (t.kind == CellKind::Pot ? bump : 0);  // a pot is smashed from beyond first
+    const int land = from + hop;
+    const int reachIn = from + int(std::floor(float(hop) * (1 - kExposure)));
     if (timeline.DangerDuring(s.cell, reachIn, land)) continue;
     arrive(s.cell, 0, -1, 0, land, narrower(INT_MAX, s.cell));
   }
