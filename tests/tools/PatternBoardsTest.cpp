@@ -39,7 +39,10 @@ TEST_P(PatternBoardsParseTest, AcceptsTheOptionsOrSaysWhatIsWrong) {
 const ParseCase kParseCases[] = {
     {"AllOfThem", {"--mode", "level", "--from", "3", "--to", "9", "--count", "50", "--seed", "77"}, true, ""},
     {"NoneAtAll", {}, true, ""},
-    {"AnotherMode", {"--mode", "endless"}, false, "only --mode level"},
+    {"TheEndlessMode", {"--mode", "endless", "--from", "2", "--to", "5"}, true, ""},
+    {"TheFloorMode", {"--mode", "floor"}, true, ""},
+    {"AnUnknownMode", {"--mode", "arcade"}, false, "no mode \"arcade\" (--mode level, endless or floor)"},
+    {"FloorsBackwards", {"--mode", "floor", "--from", "9", "--to", "3"}, false, "floors run from 1 up"},
     {"AWordForANumber", {"--count", "many"}, false, "--count takes a whole number, not \"many\""},
     {"ANumberWithATail", {"--seed", "12x"}, false, "--seed takes a whole number"},
     {"AMissingValue", {"--from"}, false, "--from needs a value"},
@@ -120,7 +123,8 @@ TEST_F(PatternBoardsRunTest, BoardsThatTakeTheUnreachableJoinAreCountedAndTheFir
     EXPECT_GE(f.seed, 100u);
     EXPECT_LT(f.seed, 124u);
     EXPECT_EQ(f.level, 1 + int(f.seed - 100) % 4);
-    EXPECT_EQ(f.reason, "no way from the start mark to the goal");
+    EXPECT_EQ(f.reason.rfind("no way from the start mark to the goal: without a hit a player gets no farther than", 0), 0u)
+        << f.reason;
     // 3 + 4 x 3 rows reach the scene's minimum of 13, then the end.
     EXPECT_EQ(f.patterns, (std::vector<std::string>{"Start", "Top", "Top", "Top", "Top", "End"}));
   }

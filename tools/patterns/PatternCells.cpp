@@ -47,10 +47,12 @@ bool Blocks(const SceneObject* model) {
   return false;
 }
 
-// The cell a tile of the pattern stands on, or -1.
-int CellOf(const PatternLayout& layout, const Transform* tile) {
+// The cell a tile of the pattern stands on, or -1; on a board of copies, the one in `copy`.
+int CellOf(const PatternLayout& layout, const Transform* tile, const std::vector<int>& copyOf, int copy) {
   for (std::size_t i = 0; i < layout.cells.size(); ++i)
-    if (tile && layout.cells[i].tile && &layout.cells[i].tile->GetTransform() == tile) return int(i);
+    if (tile && layout.cells[i].tile && &layout.cells[i].tile->GetTransform() == tile &&
+        (copyOf.empty() || copyOf[i] == copy))
+      return int(i);
   return -1;
 }
 
@@ -82,6 +84,11 @@ void RailAxis(MovingPlatform::Direction direction, int& da, int& dc) {
 
 PatternCells::PatternCells(const PatternLayout& layout) { Read(layout); }
 
+PatternCells::PatternCells(const PatternLayout& layout, std::vector<int> copyOf) : copyOf_(std::move(copyOf)) {
+  if (copyOf_.size() != layout.cells.size()) copyOf_.clear();
+  Read(layout);
+}
+
 void PatternCells::Read(const PatternLayout& layout) {
   width_ = layout.width;
   length_ = layout.length;
@@ -99,7 +106,7 @@ void PatternCells::Read(const PatternLayout& layout) {
     } else if (const auto* button = cell.tile->GetComponent<ButtonTile>()) {
       f.kind = CellKind::Button;
       for (const auto& target : button->switchConnectedTiles) {
-        int index = CellOf(layout, target.Get());
+        int index = CellOf(layout, target.Get(), copyOf_, copyOf_.empty() ? 0 : copyOf_[i]);
         if (index < 0) Note(int(i), "a button wired to something that is not a tile of this pattern");
         else f.switches.push_back(index);
       }

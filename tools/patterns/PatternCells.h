@@ -71,6 +71,10 @@ struct CellNote {
 class PatternCells {
  public:
   explicit PatternCells(const PatternLayout& layout);
+  // A board of several copies laid together: `copyOf` gives, per cell, the copy it belongs to,
+  // so that a button is wired to the tiles of its own copy (every copy of a pattern shares the
+  // same template tiles).
+  PatternCells(const PatternLayout& layout, std::vector<int> copyOf);
 
   int Width() const { return width_; }
   int Length() const { return length_; }
@@ -94,6 +98,7 @@ class PatternCells {
   void LayRail(const PatternLayout& layout, int home);
   void Note(int cell, std::string text);
   int width_ = 0, length_ = 0;
+  std::vector<int> copyOf_;
   std::vector<CellFacts> cells_;
   std::vector<std::vector<int>> rails_;  // by home cell index, empty for others
   std::vector<CellNote> notes_;

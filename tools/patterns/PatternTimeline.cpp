@@ -51,6 +51,8 @@ PatternTimeline::PatternTimeline(const PatternCells& cells, int ticks, std::vect
       default: break;
     }
   }
+  quiet_.assign(std::size_t(n), 0);
+  for (int i = 0; i < n; ++i) quiet_[std::size_t(i)] = ShortestQuiet(i);
   dangerCount_.assign(std::size_t(n), {});
   for (int i = 0; i < n; ++i) {
     const std::vector<char>& d = danger_[std::size_t(i)];
@@ -182,6 +184,7 @@ void PatternTimeline::Platform(int home) {
     positive = !positive;
     target = s + (flag ? full : -full);
   }
+  if (legs.empty()) legs.push_back({start, end, 0, 0});  // it starts beyond the timeline
   const int a0 = home / cells_.Length(), c0 = home % cells_.Length();
   std::size_t leg = 0;
   for (int tick = 0; tick < ticks_; ++tick) {
@@ -215,7 +218,9 @@ int PatternTimeline::PlatformOver(int home, int tick) const {
   return it->second[std::size_t(tick)];
 }
 
-int PatternTimeline::QuietSpell(int cell) const {
+int PatternTimeline::QuietSpell(int cell) const { return quiet_[std::size_t(cell)]; }
+
+int PatternTimeline::ShortestQuiet(int cell) const {
   const std::vector<char>& d = danger_[std::size_t(cell)];
   if (d.empty()) return 0;
   int best = 0, run = 0;

@@ -36,6 +36,7 @@ class PatternTimeline {
   int QuietSpell(int cell) const;
 
  private:
+  int ShortestQuiet(int cell) const;
   void Mark(int cell, float from, float to);  // seconds since the cell's clock started
   void Rhythm(int cell);
   void Stand(int cell);
@@ -47,6 +48,7 @@ class PatternTimeline {
   std::vector<float> start_;
   std::vector<std::vector<char>> danger_;        // per cell, per tick; empty: never dangerous
   std::vector<std::vector<int>> dangerCount_;    // running totals of danger_, for spans
+  std::vector<int> quiet_;                       // QuietSpell, per cell
   std::map<int, std::vector<int>> platforms_;   // by home cell: the rail cell under it per tick
 };
 

@@ -106,7 +106,10 @@ PatternWalk::Reach PatternWalk::Search(const std::vector<Start>& starts) const {
     return openDoors.emplace(pressed, std::move(open)).first->second;
   };
 
-  std::map<std::uint32_t, std::vector<std::uint8_t>> seen;  // per pressed set: mode bits per (tick, cell)
+  // Per pressed set: mode bits per (tick, cell), for a window of ticks only: no step reaches
+  // further ahead, and the ticks behind are done with.
+  const int window = std::max({hop, slide}) + bump + 2;
+  std::map<std::uint32_t, std::vector<std::uint8_t>> seen;
   std::vector<std::vector<Node>> buckets(std::size_t(horizon) + 1);
   auto visit = [&](int cell, int mode, std::uint32_t pressed, int tick, int narrow) {
     if (tick < 0 || tick > horizon) return;
@@ -116,8 +119,8 @@ PatternWalk::Reach PatternWalk::Search(const std::vector<Start>& starts) const {
       if (under >= 0 && timeline.Danger(under, tick)) return;
     }
     std::vector<std::uint8_t>& s = seen[pressed];
-    if (s.empty()) s.assign(std::size_t(horizon + 1) * std::size_t(n), 0);
-    std::uint8_t& bits = s[std::size_t(tick) * std::size_t(n) + std::size_t(cell)];
+    if (s.empty()) s.assign(std::size_t(window) * std::size_t(n), 0);
+    std::uint8_t& bits = s[std::size_t(tick % window) * std::size_t(n) + std::size_t(cell)];
     if (bits >> mode & 1) return;
     bits = std::uint8_t(bits | 1 << mode);
     buckets[std::size_t(tick)].push_back({cell, std::uint8_t(mode), pressed, narrow});
@@ -221,7 +224,10 @@ PatternWalk::Reach PatternWalk::Search(const std::vector<Start>& starts) const {
     arrive(s.cell, 0, -1, 0, land, narrower(INT_MAX, s.cell));
   }
 
-  auto done = [&] { return (reach.exits & top_) == top_ && (reach.goal || !hasGoal) && (reach.farEnd || top_ == 0); };
+  auto done = [&] {
+    if (options_.firstWayOut && (reach.goal || reach.farEnd)) return true;
+    return (reach.exits & top_) == top_ && (reach.goal || !hasGoal) && (reach.farEnd || top_ == 0);
+  };
   for (int tick = 0; tick <= horizon && !done(); ++tick) {
     std::vector<Node>& bucket = buckets[std::size_t(tick)];
     for (std::size_t i = 0; i < bucket.size(); ++i) {
@@ -242,6 +248,8 @@ PatternWalk::Reach PatternWalk::Search(const std::vector<Start>& starts) const {
       }
     }
     std::vector<Node>().swap(bucket);
+    for (auto& [pressed, bits] : seen)
+      std::fill_n(bits.begin() + std::ptrdiff_t(tick % window) * n, n, std::uint8_t(0));
   }
   return reach;
 }

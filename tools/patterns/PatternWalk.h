@@ -21,6 +21,7 @@ struct WalkOptions {
   float entryWindow = 12;   // seconds within which a player may come in from the pattern before
   float horizon = 40;       // seconds the walk looks ahead; nothing is proved beyond
   std::vector<float> clockStart;  // per cell, the second its tiles start; empty: all at 0
+  bool firstWayOut = false;  // stop at the first way out (or the goal), not every far-end entrance
   // The times of the game's own templates (the player's moveTime, the sliding tiles' step).
   static WalkOptions FromTemplates();
 };
