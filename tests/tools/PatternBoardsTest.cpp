@@ -142,6 +142,52 @@ TEST_F(PatternBoardsRunTest, BoardsThatTakeTheUnreachableJoinAreCountedAndTheFir
   EXPECT_EQ(PatternBoards::Run(again).impassable, 1);
 }
 
+TEST_F(PatternBoardsRunTest, FloorsAndEndlessRunsAreLaidByTheirModesAndProvedTheSameWay) {
+  WriteTrappedSet(resources);
+  // The endless mode lays a connector every fifth pattern: one open all across.
+  resources.Write("Patterns/Connector.yaml",
+                  "pattern: {type: Connector, gridZ: 1, bottomEntrances: [0, 1, 2, 3, 4, 5, 6], "
+                  "topEntrances: [0, 1, 2, 3, 4, 5, 6]}\ngrid: |\n  #\n  #\n  #\n  #\n  #\n  #\n  #\n");
+  Start();
+  struct Case {
+    const char* mode;
+    int to;
+    const char* reason;  // how a failure begins
+    int least;           // rows of every board at least: a floor's 13 and its end, a band
+  } cases[] = {
+      {"floor", 3, "no way from the start mark to the goal: without a hit", 16},
+      {"endless", 2, "no way from the start mark to the band's far end: without a hit", PatternBoards::kBandRows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    BoardsOptions options;
+    options.mode = c.mode;
+    options.to = c.to;
+    options.count = 12;
+    options.seed = 200;
+    PatternBoards::Report report = PatternBoards::Run(options);
+    ASSERT_EQ(report.error, "");
+    EXPECT_EQ(report.boards, 12);
+    // Whichever way the start's first neighbour goes decides the first stretch.
+    EXPECT_GT(report.impassable, 0);
+    EXPECT_LT(report.impassable, 12);
+    ASSERT_FALSE(report.failures.empty());
+    for (const auto& f : report.failures) {
+      SCOPED_TRACE("seed " + std::to_string(f.seed));
+      EXPECT_EQ(f.level, 1 + int(f.seed - 200) % c.to);
+      if (f.level == 1) {
+        EXPECT_EQ(f.reason.rfind(c.reason, 0), 0u) << f.reason;
+      }
+      EXPECT_EQ(f.patterns.front(), "Start");
+    }
+    ASSERT_EQ(int(report.levels.size()), c.to);
+    for (const auto& [step, figures] : report.levels) {
+      EXPECT_EQ(figures.boards, 12 / c.to);
+      EXPECT_GE(figures.length, c.least * figures.boards);
+    }
+  }
+}
+
 TEST_F(PatternBoardsRunTest, WithoutTheLevelSceneNoBoardIsLaidAndTheReportSaysWhy) {
   std::filesystem::remove(resources.root / "Scenes" / "Game2.yaml");
   WriteTrappedSet(resources);
