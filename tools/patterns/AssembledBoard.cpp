@@ -172,6 +172,13 @@ int AssembledBoard::Hazards() const {
   return n;
 }
 
+int AssembledBoard::SafeCells() const {
+  int n = 0;
+  if (cells_)
+    for (int i = 0; i < layout_.width * layout_.length; ++i) n += PatternCells::Safe(cells_->At(i).kind);
+  return n;
+}
+
 int AssembledBoard::Enemies() const {
   int n = 0;
   for (const PatternCell& c : layout_.cells) n += c.enemy != nullptr;

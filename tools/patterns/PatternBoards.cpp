@@ -18,6 +18,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "tileworld/PatternSettings.h"
 #include "tools/patterns/AssembledBoard.h"
+#include "tools/patterns/DifficultyCurve.h"
 #include "tools/patterns/PatternFolder.h"
 
 namespace grel {
@@ -303,12 +304,14 @@ PatternBoards::Report PatternBoards::Run(const BoardsOptions& options) {
     }
     Random::Seed(seed);
     if (options.mode == "level") {
+      if (board->IsBossLevel(step)) report.bosses.insert(step);
       board->SetupScene(step);
       bench->Settle();
       grid = std::make_unique<AssembledBoard>(*board, layouts);
     } else if (options.mode == "floor") {
       Game3* mode = bench->Floor(step, report.error);
       if (!mode) return report;
+      if (mode->floorIntervalTillBoss != 0 && step % mode->floorIntervalTillBoss == 0) report.bosses.insert(step);
       LaidBoard laid;
       laid.frame = mode->CurrentContainer();
       laid.turned = true;
@@ -331,7 +334,12 @@ PatternBoards::Report PatternBoards::Run(const BoardsOptions& options) {
     figures.hazards += grid->Hazards();
     figures.enemies += grid->Enemies();
     figures.length += grid->Length();
-    if (!grid->Passable()) {
+    figures.safe += grid->SafeCells();
+    const bool passable = grid->Passable();
+    BoardDifficulty difficulty{grid->Hazards(), grid->Enemies(), grid->SafeCells(), grid->Length(), grid->Width(),
+                               grid->Walk().narrowestWindow};
+    figures.score += difficulty.Score();
+    if (!passable) {
       ++report.impassable;
       if (int(report.failures.size()) < kFailuresShown) {
         Failure f{seed, step, grid->Problem(), grid->Patterns()};

@@ -23,6 +23,7 @@
 // or set-up error.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ class PatternBoards {
   struct Figures {
     int boards = 0;
     long hazards = 0, enemies = 0, length = 0;  // sums over the level's boards
+    long safe = 0;                               // safe cells
+    double score = 0;                            // difficulty scores (DifficultyCurve.h)
   };
   struct Report {
     std::string error;  // set-up failed: no board was laid
@@ -61,6 +64,7 @@ class PatternBoards {
     int impassable = 0;
     std::vector<Failure> failures;  // the first kFailuresShown
     std::map<int, Figures> levels;
+    std::set<int> bosses;  // the levels or floors that are boss ones
     std::string Text(const BoardsOptions& options) const;
   };
 

@@ -4,6 +4,7 @@
 //   grel-patterns show FILE   one pattern drawn in colour
 //   grel-patterns stats DIR   how hard each kind is: hazards and safe cells per row, enemies
 //   grel-patterns boards ...  boards laid as a mode lays them, each proved passable (PatternBoards.h)
+//   grel-patterns curve ...   the difficulty curve of a mode's boards, printed and drawn (DifficultyCurve.h)
 // Tile templates and the shared legend come from the game's resources (--resources DIR to use
 // others); the cell size and board width from its settings.
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "tileworld/PatternSettings.h"
 #include "tools/patterns/PatternBoards.h"
 #include "tools/patterns/PatternChecker.h"
+#include "tools/patterns/DifficultyCurve.h"
 #include "tools/patterns/PatternFolder.h"
 #include "tools/patterns/PatternPrinter.h"
 #include "tools/patterns/PatternStats.h"
@@ -27,12 +29,14 @@
 namespace {
 
 const char* kUsage =
-    "Usage: grel-patterns [--resources DIR] check DIR | show FILE | stats DIR | boards ...\n"
+    "Usage: grel-patterns [--resources DIR] check DIR | show FILE | stats DIR | boards ... | curve ...\n"
     "  check DIR   read every pattern file under DIR and prove it sound\n"
     "  show FILE   draw one pattern in colour\n"
     "  stats DIR   hazards, safe cells and enemies of each kind of pattern\n"
-    "  boards --mode level [--from N] [--to N] [--count N] [--seed N]\n"
-    "              lay boards as the mode does and prove each one passable\n";
+    "  boards --mode level|endless|floor [--from N] [--to N] [--count N] [--seed N]\n"
+    "              lay boards as the mode does and prove each one passable\n"
+    "  curve --mode level|endless|floor [same options] [--png FILE]\n"
+    "              the difficulty of those boards by level, band or floor, printed and drawn\n";
 
 int Check(const std::string& dir) {
   grel::PatternChecker::Report report = grel::PatternChecker::CheckFolder(dir);
@@ -73,7 +77,7 @@ int main(int argc, char** argv) {
     resources = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }
-  const bool boards = !args.empty() && args[0] == "boards";
+  const bool boards = !args.empty() && (args[0] == "boards" || args[0] == "curve");
   if (args.size() != 2 && !boards) {
     std::fputs(kUsage, stderr);
     return 2;
@@ -88,6 +92,7 @@ int main(int argc, char** argv) {
   if (command == "check") return Check(args[1]);
   if (command == "show") return Show(args[1]);
   if (command == "stats") return Stats(args[1]);
+  if (command == "curve") return grel::DifficultyCurve::Main({args.begin() + 1, args.end()});
   if (boards) return grel::PatternBoards::Main({args.begin() + 1, args.end()});
   std::fputs(kUsage, stderr);
   return 2;
