@@ -28,12 +28,14 @@ TEST(DifficultyCurveTest, AScoreGrowsWithHazardsEnemiesCrowdingAndATightWindow) 
   EXPECT_DOUBLE_EQ((BoardDifficulty{0, 1, 140, 20, 7, 0}).Score(), 3.0) << "an enemy weighs three hazards";
 }
 
-PatternBoards::Report ReportOf(const std::vector<double>& scores, std::set<int> bosses) {
+// Two boards a level, scoring the level's mean plus and minus `spread`.
+PatternBoards::Report ReportOf(const std::vector<double>& scores, std::set<int> bosses, double spread = 0) {
   PatternBoards::Report report;
   for (std::size_t i = 0; i < scores.size(); ++i) {
     PatternBoards::Figures& f = report.levels[int(i) + 1];
     f.boards = 2;
     f.score = 2 * scores[i];
+    f.scoreSquares = 2 * (scores[i] * scores[i] + spread * spread);
   }
   report.bosses = std::move(bosses);
   return report;
@@ -45,10 +47,14 @@ TEST(DifficultyCurveTest, BreaksAreDipsBeyondTheToleranceAndBossesNotAboveTheirN
     std::vector<double> scores;  // levels 1, 2, ...
     std::set<int> bosses;
     std::vector<std::string> breaks;
+    double spread = 0;  // of each level's two boards about its mean
   } cases[] = {
       {"Rising", {4, 5, 6, 7}, {}, {}},
       {"ASmallDipWithinTheTolerance", {10, 9.6, 11}, {}, {}},
       {"ADipBeyondIt", {10, 9.4, 11}, {}, {"2 scores 9.40, below 10.00 at 1 by more than 5%"}},
+      // Boards 0.5 either side: a standard error of 0.5 each, so 1.4 of the dip is chance.
+      {"ADipTheBoardsSpreadExplains", {10, 8.2, 11}, {}, {}, 0.5},
+      {"ADipBeyondTheSpread", {10, 8.0, 11}, {}, {"2 scores 8.00, below 10.00 at 1 by more than 5%"}, 0.5},
       {"ABossAboveBoth", {4, 9, 5, 6}, {2}, {}},
       // After a boss the curve goes on from the level before it.
       {"ABossBelowTheLevelAfter", {4, 5, 6}, {2}, {"boss 2 scores 5.00, not above 6.00 at 3"}},
@@ -59,7 +65,7 @@ TEST(DifficultyCurveTest, BreaksAreDipsBeyondTheToleranceAndBossesNotAboveTheirN
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DifficultyCurve curve(ReportOf(c.scores, c.bosses));
+    DifficultyCurve curve(ReportOf(c.scores, c.bosses, c.spread));
     ASSERT_EQ(curve.Points().size(), c.scores.size());
     EXPECT_DOUBLE_EQ(curve.Points()[0].score, c.scores[0]) << "the mean over the level's boards";
     EXPECT_EQ(curve.Breaks(), c.breaks);

@@ -172,6 +172,13 @@ int AssembledBoard::Hazards() const {
   return n;
 }
 
+int AssembledBoard::Raised() const {
+  int n = 0;
+  if (cells_)
+    for (int i = 0; i < layout_.width * layout_.length; ++i) n += cells_->At(i).raises;
+  return n;
+}
+
 int AssembledBoard::SafeCells() const {
   int n = 0;
   if (cells_)

@@ -53,7 +53,8 @@ class AssembledBoard {
   int Length() const { return layout_.length; }
   int Hazards() const;
   int Enemies() const;
-  int SafeCells() const;  // ground with nothing to fear from the cell itself
+  int SafeCells() const;
+  int Raised() const;  // enemies the board's lifts keep up at once  // ground with nothing to fear from the cell itself
   int Width() const { return layout_.width; }
   bool HasGoal() const;
   // From the character's cell (the start mark) to a goal, by the checker's rules; on a stretch,

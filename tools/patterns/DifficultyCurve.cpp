@@ -70,7 +70,10 @@ double BoardDifficulty::Score() const {
 DifficultyCurve::DifficultyCurve(const PatternBoards::Report& report) {
   for (const auto& [step, figures] : report.levels) {
     if (figures.boards <= 0) continue;
-    points_.push_back({step, figures.score / double(figures.boards), report.bosses.count(step) > 0});
+    const double n = double(figures.boards);
+    const double mean = figures.score / n;
+    const double variance = n > 1 ? std::max(0.0, (figures.scoreSquares - n * mean * mean) / (n - 1)) : 0.0;
+    points_.push_back({step, mean, std::sqrt(variance / n), report.bosses.count(step) > 0});
   }
 }
 
@@ -82,7 +85,8 @@ std::vector<std::string> DifficultyCurve::Breaks(double tolerance) const {
     const Point& b = points_[i];
     // A boss step's follower starts from the plain steps' level, not the boss's peak.
     const Point& from = a.boss && i >= 2 ? points_[i - 2] : a;
-    if (b.score < from.score * (1 - tolerance)) {
+    const double chance = 2 * std::sqrt(from.error * from.error + b.error * b.error);
+    if (b.score < from.score * (1 - tolerance) - chance) {
       std::snprintf(line, sizeof line, "%d scores %.2f, below %.2f at %d by more than %.0f%%", b.step, b.score,
                     from.score, from.step, tolerance * 100);
       breaks.push_back(line);

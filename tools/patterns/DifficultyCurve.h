@@ -2,12 +2,13 @@
 // How hard a laid board is, as one number, and the curve of that number over a mode's levels,
 // distance bands or floors.
 //
-// A board's score: its hazards, three for each enemy, what its rows hold besides safe cells (the
+// A board's score: its hazards, three for each enemy (those its lifts keep up included), what its rows hold besides safe cells (the
 // width less the mean safe cells per row: a crowded board leaves few places to stand), and two
 // over the narrowest quiet spell, in seconds, of a timed hazard the walk had to step on (a tight
 // window is hard to hit). The curve is the mean score of the boards of each step; it holds when
 // no step falls below the one before by more than the tolerance (a share of the one before) and
-// every boss step scores above both its neighbours.
+// the boards' own spread (twice the standard error of the difference: steps laid by the same
+// rules differ by chance), and every boss step scores above both its neighbours.
 //
 //   grel-patterns curve --mode level [--from N] [--to N] [--count N] [--seed N] [--png FILE]
 //
@@ -34,6 +35,7 @@ class DifficultyCurve {
   struct Point {
     int step = 0;
     double score = 0;  // mean over the step's boards
+    double error = 0;  // the standard error of that mean
     bool boss = false;
   };
   explicit DifficultyCurve(const PatternBoards::Report& report);

@@ -336,9 +336,10 @@ PatternBoards::Report PatternBoards::Run(const BoardsOptions& options) {
     figures.length += grid->Length();
     figures.safe += grid->SafeCells();
     const bool passable = grid->Passable();
-    BoardDifficulty difficulty{grid->Hazards(), grid->Enemies(), grid->SafeCells(), grid->Length(), grid->Width(),
+    BoardDifficulty difficulty{grid->Hazards(), grid->Enemies() + grid->Raised(), grid->SafeCells(), grid->Length(), grid->Width(),
                                grid->Walk().narrowestWindow};
     figures.score += difficulty.Score();
+    figures.scoreSquares += difficulty.Score() * difficulty.Score();
     if (!passable) {
       ++report.impassable;
       if (int(report.failures.size()) < kFailuresShown) {

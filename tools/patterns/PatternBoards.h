@@ -57,6 +57,7 @@ class PatternBoards {
     long hazards = 0, enemies = 0, length = 0;  // sums over the level's boards
     long safe = 0;                               // safe cells
     double score = 0;                            // difficulty scores (DifficultyCurve.h)
+    double scoreSquares = 0;                     // and their squares, for the spread
   };
   struct Report {
     std::string error;  // set-up failed: no board was laid

@@ -1,5 +1,6 @@
 #include "tools/patterns/PatternCells.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Layers.h"
@@ -150,6 +151,7 @@ void PatternCells::Read(const PatternLayout& layout) {
       }
     } else if (const auto* spawner = cell.tile->GetComponent<EnemySpawnPoint>()) {
       f.kind = CellKind::Spawner;
+      f.raises = spawner->spawnEnemyTypes.empty() ? 0 : std::max(0, spawner->numberOfEnemiesToSpawn);
       if (spawner->spawnEnemyTypes.empty()) Note(int(i), "an enemy spawn point with no enemy to raise");
     } else if (model && model->FindInChildren<Coin>(true)) {
       f.kind = ground ? CellKind::Coin : CellKind::Hole;

@@ -51,6 +51,7 @@ struct CellFacts {
   int positiveMoves = 0, negativeMoves = 0;
   bool movePositive = true;    // platforms: the first trip heads for the positive end
   int railAcross = 0, railAlong = 0;  // platforms: the rail's positive way, in cells
+  int raises = 0;              // enemy spawn points: the enemies they keep up at once
 };
 
 // What the tools know of a kind of cell, in one table.
