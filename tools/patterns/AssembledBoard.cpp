@@ -1,5 +1,6 @@
 #include "tools/patterns/AssembledBoard.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "patterns/BoardManager.h"
@@ -40,6 +41,14 @@ AssembledBoard::AssembledBoard(const LaidBoard& board, const Layouts& layouts) {
     for (int along = 0; along < layout_.length; ++along)
       copyOf[std::size_t(a * layout_.length + along)] = owner_[std::size_t(along)];
   cells_ = std::make_unique<PatternCells>(layout_, std::move(copyOf));
+  firstRow_ = 0;
+  lastRow_ = layout_.length - 1;
+  if (board.countTo > board.countFrom) {
+    // Rows counted from the frame's origin at `nearEdge`; along indices from the far edge.
+    const int near = int(std::lround(board.nearEdge));
+    firstRow_ = std::max(0, layout_.length - 1 - (int(std::lround(board.countTo)) - 1 - near));
+    lastRow_ = std::min(layout_.length - 1, layout_.length - 1 - (int(std::lround(board.countFrom)) - near));
+  }
   FindStart(board);
 }
 
@@ -165,31 +174,31 @@ std::string AssembledBoard::PatternAt(int along) const {
   return names_[std::size_t(owner_[std::size_t(along)])];
 }
 
-int AssembledBoard::Hazards() const {
+template <class F>
+int AssembledBoard::Count(F count) const {
   int n = 0;
-  if (cells_)
-    for (int i = 0; i < layout_.width * layout_.length; ++i) n += PatternCells::Hazard(cells_->At(i).kind);
+  if (!cells_) return 0;
+  for (int a = 0; a < layout_.width; ++a)
+    for (int along = firstRow_; along <= lastRow_; ++along) n += count(a, along);
   return n;
+}
+
+int AssembledBoard::Length() const { return cells_ ? lastRow_ - firstRow_ + 1 : layout_.length; }
+
+int AssembledBoard::Hazards() const {
+  return Count([&](int a, int along) { return int(PatternCells::Hazard(cells_->At(a, along).kind)); });
 }
 
 int AssembledBoard::Raised() const {
-  int n = 0;
-  if (cells_)
-    for (int i = 0; i < layout_.width * layout_.length; ++i) n += cells_->At(i).raises;
-  return n;
+  return Count([&](int a, int along) { return cells_->At(a, along).raises; });
 }
 
 int AssembledBoard::SafeCells() const {
-  int n = 0;
-  if (cells_)
-    for (int i = 0; i < layout_.width * layout_.length; ++i) n += PatternCells::Safe(cells_->At(i).kind);
-  return n;
+  return Count([&](int a, int along) { return int(PatternCells::Safe(cells_->At(a, along).kind)); });
 }
 
 int AssembledBoard::Enemies() const {
-  int n = 0;
-  for (const PatternCell& c : layout_.cells) n += c.enemy != nullptr;
-  return n;
+  return Count([&](int a, int along) { return int(layout_.At(a, along).enemy != nullptr); });
 }
 
 bool AssembledBoard::HasGoal() const {

@@ -33,6 +33,9 @@ struct LaidBoard {
   // before's far-end entrances) and must leave by any of these far-end ones.
   int nearEntrances = 0;
   int farExits = 0;
+  // The rows the figures count (hazards, enemies, safe cells, length), from the frame's origin;
+  // countTo <= countFrom: every row.
+  float countFrom = 0, countTo = 0;
 };
 
 class AssembledBoard {
@@ -50,7 +53,8 @@ class AssembledBoard {
   const std::vector<std::string>& Patterns() const { return names_; }
   // The name of the placed pattern covering a row (counted from the far end), or "".
   std::string PatternAt(int along) const;
-  int Length() const { return layout_.length; }
+  // The figures, over the counted rows (LaidBoard::countFrom, countTo).
+  int Length() const;
   int Hazards() const;
   int Enemies() const;
   int SafeCells() const;
@@ -66,12 +70,15 @@ class AssembledBoard {
  private:
   void Assemble(const LaidBoard& board, const Layouts& layouts);
   void FindStart(const LaidBoard& board);
+  template <class F>
+  int Count(F count) const;
 
   PatternLayout layout_;
   std::unique_ptr<PatternCells> cells_;
   std::vector<std::string> names_;
   int startAcross_ = -1, startAlong_ = -1;
   int nearEntrances_ = 0, farExits_ = 0;
+  int firstRow_ = 0, lastRow_ = -1;  // the counted rows, as indices from the far edge
   std::string problem_;
   std::vector<int> owner_;         // per row, the placed pattern covering it
   std::vector<float> clockStart_;  // per cell; empty: every tile started with the board

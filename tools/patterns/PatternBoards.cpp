@@ -242,6 +242,8 @@ LaidBoard EndlessStretch(const Game1& mode, int band, float lookAhead, float row
   LaidBoard laid;
   laid.frame = mode.patternParentContainer.Get();
   const float from = float((band - 1) * PatternBoards::kBandRows), to = float(band * PatternBoards::kBandRows);
+  laid.countFrom = from;
+  laid.countTo = to;
   float near = 0;  // rows from the start to this copy's near edge
   const auto& copies = mode.OnScreenPatterns();
   const auto& exits = mode.OnScreenPatternEntrances();
