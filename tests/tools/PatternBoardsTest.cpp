@@ -153,10 +153,11 @@ TEST_F(PatternBoardsRunTest, FloorsAndEndlessRunsAreLaidByTheirModesAndProvedThe
     const char* mode;
     int to;
     const char* reason;  // how a failure begins
-    int least;           // rows of every board at least: a floor's 13 and its end, a band
+    int least;           // rows of every board at least: a floor's 13 and its end; a band's own
+    bool exact;          // just so many: a band counts its rows, not the patterns around them
   } cases[] = {
-      {"floor", 3, "no way from the start mark to the goal: without a hit", 16},
-      {"endless", 2, "no way from the start mark to the band's far end: without a hit", PatternBoards::kBandRows},
+      {"floor", 3, "no way from the start mark to the goal: without a hit", 16, false},
+      {"endless", 2, "no way from the start mark to the band's far end: without a hit", PatternBoards::kBandRows, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -183,7 +184,11 @@ TEST_F(PatternBoardsRunTest, FloorsAndEndlessRunsAreLaidByTheirModesAndProvedThe
     ASSERT_EQ(int(report.levels.size()), c.to);
     for (const auto& [step, figures] : report.levels) {
       EXPECT_EQ(figures.boards, 12 / c.to);
-      EXPECT_GE(figures.length, c.least * figures.boards);
+      if (c.exact) {
+        EXPECT_EQ(figures.length, c.least * figures.boards);
+      } else {
+        EXPECT_GE(figures.length, c.least * figures.boards);
+      }
     }
   }
 }
