@@ -334,7 +334,7 @@ PatternBoards::Report PatternBoards::Run(const BoardsOptions& options) {
     Figures& figures = report.levels[step];
     ++figures.boards;
     figures.hazards += grid->Hazards();
-    figures.enemies += grid->Enemies();
+    figures.enemies += grid->Enemies() + grid->Raised();  // a lift's enemies are enemies too
     figures.length += grid->Length();
     figures.safe += grid->SafeCells();
     const bool passable = grid->Passable();

@@ -18,7 +18,8 @@
 // the board of seed X again.
 //
 // Prints the share of impassable boards with the first few that failed (seed, level, why, and
-// their patterns), then per level the mean hazards, enemies and length in rows, so that the
+// their patterns), then per level the mean hazards, enemies (those the lifts keep up included)
+// and length in rows, so that the
 // difficulty curve can be read. Exits 0 when every board is passable, 1 otherwise, 2 on a usage
 // or set-up error.
 #include <cstdint>
