@@ -2,7 +2,7 @@
 // grel-patterns boards: boards assembled the way a mode assembles them, each proved passable.
 //
 //   grel-patterns boards --mode level --from 1 --to 40 --count 10000 --seed S
-//   grel-patterns boards --mode endless --from 1 --to 24 --count 10000 --seed S
+//   grel-patterns boards --mode endless --from 1 --to 12 --count 10000 --seed S
 //   grel-patterns boards --mode floor --from 1 --to 40 --count 10000 --seed S
 //
 // Loads the mode's scene headless and lets the mode's own builder lay the board, exactly as the
@@ -41,7 +41,7 @@ struct BoardsOptions {
 class PatternBoards {
  public:
   static constexpr int kFailuresShown = 5;
-  static constexpr int kBandRows = 50;  // an endless run is proved in bands of this many rows
+  static constexpr int kBandRows = 100;  // an endless run is proved in bands of this many rows
 
   // What one board stands for in each mode ("level", "band", "floor") and its plural.
   static const char* StepName(const std::string& mode);
