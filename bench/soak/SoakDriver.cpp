@@ -42,6 +42,7 @@
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiSystem.h"
 #include "shell/GameSettings.h"
+#include "shell/WebLink.h"
 #include "tileworld/PatternSettings.h"
 
 namespace grel {
@@ -453,6 +454,11 @@ bool SoakDriver::RunSegment(int index, const std::string& scene, long long frame
   Motion::SetReduced(false);
   PatternSettings::PatternSettingsLoad();
   AndroidSettings::AndroidSettingsLoad();
+  // The random player taps MORE GAMES and the publisher's card: no browser is started for them.
+  WebLink::SetOpener([](const std::string& url) {
+    Log::Info("The soak player followed the link " + url);
+    return true;
+  });
   Random::Seed(seed);
   GameSettings::Apply();
   if (std::string e = TakeFirstError(result); !e.empty()) return fail(e, 0, scene);

@@ -5,6 +5,7 @@
 #include "android/AndroidSettings.h"
 #include "android/ShareNotice.h"
 #include "platform/core/Log.h"
+#include "platform/render/Display.h"
 
 namespace grel {
 namespace {
@@ -40,6 +41,10 @@ std::string DesktopAndroidBridge::ClipboardText(const std::string& subject, cons
 }
 
 void DesktopAndroidBridge::ShareText(const std::string& subject, const std::string& text) {
+  if (Display::ShareWithHost(subject, text)) {
+    Log::Info("Share: \"" + ClipboardText(subject, text) + "\" handed to the share sheet");
+    return;
+  }
   const bool copied = CopyToClipboard(ClipboardText(subject, text));
   if (copied) Log::Info("Share: \"" + ClipboardText(subject, text) + "\" copied to the clipboard");
   ShareNotice::Show(copied ? kCopiedNotice : kNotCopiedNotice);

@@ -14,15 +14,16 @@
 #include "android/AndroidBridge.h"
 #include "android/AndroidSettings.h"
 #include "app/PatternPreview.h"
+#include "app/LogicFrameClock.h"
 #include "app/Registration.h"
 #include "app/ResourceFolder.h"
-#include "app/FrameClock.h"
 #include "app/SessionTiming.h"
 #include "app/StoreNotice.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundCache.h"
 #include "platform/audio/SynthClips.h"
+#include "platform/core/FrameClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -48,7 +49,7 @@
 namespace grel {
 namespace {
 // How often a paused window looks for its focus again.
-constexpr Uint32 kPausedPollMilliseconds = 10;
+constexpr double kPausedPollSeconds = 0.01;
 
 // The input of a session with no window and no replay: none at all.
 class NoInput : public InputSource {
@@ -71,7 +72,56 @@ bool WatchedWindow(const Display* display) {
 }
 }  // namespace
 
+// Everything one running session holds. The services come before the world: the world calls
+// them while it tears down, so it goes first (Stop).
+struct App::Session {
+  std::unique_ptr<Display> display;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<UiRenderer> uiRenderer;
+  std::unique_ptr<InputReplay> replay;
+  SdlInput sdlInput;
+  NoInput noInput;
+  std::unique_ptr<InputRecorder> recorder;
+  std::unique_ptr<InputSystem> input;
+  UiSystem ui;
+  PhysicsSystem physics;
+  HostMessageDelivery hostMessages;
+  std::unique_ptr<World> world;
+  bool focused = true;
+  // The frame after the focus goes still runs, so the game reads the loss and pauses itself.
+  bool focusLossUnread = false;
+  double fixedFrame = 1.0 / 60.0;
+  LogicFrameClock logicClock{1.0 / 60.0};
+  bool paced = false;
+  double last = 0.0;
+  long long frame = 0;
+  int exitCode = 0;
+};
+
+App::App(CommandLine options) : options_(std::move(options)) {}
+App::~App() {
+  if (session_) Stop();
+}
+
 int App::Run() {
+  if (const int failed = Start()) return failed;
+  while (Frame() == FrameResult::Continue) {
+  }
+  return Stop();
+}
+
+int App::Start() {
+  session_ = std::make_unique<Session>();
+  const int failed = Open();
+  if (failed) {
+    Stop();
+    return failed;
+  }
+  return 0;
+}
+
+int App::Open() {
+  Session& s = *session_;
   LogLevel level = LogLevel::Info;
   Log::ParseLevel(options_.logLevel, level);
   Log::SetLevel(level);
@@ -103,10 +153,9 @@ int App::Run() {
   }
 
   // A replay runs with the seed and frame time it was recorded with, unless told otherwise.
-  std::unique_ptr<InputReplay> replay;
   if (options_.inputFile) {
-    replay = InputReplay::Load(*options_.inputFile);
-    if (!replay) return 1;
+    s.replay = InputReplay::Load(*options_.inputFile);
+    if (!s.replay) return 1;
   }
   // Like --screenshot, a recording that cannot be written fails the run, before anything opens.
   if (options_.recordFile && !std::ofstream(*options_.recordFile, std::ios::binary | std::ios::trunc)) {
@@ -114,16 +163,16 @@ int App::Run() {
     return 1;
   }
   const SessionTiming timing =
-      SessionTiming::Choose(options_, replay ? &replay->Recording() : nullptr, !options_.headless);
+      SessionTiming::Choose(options_, s.replay ? &s.replay->Recording() : nullptr, !options_.headless);
   Random::Seed(timing.seed);
 
   LoadLayerNames(ResourceText::Root() / "ProjectSettings" / "layers.yaml");
   RegisterAllTypes();
   const std::vector<std::string> buildScenes = SceneFile::LoadBuildList();
   // A recording that keeps its scene and length replays alone: the command line still wins.
-  if (replay && options_.scene.empty() && replay->Recording().scene) options_.scene = *replay->Recording().scene;
-  if (replay && options_.frames < 0 && replay->Recording().scene)
-    options_.frames = static_cast<long long>(replay->Recording().FramesToReplay());
+  if (s.replay && options_.scene.empty() && s.replay->Recording().scene) options_.scene = *s.replay->Recording().scene;
+  if (s.replay && options_.frames < 0 && s.replay->Recording().scene)
+    options_.frames = static_cast<long long>(s.replay->Recording().FramesToReplay());
   if (!options_.scene.empty() &&
       std::find(buildScenes.begin(), buildScenes.end(), options_.scene) == buildScenes.end()) {
     Log::Error("Scene \"" + options_.scene + "\" is not in the build; the scenes are: " + JoinedNames(buildScenes));
@@ -139,21 +188,17 @@ int App::Run() {
   AndroidSettings::AndroidSettingsLoad();
   AndroidBridge::ChooseAtStartUp();
 
-  // Services are declared before the world: the world calls them while it tears down.
-  std::unique_ptr<Display> display;
-  std::unique_ptr<Renderer> renderer;
-  std::unique_ptr<UiRenderer> uiRenderer;
   if (!options_.headless) {
     DisplayOptions opts;
     opts.width = options_.screenWidth;
     opts.height = options_.screenHeight;
-    display = Display::Open(opts);
-    if (display) renderer = Renderer::Create();
-    if (renderer) uiRenderer = UiRenderer::Create();
-    if (!display || !renderer) {
-      uiRenderer.reset();
-      renderer.reset();
-      display.reset();
+    s.display = Display::Open(opts);
+    if (s.display) s.renderer = Renderer::Create();
+    if (s.renderer) s.uiRenderer = UiRenderer::Create();
+    if (!s.display || !s.renderer) {
+      s.uiRenderer.reset();
+      s.renderer.reset();
+      s.display.reset();
       if (options_.screenshot) {
         Log::Error("No window could be opened, so --screenshot has nothing to save");
         return 1;
@@ -161,128 +206,134 @@ int App::Run() {
       Log::Error("No window could be opened; running headless");
     }
   }
-  if (!display) Screen::SetSize(options_.screenWidth, options_.screenHeight);
+  if (!s.display) Screen::SetSize(options_.screenWidth, options_.screenHeight);
   Screen::SetSafeInsets(options_.safeInsets);
   Input::SetScreenSize(Screen::Width(), Screen::Height());
 
-  SdlInput sdlInput;
-  NoInput noInput;
-  InputSource* source = &noInput;
-  if (replay) {
-    source = replay.get();
-  } else if (display) {
-    sdlInput.Start();
-    display->AddEventHandler([&sdlInput](const SDL_Event& e) { sdlInput.HandleEvent(e); });
-    source = &sdlInput;
+  InputSource* source = &s.noInput;
+  if (s.replay) {
+    source = s.replay.get();
+  } else if (s.display) {
+    s.sdlInput.Start();
+    s.display->AddEventHandler([&s](const SDL_Event& e) { s.sdlInput.HandleEvent(e); });
+    source = &s.sdlInput;
   }
-  std::unique_ptr<InputRecorder> recorder;
   if (options_.recordFile) {
-    recorder = std::make_unique<InputRecorder>(*source, *options_.recordFile, timing.seed, timing.frameSeconds,
-                                               InputRecording::IsSceneName(first) ? first : std::string("Home"));
-    if (!recorder->IsRecording()) return 1;
-    source = recorder.get();
+    s.recorder = std::make_unique<InputRecorder>(*source, *options_.recordFile, timing.seed, timing.frameSeconds,
+                                                 InputRecording::IsSceneName(first) ? first : std::string("Home"));
+    if (!s.recorder->IsRecording()) return 1;
+    source = s.recorder.get();
   }
-  Audio::SetBackend(AudioBackend::Create(!display));
+  Audio::SetBackend(AudioBackend::Create(!s.display));
   // A windowed run opens on the menu music: it is made (or read from the cache) while the first
   // frames go, and starts when it is there.
-  if (display) MakeSynthClipsAhead({"menuMusic"});
+  if (s.display) MakeSynthClipsAhead({"menuMusic"});
   // The player's volumes and motion choice hold from the first frame (defaults when none are kept).
   GameSettings::Apply();
-  InputSystem input(source);
-  UiSystem ui;
-  PhysicsSystem physics;
-  HostMessageDelivery hostMessages;
+  s.input = std::make_unique<InputSystem>(source);
 
-  int exitCode = 0;
-  {
-    World world;
-    // Messages from the host first, as the frame begins; then input, then the interface, which
-    // claims the touches that start on its buttons.
-    world.AddSystem(&hostMessages);
-    world.AddSystem(&input);
-    world.AddSystem(&ui);
-    physics.Attach(world);
-    if (renderer) world.AddSystem(renderer.get());
-    if (uiRenderer)
-      renderer->SetOverlay([&world, &uiRenderer](int w, int h) { uiRenderer->Draw(world, w, h); });
-    bool focused = true;
-    // The frame after the focus goes still runs, so the game reads the loss and pauses itself.
-    bool focusLossUnread = false;
-    if (display)
-      display->SetFocusLostHandler([&focused, &focusLossUnread] {
-        if (focused) focusLossUnread = true;
-        focused = false;
-      });
+  s.world = std::make_unique<World>();
+  World& world = *s.world;
+  // Messages from the host first, as the frame begins; then input, then the interface, which
+  // claims the touches that start on its buttons.
+  world.AddSystem(&s.hostMessages);
+  world.AddSystem(s.input.get());
+  world.AddSystem(&s.ui);
+  s.physics.Attach(world);
+  if (s.renderer) world.AddSystem(s.renderer.get());
+  if (s.uiRenderer)
+    s.renderer->SetOverlay([&s](int w, int h) { s.uiRenderer->Draw(*s.world, w, h); });
+  if (s.display)
+    s.display->SetFocusLostHandler([&s] {
+      if (s.focused) s.focusLossUnread = true;
+      s.focused = false;
+    });
 
-    world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
-    world.SetBuildScenes(buildScenes);
-    if (options_.pattern) PatternPreview::file = *options_.pattern;
-    if (first.empty() || !world.LoadSceneNow(first)) {
-      Log::Error("No first scene to start with");
-      exitCode = 1;
-    }
-    StoreNotice::ShowPending(world);
-
-    const double fixedFrame = timing.frameSeconds;
-    // A window that could not be opened runs headless: fixed frames then, one a pass, flat out.
-    const bool paced = display && (pace_ || WatchedWindow(display.get()));
-    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    const std::function<double()> clock =
-        pace_ ? pace_ : [ticksPerSecond] { return double(SDL_GetPerformanceCounter()) / double(ticksPerSecond); };
-    FrameClock frameClock(fixedFrame);
-    double lastTick = paced ? clock() : 0;
-    for (long long frame = 0; exitCode == 0 && (options_.frames < 0 || frame < options_.frames);) {
-      if (display) {
-        if (!display->PumpEvents()) break;
-        if (!focused && (SDL_GetWindowFlags(display->Window()) & SDL_WINDOW_INPUT_FOCUS)) {
-          focused = true;
-          frameClock.Reset();
-          if (paced) lastTick = clock();
-        }
-        Input::SetScreenSize(Screen::Width(), Screen::Height());
-        if (!focused && !focusLossUnread) {
-          // Unfocused, after the frame that read the loss: the picture stays and no frame runs,
-          // so a recording made meanwhile still matches its replay frame for frame.
-          if (renderer) renderer->Draw(world);
-          display->Present();
-          SDL_Delay(kPausedPollMilliseconds);
-          continue;
-        }
-      }
-      // In a paced window real time decides how many fixed logic frames run before the picture:
-      // each sees its own input, so a recording stays frame-exact; only the last one is drawn.
-      int logicFrames = 1;
-      if (paced) {
-        for (;;) {
-          const double now = clock();
-          logicFrames = frameClock.FramesFor(now - lastTick);
-          lastTick = now;
-          if (logicFrames > 0) break;
-          SDL_Delay(Uint32(frameClock.SecondsToNextFrame() * 1000.0));
-        }
-        if (options_.frames >= 0) logicFrames = int(std::min<long long>(logicFrames, options_.frames - frame));
-      }
-      for (int i = 0; i < logicFrames; ++i) {
-        const double dt = fixedFrame;
-        world.Frame(dt, /*draw=*/i + 1 == logicFrames);
-        focusLossUnread = false;
-        Audio::Backend().Advance(dt);
-        ++frame;
-      }
-      if (display) {
-        bool lastFrame = options_.frames >= 0 && frame == options_.frames;
-        if (lastFrame && options_.screenshot && !display->SaveScreenshot(*options_.screenshot)) exitCode = 1;
-        display->Present();
-      }
-    }
-    if (recorder && !recorder->Finish()) exitCode = 1;
+  world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
+  world.SetBuildScenes(buildScenes);
+  if (options_.pattern) PatternPreview::file = *options_.pattern;
+  if (first.empty() || !world.LoadSceneNow(first)) {
+    Log::Error("No first scene to start with");
+    return 1;
   }
-  if (renderer) renderer->SetOverlay(nullptr);
-  uiRenderer.reset();
-  renderer.reset();
-  PersistentStore::Save();
-  sdlInput.Stop();
+  StoreNotice::ShowPending(world);
+
+  s.fixedFrame = timing.frameSeconds;
+  s.logicClock = LogicFrameClock(timing.frameSeconds);
+  // A window that could not be opened runs headless: fixed frames then, one a pass, flat out.
+  s.paced = s.display && (pace_ || FrameClock::DrivenByHost() || WatchedWindow(s.display.get()));
+  s.last = Now();
+  return 0;
+}
+
+App::FrameResult App::Frame() {
+  Session& s = *session_;
+  if (s.exitCode != 0 || (options_.frames >= 0 && s.frame >= options_.frames)) return FrameResult::Done;
+  if (s.display) {
+    if (!s.display->PumpEvents()) return FrameResult::Done;
+    if (!s.focused && (SDL_GetWindowFlags(s.display->Window()) & SDL_WINDOW_INPUT_FOCUS) && !hostHidden_) {
+      s.focused = true;
+      s.logicClock.Reset();
+      s.last = Now();
+    }
+    Input::SetScreenSize(Screen::Width(), Screen::Height());
+    if (!s.focused && !s.focusLossUnread) {
+      // Unfocused, after the frame that read the loss: the picture stays and no frame runs,
+      // so a recording made meanwhile still matches its replay frame for frame.
+      if (s.renderer) s.renderer->Draw(*s.world);
+      s.display->Present();
+      if (!FrameClock::DrivenByHost()) FrameClock::Sleep(kPausedPollSeconds);
+      return FrameResult::Continue;
+    }
+  }
+  // In a paced window real time decides how many fixed logic frames run before the picture:
+  // each sees its own input, so a recording stays frame-exact; only the last one is drawn.
+  int logicFrames = 1;
+  if (s.paced) {
+    for (;;) {
+      const double now = Now();
+      logicFrames = s.logicClock.FramesFor(now - s.last);
+      s.last = now;
+      if (logicFrames > 0) break;
+      // A host that calls faster than the logic frame gets the picture it has until one is due.
+      if (FrameClock::DrivenByHost() && !pace_) return FrameResult::Continue;
+      FrameClock::Sleep(s.logicClock.SecondsToNextFrame());
+    }
+    if (options_.frames >= 0) logicFrames = int(std::min<long long>(logicFrames, options_.frames - s.frame));
+  }
+  for (int i = 0; i < logicFrames; ++i) {
+    const double dt = s.fixedFrame;
+    s.world->Frame(dt, /*draw=*/i + 1 == logicFrames);
+    s.focusLossUnread = false;
+    Audio::Backend().Advance(dt);
+    ++s.frame;
+  }
+  if (s.display) {
+    const bool lastFrame = options_.frames >= 0 && s.frame == options_.frames;
+    if (lastFrame && options_.screenshot && !s.display->SaveScreenshot(*options_.screenshot)) s.exitCode = 1;
+    s.display->Present();
+  }
+  return s.exitCode == 0 ? FrameResult::Continue : FrameResult::Done;
+}
+
+void App::SetHostHidden(bool hidden) { hostHidden_ = hidden; }
+
+double App::Now() const { return pace_ ? pace_() : FrameClock::Seconds(); }
+
+int App::Stop() {
+  if (!session_) return 1;
+  Session& s = *session_;
+  int exitCode = s.exitCode;
+  if (s.recorder && !s.recorder->Finish()) exitCode = 1;
+  const bool opened = s.world != nullptr;
+  s.world.reset();
+  if (s.renderer) s.renderer->SetOverlay(nullptr);
+  s.uiRenderer.reset();
+  s.renderer.reset();
+  if (opened) PersistentStore::Save();
+  s.sdlInput.Stop();
   Audio::SetBackend(nullptr);
+  session_.reset();
   return exitCode;
 }
 

@@ -2,12 +2,14 @@
 
 #include <charconv>
 
+#include "platform/core/CharConv.h"
+
 namespace grel {
 namespace {
 template <class N>
 bool ParseNumber(const std::string& text, N& out) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  auto [ptr, ec] = FromChars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
 }
 }  // namespace

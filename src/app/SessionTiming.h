@@ -1,6 +1,6 @@
 #pragma once
 // The seed and the frame time a run of the game uses. Every session runs at a fixed frame time
-// (default 1/60 s; a window runs as many as real time calls for, FrameClock), so that any run, recorded with --record or
+// (default 1/60 s; a window runs as many as real time calls for, LogicFrameClock), so that any run, recorded with --record or
 // kept as a mode's best, replays the same with or without a window. A replay runs with the seed
 // and frame time its recording keeps, unless --seed or --frame-time say otherwise.
 #include <cstdint>

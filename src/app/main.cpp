@@ -5,6 +5,60 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#include <emscripten.h>
+
+namespace {
+// The page calls the frames; the application lives as long as the page.
+grel::App* webApp = nullptr;
+// Frames run and the time spent in them, for the page's measurements (tests/web/budgets.js).
+long long webFrames = 0;
+double webBusyMs = 0.0;
+
+void WebFrame() {
+  const double start = emscripten_get_now();
+  const grel::App::FrameResult result = webApp->Frame();
+  webBusyMs += emscripten_get_now() - start;
+  ++webFrames;
+  EM_ASM({ Module.grelFrameCount = $0; Module.grelBusyMs = $1; }, double(webFrames), webBusyMs);
+  if (result == grel::App::FrameResult::Continue) return;
+  emscripten_cancel_main_loop();
+  webApp->Stop();
+}
+}  // namespace
+
+extern "C" {
+// Brings in the JavaScript that SDL's sound code calls (web/library.js).
+void grel_web_link_sdl_helpers();
+
+// The page's tab was hidden or shown again.
+EMSCRIPTEN_KEEPALIVE void grel_web_set_hidden(int hidden) {
+  if (!webApp) return;
+  webApp->SetHostHidden(hidden != 0);
+  // As a lost and a regained focus of the window: the game pauses itself as on the desktop.
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (!window) return;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(window);
+  e.window.event = hidden ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&e);
+}
+// The phone's back gesture: the back key, as on a phone.
+EMSCRIPTEN_KEEPALIVE void grel_web_back() {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&e);
+  }
+}
+}
+#endif
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   grel::CommandLine options;
@@ -17,5 +71,14 @@ int main(int argc, char** argv) {
     std::fputs(grel::CommandLine::Usage(), stdout);
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  grel_web_link_sdl_helpers();
+  webApp = new grel::App(options);
+  if (const int failed = webApp->Start()) return failed;
+  // The browser calls each frame at its display's rate; main returns and the page lives on.
+  emscripten_set_main_loop(WebFrame, 0, false);
+  return 0;
+#else
   return grel::App(options).Run();
+#endif
 }

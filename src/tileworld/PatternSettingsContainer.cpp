@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/CharConv.h"
 #include "platform/data/LoadError.h"
 #include "platform/data/XmlRecord.h"
 
@@ -22,7 +23,7 @@ std::string_view DropPlus(std::string_view s) {
 bool ParseInt(std::string_view s, int& out) {
   s = DropPlus(XmlRecord::TrimSpace(s));
   int value = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  auto [ptr, ec] = FromChars(s.data(), s.data() + s.size(), value);
   if (s.empty() || ec != std::errc() || ptr != s.data() + s.size()) return false;
   out = value;
   return true;
@@ -32,7 +33,7 @@ bool ParseInt(std::string_view s, int& out) {
 bool ParseFloat(std::string_view s, float& out) {
   s = DropPlus(XmlRecord::TrimSpace(s));
   float value = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+  auto [ptr, ec] = FromChars(s.data(), s.data() + s.size(), value, std::chars_format::general);
   if (s.empty() || ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(value)) return false;
   out = value;
   return true;

@@ -26,6 +26,7 @@
 #include "shell/LinkSettings.h"
 #include "tiles/SlidingGround.h"
 #include "tileworld/GrelCharacterController.h"
+#include "shell/WebLink.h"
 #include "tileworld/PatternSettings.h"
 #include "traingame/RaceReport.h"
 
@@ -114,6 +115,11 @@ void ResetLongLivedState() {
   DailyRun::End();
   BestRun::ForgetWatch();
   DailyRun::SetToday(std::nullopt);
+  // A test that follows a link must never start the machine's browser.
+  WebLink::SetOpener([](const std::string& url) {
+    Log::Info("A test followed the link " + url);
+    return true;
+  });
   PatternSettings::ResetForTest();
   AndroidSettings::ResetForTest();
   HostMessages::Clear();

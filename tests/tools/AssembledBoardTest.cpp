@@ -91,6 +91,22 @@ TEST_F(AssembledBoardTest, MasksThatShareACellTheStartCannotReachMakeABoardWithN
   EXPECT_FALSE(grid.Passable());
 }
 
+TEST_F(AssembledBoardTest, EachCopyOfAPatternOpensItsOwnDoor) {
+  // Come in on the button's line, press it, and leave through the door on the middle line; the
+  // next copy is entered on the middle line and its button is one step down.
+  Lay("Start", "type: Start, gridZ: 3, bottomEntrances: [], topEntrances: [3]",
+      {"...", "...", "...", "##S", "...", "...", "..."});
+  Lay("Gate", "type: Easy, gridZ: 3, bottomEntrances: [3, 4], topEntrances: [3]",
+      {"...", "...", "...", "d##", "..b", "...", "..."});
+  Lay("End", kEndFields, kEnd);
+  level->board->minBoardLength = 9;
+  Build();
+  AssembledBoard grid(*level->board, layouts);
+  ASSERT_EQ(grid.Patterns(), (std::vector<std::string>{"Start", "Gate", "Gate", "End"}));
+  EXPECT_EQ(grid.Problem(), "");
+  EXPECT_TRUE(grid.Passable()) << "every copy shares its template's tiles: a button must not open only the first copy's door";
+}
+
 TEST_F(AssembledBoardTest, AMisplacedPatternOrOneWithoutItsFileIsAProblemNotAPass) {
   Lay("Start", kStartFields, kStart);
   Lay("Bottom", "type: Easy, gridZ: 3, enemyCount: 1, bottomEntrances: [6], topEntrances: [6]", kBottom);

@@ -39,7 +39,10 @@ TEST_P(PatternBoardsParseTest, AcceptsTheOptionsOrSaysWhatIsWrong) {
 const ParseCase kParseCases[] = {
     {"AllOfThem", {"--mode", "level", "--from", "3", "--to", "9", "--count", "50", "--seed", "77"}, true, ""},
     {"NoneAtAll", {}, true, ""},
-    {"AnotherMode", {"--mode", "endless"}, false, "only --mode level"},
+    {"TheEndlessMode", {"--mode", "endless", "--from", "2", "--to", "5"}, true, ""},
+    {"TheFloorMode", {"--mode", "floor"}, true, ""},
+    {"AnUnknownMode", {"--mode", "arcade"}, false, "no mode \"arcade\" (--mode level, endless or floor)"},
+    {"FloorsBackwards", {"--mode", "floor", "--from", "9", "--to", "3"}, false, "floors run from 1 up"},
     {"AWordForANumber", {"--count", "many"}, false, "--count takes a whole number, not \"many\""},
     {"ANumberWithATail", {"--seed", "12x"}, false, "--seed takes a whole number"},
     {"AMissingValue", {"--from"}, false, "--from needs a value"},
@@ -120,7 +123,8 @@ TEST_F(PatternBoardsRunTest, BoardsThatTakeTheUnreachableJoinAreCountedAndTheFir
     EXPECT_GE(f.seed, 100u);
     EXPECT_LT(f.seed, 124u);
     EXPECT_EQ(f.level, 1 + int(f.seed - 100) % 4);
-    EXPECT_EQ(f.reason, "no way from the start mark to the goal");
+    EXPECT_EQ(f.reason.rfind("no way from the start mark to the goal: without a hit a player gets no farther than", 0), 0u)
+        << f.reason;
     // 3 + 4 x 3 rows reach the scene's minimum of 13, then the end.
     EXPECT_EQ(f.patterns, (std::vector<std::string>{"Start", "Top", "Top", "Top", "Top", "End"}));
   }
@@ -136,6 +140,57 @@ TEST_F(PatternBoardsRunTest, BoardsThatTakeTheUnreachableJoinAreCountedAndTheFir
   again.count = 1;
   again.seed = report.failures[0].seed;
   EXPECT_EQ(PatternBoards::Run(again).impassable, 1);
+}
+
+TEST_F(PatternBoardsRunTest, FloorsAndEndlessRunsAreLaidByTheirModesAndProvedTheSameWay) {
+  WriteTrappedSet(resources);
+  // The endless mode lays a connector every fifth pattern: one open all across.
+  resources.Write("Patterns/Connector.yaml",
+                  "pattern: {type: Connector, gridZ: 1, bottomEntrances: [0, 1, 2, 3, 4, 5, 6], "
+                  "topEntrances: [0, 1, 2, 3, 4, 5, 6]}\ngrid: |\n  #\n  #\n  #\n  #\n  #\n  #\n  #\n");
+  Start();
+  struct Case {
+    const char* mode;
+    int to;
+    const char* reason;  // how a failure begins
+    int least;           // rows of every board at least: a floor's 13 and its end; a band's own
+    bool exact;          // just so many: a band counts its rows, not the patterns around them
+  } cases[] = {
+      {"floor", 3, "no way from the start mark to the goal: without a hit", 16, false},
+      {"endless", 2, "no way from the start mark to the band's far end: without a hit", PatternBoards::kBandRows, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    BoardsOptions options;
+    options.mode = c.mode;
+    options.to = c.to;
+    options.count = 12;
+    options.seed = 200;
+    PatternBoards::Report report = PatternBoards::Run(options);
+    ASSERT_EQ(report.error, "");
+    EXPECT_EQ(report.boards, 12);
+    // Whichever way the start's first neighbour goes decides the first stretch.
+    EXPECT_GT(report.impassable, 0);
+    EXPECT_LT(report.impassable, 12);
+    ASSERT_FALSE(report.failures.empty());
+    for (const auto& f : report.failures) {
+      SCOPED_TRACE("seed " + std::to_string(f.seed));
+      EXPECT_EQ(f.level, 1 + int(f.seed - 200) % c.to);
+      if (f.level == 1) {
+        EXPECT_EQ(f.reason.rfind(c.reason, 0), 0u) << f.reason;
+      }
+      EXPECT_EQ(f.patterns.front(), "Start");
+    }
+    ASSERT_EQ(int(report.levels.size()), c.to);
+    for (const auto& [step, figures] : report.levels) {
+      EXPECT_EQ(figures.boards, 12 / c.to);
+      if (c.exact) {
+        EXPECT_EQ(figures.length, c.least * figures.boards);
+      } else {
+        EXPECT_GE(figures.length, c.least * figures.boards);
+      }
+    }
+  }
 }
 
 TEST_F(PatternBoardsRunTest, WithoutTheLevelSceneNoBoardIsLaidAndTheReportSaysWhy) {

@@ -5,7 +5,11 @@
 #include <iostream>
 #include <memory>
 
+#include "modes/Game1.h"
+#include "modes/Game3.h"
 #include "patterns/BoardManager.h"
+#include "patterns/BoardRules.h"
+#include "patterns/Pattern.h"
 #include "patterns/PatternLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -13,13 +17,17 @@
 #include "platform/data/ResourceText.h"
 #include "platform/data/SceneFile.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "tileworld/PatternSettings.h"
 #include "tools/patterns/AssembledBoard.h"
+#include "tools/patterns/DifficultyCurve.h"
 #include "tools/patterns/PatternFolder.h"
 
 namespace grel {
 namespace {
 
 constexpr const char* kLevelScene = "Game2";
+constexpr const char* kEndlessScene = "Game1";
+constexpr const char* kFloorScene = "Game3";
 
 template <class N>
 bool ReadNumber(const std::string& text, N& out) {
@@ -28,7 +36,7 @@ bool ReadNumber(const std::string& text, N& out) {
   return ec == std::errc() && ptr == end;
 }
 
-// The headless game: the mode's scene loaded again for every board, as after a level's goal.
+// The headless game: a mode's scene, loaded again whenever a board must start afresh.
 class BoardBench {
  public:
   BoardBench() {
@@ -37,12 +45,15 @@ class BoardBench {
     world_.SetBuildScenes(SceneFile::LoadBuildList());
   }
 
-  // The scene's BoardManager with the pattern library loaded, or null with `error`.
+  bool Load(const char* scene, std::string& error) {
+    if (world_.LoadSceneNow(scene)) return true;
+    error = std::string("the scene \"") + scene + "\" cannot be loaded (see the log)";
+    return false;
+  }
+
+  // The level scene's BoardManager with the pattern library loaded, or null with `error`.
   BoardManager* FreshBoard(std::string& error) {
-    if (!world_.LoadSceneNow(kLevelScene)) {
-      error = std::string("the scene \"") + kLevelScene + "\" cannot be loaded (see the log)";
-      return nullptr;
-    }
+    if (!Load(kLevelScene, error)) return nullptr;
     world_.Frame(0);
     SceneObject* holder = world_.FindByName("BoardManager");
     BoardManager* board = holder ? holder->GetComponent<BoardManager>() : nullptr;
@@ -53,12 +64,81 @@ class BoardBench {
     PatternLoader::instance->LoadPatterns();
     return board;
   }
+
+  // A fresh endless run laid by its own Game1 to `rows` rows at least, or null with `error`. The
+  // mode lays patterns while the board ends less than its look-ahead beyond the character: the
+  // character is put at the board's far edge until the run is long enough.
+  Game1* EndlessRun(int rows, float& lookAhead, std::string& error) {
+    if (!Load(kEndlessScene, error)) return nullptr;
+    Game1* mode = world_.FindComponent<Game1>();
+    if (!mode) {
+      error = std::string("the scene \"") + kEndlessScene + "\" has no Game1";
+      return nullptr;
+    }
+    const float tile = PatternSettings::tiledSize;
+    Settle(*mode);
+    if (!mode->ActiveCharacter() || !PatternLoader::instance) {
+      error = std::string("the scene \"") + kEndlessScene + "\" laid no start pattern (see the log)";
+      return nullptr;
+    }
+    lookAhead = mode->DistanceAhead() / tile;
+    Transform& character = *mode->ActiveCharacter();
+    const Vec3 start = character.Position();
+    while (-mode->NewPatternStartZ() < float(rows)) {
+      const int before = mode->NumberOfPatternsAdded();
+      character.SetPosition({start.x, start.y, mode->NewPatternStartZ() * tile});
+      mode->LoadGame();
+      Settle(*mode);
+      if (mode->NumberOfPatternsAdded() == before) {
+        error = "the endless run stopped growing at " + std::to_string(int(-mode->NewPatternStartZ())) + " rows";
+        return nullptr;
+      }
+    }
+    character.SetPosition(start);
+    return mode;
+  }
+
+  // The floor mode's Game3, building floor `floor` as when the floor before is reached; the old
+  // floor has slid out and gone.
+  Game3* Floor(int floor, std::string& error) {
+    if (!floorMode_) {
+      if (!Load(kFloorScene, error)) return nullptr;
+      world_.Frame(0);
+      floorMode_ = world_.FindComponent<Game3>();
+      if (!floorMode_ || !PatternLoader::instance) {
+        error = std::string("the scene \"") + kFloorScene + "\" has no Game3 or no PatternLoader";
+        return nullptr;
+      }
+      PatternLoader::instance->LoadPatterns();
+    }
+    floorMode_->floor = floor;
+    floorMode_->NextLevel();
+    for (int i = 0; i < 8 && floorMode_->InterFloorTransition(); ++i) world_.Frame(0.25);
+    if (floorMode_->InterFloorTransition()) {
+      error = "the floor mode never finished its move to floor " + std::to_string(floor);
+      return nullptr;
+    }
+    return floorMode_;
+  }
   // Lets the board's tiles and character start, as they do in the frame after the build.
   void Settle() { world_.Frame(0); }
 
  private:
+  // Frames until the endless mode has laid what it wants to. What is laid is switched off: its
+  // tiles would only tick in every later frame, and the board is read from where the copies lie.
+  void Settle(const Game1& mode) {
+    int last = -1;
+    for (int i = 0; i < 4096 && mode.NumberOfPatternsAdded() != last; ++i) {
+      last = mode.NumberOfPatternsAdded();
+      world_.Frame(0);
+      for (const auto& copy : mode.OnScreenPatterns())
+        if (copy && copy->GetSceneObject().ActiveFlag()) copy->GetSceneObject().SetActive(false);
+    }
+  }
+
   PhysicsSystem physics_;  // outlives the world
   World world_;
+  Game3* floorMode_ = nullptr;
 };
 
 // The pattern files of the library's folder, by the name their templates carry.
@@ -113,12 +193,13 @@ bool PatternBoards::Parse(const std::vector<std::string>& args, BoardsOptions& o
       return false;
     }
   }
-  if (options.mode != "level") {
-    error = "boards of the \"" + options.mode + "\" mode cannot be laid here (only --mode level)";
+  if (options.mode != "level" && options.mode != "endless" && options.mode != "floor") {
+    error = "no mode \"" + options.mode + "\" (--mode level, endless or floor)";
     return false;
   }
   if (options.from < 1 || options.to < options.from) {
-    error = "levels run from 1 up: --from " + std::to_string(options.from) + " --to " + std::to_string(options.to);
+    error = std::string(StepNames(options.mode)) + " run from 1 up: --from " + std::to_string(options.from) +
+            " --to " + std::to_string(options.to);
     return false;
   }
   if (options.count < 1) {
@@ -128,42 +209,157 @@ bool PatternBoards::Parse(const std::vector<std::string>& args, BoardsOptions& o
   return true;
 }
 
+const char* PatternBoards::StepName(const std::string& mode) {
+  if (mode == "endless") return "band";
+  if (mode == "floor") return "floor";
+  return "level";
+}
+
+const char* PatternBoards::StepNames(const std::string& mode) {
+  if (mode == "endless") return "bands";
+  if (mode == "floor") return "floors";
+  return "levels";
+}
+
+namespace {
+
+// What the walk found, for a board with no way.
+std::string WalkReason(const AssembledBoard& grid, const std::string& first) {
+  const PatternWalk::Reach r = grid.Walk();
+  if (r.farthestAlong < 0) return first;
+  char text[240];
+  std::snprintf(text, sizeof text,
+                "%s: without a hit a player gets no farther than cell %d across, %d rows from the far end (in %s), at "
+                "%.2f s",
+                first.c_str(), r.farthestAcross, r.farthestAlong, grid.PatternAt(r.farthestAlong).c_str(),
+                double(r.farthestTime));
+  return text;
+}
+
+// The placed copies of an endless run that cover band `band` (rows from (band - 1) x kBandRows
+// on), with the moments the mode laid them for a player keeping pace with the camera: at once
+// while within the look-ahead, then as the camera brings the board's end that near.
+LaidBoard EndlessStretch(const Game1& mode, int band, float lookAhead, float rowsPerSecond) {
+  LaidBoard laid;
+  laid.frame = mode.patternParentContainer.Get();
+  const float from = float((band - 1) * PatternBoards::kBandRows), to = float(band * PatternBoards::kBandRows);
+  laid.countFrom = from;
+  laid.countTo = to;
+  float near = 0;  // rows from the start to this copy's near edge
+  const auto& copies = mode.OnScreenPatterns();
+  const auto& exits = mode.OnScreenPatternEntrances();
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    const Transform* copy = copies[i].Get();
+    const Pattern* info = copy ? copy->GetSceneObject().GetComponent<Pattern>() : nullptr;
+    const float length = info ? float(info->gridZ) : 0.0f;
+    const float far = near + length;
+    if (far > from && near < to) {
+      if (laid.patterns.empty()) {
+        laid.nearEdge = near;
+        laid.nearEntrances = i == 0 ? 0 : exits[i - 1];
+      }
+      laid.patterns.push_back(copy);
+      laid.laidAt.push_back(std::max(0.0f, (near - lookAhead) / rowsPerSecond));
+      laid.farEdge = far;
+      laid.farExits = exits[i];
+    }
+    near = far;
+  }
+  // The walk's clock starts when the stretch's first pattern is laid.
+  if (!laid.laidAt.empty()) {
+    const float first = laid.laidAt.front();
+    for (float& t : laid.laidAt) t -= first;
+  }
+  return laid;
+}
+
+}  // namespace
+
 PatternBoards::Report PatternBoards::Run(const BoardsOptions& options) {
   Report report;
   auto bench = std::make_unique<BoardBench>();
   std::vector<PatternFileEntry> entries;
   AssembledBoard::Layouts layouts;
-  const int levels = options.to - options.from + 1;
+  const int steps = options.to - options.from + 1;
   for (int i = 0; i < options.count; ++i) {
-    BoardManager* board = bench->FreshBoard(report.error);
-    if (!board) return report;
-    if (layouts.empty() && !ReadLayouts(PatternLoader::instance->patternLocation, entries, layouts, report.error))
-      return report;
-    const int level = options.from + i % levels;
+    const int step = options.from + i % steps;
     const std::uint64_t seed = options.seed + std::uint64_t(i);
-    Random::Seed(seed);
+    std::unique_ptr<AssembledBoard> grid;
+    BoardManager* board = nullptr;
     Log::ClearCapture();
-    board->SetupScene(level);
-    bench->Settle();
+    if (options.mode == "level") {
+      board = bench->FreshBoard(report.error);
+      if (!board) return report;
+    }
+    if (layouts.empty()) {
+      if (!PatternLoader::instance) {
+        if (options.mode == "floor" && !bench->Floor(1, report.error)) return report;
+        if (options.mode == "endless") {
+          float ahead = 0;
+          if (!bench->EndlessRun(1, ahead, report.error)) return report;
+        }
+      }
+      if (!PatternLoader::instance) {
+        report.error = "no PatternLoader in the mode's scene";
+        return report;
+      }
+      if (!ReadLayouts(PatternLoader::instance->patternLocation, entries, layouts, report.error)) return report;
+    }
+    Random::Seed(seed);
+    if (options.mode == "level") {
+      if (board->IsBossLevel(step)) report.bosses.insert(step);
+      board->SetupScene(step);
+      bench->Settle();
+      grid = std::make_unique<AssembledBoard>(*board, layouts);
+    } else if (options.mode == "floor") {
+      Game3* mode = bench->Floor(step, report.error);
+      if (!mode) return report;
+      if (BoardRules::IsBossLevel(step, mode->floorIntervalTillBoss)) report.bosses.insert(step);
+      LaidBoard laid;
+      laid.frame = mode->CurrentContainer();
+      laid.turned = true;
+      laid.farEdge = mode->NewPatternStartZ();
+      for (const auto& copy : mode->SpawnedPatterns())
+        if (copy && copy->Parent() == laid.frame) laid.patterns.push_back(copy.Get());
+      grid = std::make_unique<AssembledBoard>(laid, layouts);
+    } else {
+      float ahead = 0;
+      Game1* mode = bench->EndlessRun(step * kBandRows, ahead, report.error);
+      if (!mode) return report;
+      const float rowsPerSecond = mode->cameraTargetSpeed / PatternSettings::tiledSize;
+      grid = std::make_unique<AssembledBoard>(EndlessStretch(*mode, step, ahead, rowsPerSecond > 0 ? rowsPerSecond : 1),
+                                              layouts);
+    }
 
-    AssembledBoard grid(*board, layouts);
     ++report.boards;
-    Figures& figures = report.levels[level];
+    Figures& figures = report.levels[step];
     ++figures.boards;
-    figures.hazards += grid.Hazards();
-    figures.enemies += grid.Enemies();
-    figures.length += grid.Length();
-    if (!grid.Passable()) {
+    figures.hazards += grid->Hazards();
+    figures.enemies += grid->Enemies() + grid->Raised();  // a lift's enemies are enemies too
+    figures.length += grid->Length();
+    figures.safe += grid->SafeCells();
+    const bool passable = grid->Passable();
+    BoardDifficulty difficulty{grid->Hazards(), grid->Enemies() + grid->Raised(), grid->SafeCells(), grid->Length(), grid->Width(),
+                               grid->Walk().narrowestWindow};
+    figures.score += difficulty.Score();
+    figures.scoreSquares += difficulty.Score() * difficulty.Score();
+    if (!passable) {
       ++report.impassable;
       if (int(report.failures.size()) < kFailuresShown) {
-        Failure f{seed, level, grid.Problem(), grid.Patterns()};
+        Failure f{seed, step, grid->Problem(), grid->Patterns()};
         if (f.reason.empty()) f.reason = BuildError();
-        if (f.reason.empty()) f.reason = grid.HasGoal() ? "no way from the start mark to the goal" : "no goal";
+        if (f.reason.empty() && options.mode == "endless")
+          f.reason = WalkReason(*grid, step == 1 ? "no way from the start mark to the band's far end"
+                                                 : "no way from the band's near end to its far end");
+        if (f.reason.empty())
+          f.reason = grid->HasGoal() ? WalkReason(*grid, "no way from the start mark to the goal") : "no goal";
         report.failures.push_back(std::move(f));
       }
     }
-    board->ClearBoard();
-    bench->Settle();
+    if (board) {
+      board->ClearBoard();
+      bench->Settle();
+    }
   }
   return report;
 }
@@ -171,8 +367,8 @@ PatternBoards::Report PatternBoards::Run(const BoardsOptions& options) {
 std::string PatternBoards::Report::Text(const BoardsOptions& options) const {
   std::string out;
   char line[160];
-  std::snprintf(line, sizeof line, "%s mode, levels %d to %d, %d boards (seeds %llu to %llu)\n", options.mode.c_str(),
-                options.from, options.to, boards, static_cast<unsigned long long>(options.seed),
+  std::snprintf(line, sizeof line, "%s mode, %s %d to %d, %d boards (seeds %llu to %llu)\n", options.mode.c_str(),
+                StepNames(options.mode), options.from, options.to, boards, static_cast<unsigned long long>(options.seed),
                 static_cast<unsigned long long>(options.seed + std::uint64_t(boards > 0 ? boards - 1 : 0)));
   out += line;
   std::snprintf(line, sizeof line, "impassable: %d of %d boards (%.2f%%)\n", impassable, boards,
@@ -181,7 +377,8 @@ std::string PatternBoards::Report::Text(const BoardsOptions& options) const {
   for (const Failure& f : failures) {
     std::string patterns;
     for (const std::string& p : f.patterns) patterns += (patterns.empty() ? "" : " > ") + p;
-    out += "  seed " + std::to_string(f.seed) + ", level " + std::to_string(f.level) + ": " + f.reason;
+    out += "  seed " + std::to_string(f.seed) + ", " + StepName(options.mode) + " " + std::to_string(f.level) + ": " +
+           f.reason;
     if (!patterns.empty()) out += " [" + patterns + "]";
     out += "\n";
   }
@@ -192,7 +389,8 @@ std::string PatternBoards::Report::Text(const BoardsOptions& options) const {
     out += "  (lay one again: grel-patterns boards --mode " + options.mode + " --from " + std::to_string(f.level) +
            " --to " + std::to_string(f.level) + " --count 1 --seed " + std::to_string(f.seed) + ")\n";
   }
-  out += "level  boards  hazards  enemies  length\n";
+  std::snprintf(line, sizeof line, "%5s  boards  hazards  enemies  length\n", StepName(options.mode));
+  out += line;
   for (const auto& [level, fig] : levels) {
     const double n = fig.boards;
     std::snprintf(line, sizeof line, "%5d  %6d  %7.2f  %7.2f  %6.2f\n", level, fig.boards, double(fig.hazards) / n,

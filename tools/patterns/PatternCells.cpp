@@ -1,5 +1,6 @@
 #include "tools/patterns/PatternCells.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Layers.h"
@@ -47,10 +48,12 @@ bool Blocks(const SceneObject* model) {
   return false;
 }
 
-// The cell a tile of the pattern stands on, or -1.
-int CellOf(const PatternLayout& layout, const Transform* tile) {
+// The cell a tile of the pattern stands on, or -1; on a board of copies, the one in `copy`.
+int CellOf(const PatternLayout& layout, const Transform* tile, const std::vector<int>& copyOf, int copy) {
   for (std::size_t i = 0; i < layout.cells.size(); ++i)
-    if (tile && layout.cells[i].tile && &layout.cells[i].tile->GetTransform() == tile) return int(i);
+    if (tile && layout.cells[i].tile && &layout.cells[i].tile->GetTransform() == tile &&
+        (copyOf.empty() || copyOf[i] == copy))
+      return int(i);
   return -1;
 }
 
@@ -82,6 +85,11 @@ void RailAxis(MovingPlatform::Direction direction, int& da, int& dc) {
 
 PatternCells::PatternCells(const PatternLayout& layout) { Read(layout); }
 
+PatternCells::PatternCells(const PatternLayout& layout, std::vector<int> copyOf) : copyOf_(std::move(copyOf)) {
+  if (copyOf_.size() != layout.cells.size()) copyOf_.clear();
+  Read(layout);
+}
+
 void PatternCells::Read(const PatternLayout& layout) {
   width_ = layout.width;
   length_ = layout.length;
@@ -99,7 +107,7 @@ void PatternCells::Read(const PatternLayout& layout) {
     } else if (const auto* button = cell.tile->GetComponent<ButtonTile>()) {
       f.kind = CellKind::Button;
       for (const auto& target : button->switchConnectedTiles) {
-        int index = CellOf(layout, target.Get());
+        int index = CellOf(layout, target.Get(), copyOf_, copyOf_.empty() ? 0 : copyOf_[i]);
         if (index < 0) Note(int(i), "a button wired to something that is not a tile of this pattern");
         else f.switches.push_back(index);
       }
@@ -109,19 +117,41 @@ void PatternCells::Read(const PatternLayout& layout) {
     } else if (const auto* spikes = cell.tile->GetComponent<Spikes>()) {
       f.kind = CellKind::Spikes;
       f.phaseTime = spikes->phaseTime;
+      f.startsActive = spikes->spikeUp;
+      if (spikes->spikeMoveDownSpeed > 0)
+        f.clearTime = std::fabs(spikes->spikeUpY - spikes->spikeDownY) / spikes->spikeMoveDownSpeed;
     } else if (const auto* fire = cell.tile->GetComponent<FireTile>()) {
       f.kind = CellKind::Fire;
       f.phaseTime = fire->phaseTime;
-    } else if (cell.tile->GetComponent<MovingPlatform>()) {
+      f.startsActive = fire->fireOn;
+    } else if (const auto* platform = cell.tile->GetComponent<MovingPlatform>()) {
       f.kind = CellKind::Platform;
+      f.moveSpeed = platform->moveSpeed;
+      f.changeDelay = platform->platformChangeDelay;
+      f.positiveMoves = platform->positiveMoves;
+      f.negativeMoves = platform->negativeMoves;
+      f.movePositive = platform->movePositive;
+      RailAxis(platform->movingDirection, f.railAcross, f.railAlong);
     } else if (cell.tile->GetComponent<SlidingGround>()) {
       f.kind = CellKind::Sliding;
       ReadPush(*cell.tile, f);
     } else if (cell.tile->GetComponent<ChoppingBlock>() || cell.tile->GetComponent<Shooter>()) {
       f.kind = cell.tile->GetComponent<Shooter>() ? CellKind::Shooter : CellKind::Chopper;
-      if (const auto* stand = cell.tile->GetComponent<WeaponStand>()) f.phaseTime = stand->phaseTime;
+      if (const auto* stand = cell.tile->GetComponent<WeaponStand>()) {
+        f.phaseTime = stand->phaseTime;
+        for (WeaponStand::Direction d : stand->standCycle) f.cycle.push_back(int(d));
+        f.clockwise = stand->rotateClockwise;
+        f.singleDirection = stand->rotateInSingleDirection;
+      }
+      if (const auto* chopper = cell.tile->GetComponent<ChoppingBlock>()) f.startsActive = chopper->axeDown;
+      if (const auto* shooter = cell.tile->GetComponent<Shooter>()) {
+        f.halfPhase = shooter->halfPhase;
+        f.bulletRange = shooter->bulletDistance;
+        f.bulletSpeed = shooter->bulletMinSpeed;
+      }
     } else if (const auto* spawner = cell.tile->GetComponent<EnemySpawnPoint>()) {
       f.kind = CellKind::Spawner;
+      f.raises = spawner->spawnEnemyTypes.empty() ? 0 : std::max(0, spawner->numberOfEnemiesToSpawn);
       if (spawner->spawnEnemyTypes.empty()) Note(int(i), "an enemy spawn point with no enemy to raise");
     } else if (model && model->FindInChildren<Coin>(true)) {
       f.kind = ground ? CellKind::Coin : CellKind::Hole;

@@ -37,6 +37,21 @@ struct CellFacts {
   std::vector<int> switches;   // button: the cells it switches on
   int platform = -1;           // the platform whose rail covers this cell (its home cell's index)
   float phaseTime = 0;         // timed hazards and stands: seconds of each phase
+  // The rhythm, for a walk that knows time (PatternTimeline):
+  bool startsActive = false;   // spikes up, fire lit, an axe down at the start
+  float clearTime = 0;         // spikes: seconds the raised part takes to sink again
+  std::vector<int> cycle;      // stands: the directions faced, as WeaponStand::Direction values
+  bool clockwise = true;       // stands: the sense of the turns
+  bool singleDirection = true; // stands: wrap around the cycle (false: back and forth)
+  bool halfPhase = false;      // shooters: the first rest starts half-way, unarmed
+  float bulletRange = 0;       // shooters: tiles a bolt flies
+  float bulletSpeed = 0;       // shooters: units per second
+  float moveSpeed = 0;         // platforms (home cell): units per second
+  float changeDelay = 0;       // platforms: seconds of rest at each end
+  int positiveMoves = 0, negativeMoves = 0;
+  bool movePositive = true;    // platforms: the first trip heads for the positive end
+  int railAcross = 0, railAlong = 0;  // platforms: the rail's positive way, in cells
+  int raises = 0;              // enemy spawn points: the enemies they keep up at once
 };
 
 // What the tools know of a kind of cell, in one table.
@@ -57,6 +72,10 @@ struct CellNote {
 class PatternCells {
  public:
   explicit PatternCells(const PatternLayout& layout);
+  // A board of several copies laid together: `copyOf` gives, per cell, the copy it belongs to,
+  // so that a button is wired to the tiles of its own copy (every copy of a pattern shares the
+  // same template tiles).
+  PatternCells(const PatternLayout& layout, std::vector<int> copyOf);
 
   int Width() const { return width_; }
   int Length() const { return length_; }
@@ -80,6 +99,7 @@ class PatternCells {
   void LayRail(const PatternLayout& layout, int home);
   void Note(int cell, std::string text);
   int width_ = 0, length_ = 0;
+  std::vector<int> copyOf_;
   std::vector<CellFacts> cells_;
   std::vector<std::vector<int>> rails_;  // by home cell index, empty for others
   std::vector<CellNote> notes_;

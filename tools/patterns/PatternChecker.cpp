@@ -1,5 +1,6 @@
 #include "tools/patterns/PatternChecker.h"
 
+#include <cstdio>
 #include <functional>
 
 #include "tileworld/LevelTiles.h"
@@ -135,6 +136,16 @@ class Rules {
                 (placed == 1 ? " enemy is" : " enemies are") + " placed");
   }
 
+  // Where the walk ended, for a pattern with no way: the cell to look at and the moment.
+  static std::string Stuck(const PatternWalk::Reach& r) {
+    if (r.farthestAlong < 0) return ": every way in meets a hazard or a fall at once";
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  ": without a hit a player gets no farther than cell %d across, %d along (there at %.2f s)",
+                  r.farthestAcross, r.farthestAlong, double(r.farthestTime));
+    return text;
+  }
+
   void Paths() {
     PatternWalk walk(cells_, pattern_.topEntrances);
     const bool toGoal = Is({Type::End, Type::Introductory});
@@ -144,7 +155,7 @@ class Rules {
       int start = StartCell();
       if (start < 0) return;  // reported with the marks
       PatternWalk::Reach r = walk.FromCell(start / cells_.Length(), start % cells_.Length());
-      if (!reaches(r)) AtCell(start, std::string("from the start mark a player cannot reach ") + where);
+      if (!reaches(r)) AtCell(start, std::string("from the start mark a player cannot reach ") + where + Stuck(r));
       else if (!toGoal) MissedExits(start, "from the start mark", r);
       return;
     }
@@ -153,7 +164,7 @@ class Rules {
         PatternWalk::Reach r = walk.FromNearEnd(a);
         if (!reaches(r))
           AtCell(cells_.Index(a, cells_.Length() - 1),
-                 "coming in at cell " + std::to_string(a) + " across, a player cannot reach " + where);
+                 "coming in at cell " + std::to_string(a) + " across, a player cannot reach " + where + Stuck(r));
         else if (!toGoal) MissedExits(cells_.Index(a, cells_.Length() - 1), "coming in at cell " + std::to_string(a) + " across", r);
       }
   }

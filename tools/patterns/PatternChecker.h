@@ -23,9 +23,11 @@
 // pattern, a door no button opens, a platform whose rail runs over a tile or out of the pattern,
 // a timed hazard or stand without a positive phaseTime, an enemy lift with nothing to raise.
 //
-// A way through is a walk of PatternWalk: pots smashed, doors opened by a button reached first,
-// timed hazards passed at a quiet moment, sliding and turn-back cells followed to where they
-// send the player, platforms ridden along their rails. Standable cells (masks, safe cells) are
+// A way through is a walk of PatternWalk that knows time: the player's hop takes its moveTime,
+// every rhythm runs on the pattern's clock, and the way must be taken without a single hit (pots
+// smashed, doors opened by a button reached first, sliding and turn-back cells followed to where
+// they send the player, platforms boarded where they stand). Where there is none, the problem
+// names the farthest cell a player gets to unhurt and the moment. Standable cells (masks, safe cells) are
 // ground of any kind, doors included; holes, rails, stands and lifts are not.
 #include <filesystem>
 #include <map>

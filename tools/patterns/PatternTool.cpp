@@ -12,6 +12,7 @@
 #include "platform/data/ResourceText.h"
 #include "platform/physics/LayerNames.h"
 #include "tileworld/PatternSettings.h"
+#include "tools/patterns/DifficultyCurve.h"
 #include "tools/patterns/PatternBoards.h"
 #include "tools/patterns/PatternChecker.h"
 #include "tools/patterns/PatternFolder.h"
@@ -22,12 +23,14 @@ namespace grel {
 namespace {
 
 const char* kUsage =
-    "Usage: grel-patterns [--resources DIR] check DIR | show FILE | stats DIR | boards ...\n"
+    "Usage: grel-patterns [--resources DIR] check DIR | show FILE | stats DIR | boards ... | curve ...\n"
     "  check DIR   read every pattern file under DIR and prove it sound\n"
     "  show FILE   draw one pattern in colour\n"
     "  stats DIR   hazards, safe cells and enemies of each kind of pattern\n"
-    "  boards --mode level [--from N] [--to N] [--count N] [--seed N]\n"
-    "              lay boards as the mode does and prove each one passable\n";
+    "  boards --mode level|endless|floor [--from N] [--to N] [--count N] [--seed N]\n"
+    "              lay boards as the mode does and prove each one passable\n"
+    "  curve --mode level|endless|floor [same options] [--png FILE]\n"
+    "              the difficulty of those boards by level, band or floor, printed and drawn\n";
 
 int Check(const std::string& dir) {
   PatternChecker::Report report = PatternChecker::CheckFolder(dir);
@@ -67,7 +70,7 @@ int PatternTool::Run(std::vector<std::string> args, const std::filesystem::path&
     given = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }
-  const bool boards = !args.empty() && args[0] == "boards";
+  const bool boards = !args.empty() && (args[0] == "boards" || args[0] == "curve");
   if (args.size() != 2 && !boards) {
     std::fputs(kUsage, stderr);
     return 2;
@@ -88,6 +91,7 @@ int PatternTool::Run(std::vector<std::string> args, const std::filesystem::path&
   if (command == "check") return Check(args[1]);
   if (command == "show") return Show(args[1]);
   if (command == "stats") return Stats(args[1]);
+  if (command == "curve") return DifficultyCurve::Main({args.begin() + 1, args.end()});
   if (boards) return PatternBoards::Main({args.begin() + 1, args.end()});
   std::fputs(kUsage, stderr);
   return 2;

@@ -41,6 +41,9 @@ AudioClip::AudioClip(std::string name, std::size_t sampleCount, bool seamlessLoo
     : name(std::move(name)), make(std::move(make)), sampleCount(sampleCount), seamlessLoop(seamlessLoop), id(gNextId++) {}
 
 void AudioClip::MakeAhead() {
+#if defined(__EMSCRIPTEN__)
+  return;  // the browser build has no threads: the clip is made when first played
+#endif
   if (!make) return;
   ahead = std::async(std::launch::async, std::exchange(make, nullptr)).share();
 }

@@ -8,7 +8,7 @@
 //   }
 //
 // A routine is never resumed twice in one frame, so `co_await NextFrame()` always means "next frame".
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <cstdint>
 #include <utility>
 

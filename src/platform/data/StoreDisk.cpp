@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace grel {
 namespace {
 
@@ -99,6 +103,13 @@ void StoreDisk::SyncFolder(const std::filesystem::path& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+#ifdef __EMSCRIPTEN__
+  // In a browser the files live in memory, mirrored to IndexedDB (the page mounts it): the
+  // mirror is brought up to date after every write, so a reload or a closed tab keeps it.
+  EM_ASM({
+    if (Module.grelSyncStore) Module.grelSyncStore();
+  });
+#endif
 }
 
 ssize_t StoreDisk::WriteSome(int fd, std::string_view bytes) { return ::write(fd, bytes.data(), bytes.size()); }

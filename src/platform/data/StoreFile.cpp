@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/core/CharConv.h"
 #include "platform/data/Checksum.h"
 
 namespace grel {
@@ -17,7 +18,7 @@ constexpr std::size_t kProblemsNoted = 5;
 template <class T>
 bool ReadWhole(std::string_view text, T& out, int base = 10) {
   if (text.empty() || text.front() == '+' || (base == 16 && text.front() == '-')) return false;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out, base);
+  auto [ptr, ec] = FromChars(text.data(), text.data() + text.size(), out, base);
   return ec == std::errc() && ptr == text.data() + text.size();
 }
 
@@ -90,7 +91,7 @@ class Reader {
     const std::string_view valueText = line.substr(eq + 1);
     if (!StoreFile::IsValidKey(key)) return Note("invalid key");
     int value = 0;
-    auto [ptr, ec] = std::from_chars(valueText.data(), valueText.data() + valueText.size(), value);
+    auto [ptr, ec] = FromChars(valueText.data(), valueText.data() + valueText.size(), value);
     if (ec == std::errc::result_out_of_range) return Note("value out of int range");
     if (ec != std::errc() || ptr != valueText.data() + valueText.size() || valueText.empty())
       return Note("value is not an integer");
@@ -142,7 +143,7 @@ std::string StoreFile::Write(const std::map<std::string, int, std::less<>>& valu
   out += '\n';
   char number[16];
   for (const auto& [key, value] : values) {
-    auto [end, ec] = std::to_chars(number, number + sizeof number, value);
+    auto [end, ec] = ToChars(number, number + sizeof number, value);
     out += key;
     out += '=';
     out.append(number, end);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/CharConv.h"
 #include "platform/core/Log.h"
 #include "platform/data/LoadError.h"
 
@@ -15,7 +16,7 @@ namespace {
 std::string FormatFloat(float v) {
   char buffer[64];
   // Shortest text that reads back to the same float, so a replay is exact.
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  const auto result = ToChars(buffer, buffer + sizeof buffer, v);
   std::string s(buffer, result.ptr);
   if (s.find_first_of(".e") == std::string::npos) s += ".0";
   return s;
@@ -23,7 +24,7 @@ std::string FormatFloat(float v) {
 
 std::string FormatSeconds(double v) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  const auto result = ToChars(buffer, buffer + sizeof buffer, v);
   return std::string(buffer, result.ptr);
 }
 
@@ -41,7 +42,7 @@ std::vector<std::string_view> Fields(std::string_view line) {
 
 template <class T>
 bool ReadNumber(std::string_view text, T& out) {
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+  const auto result = FromChars(text.data(), text.data() + text.size(), out);
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/physics/OrientedBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

@@ -4,10 +4,24 @@
 #include <cctype>
 #include <cstring>
 
-#include <epoxy/gl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Screen.h"
+
+#ifdef __EMSCRIPTEN__
+// The share sheet answers later; a refusal (the player closed it) is no error of ours.
+EM_JS(int, grel_host_share, (const char* subject, const char* text), {
+  if (!navigator.share) return 0;
+  navigator.share({title : UTF8ToString(subject), text : UTF8ToString(text)}).catch(function(e) {
+    console.log('Share: ' + e);
+  });
+  return 1;
+});
+#endif
 
 namespace grel {
 namespace {
@@ -17,7 +31,10 @@ struct ContextKind {
   const char* name;
 };
 constexpr ContextKind kContexts[] = {
+#ifndef __EMSCRIPTEN__
+    // Not tried in a browser: its failed window would leave a lost focus behind in the events.
     {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "GL 3.3 core"},
+#endif
     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "GLES 3.0"},
 };
 
@@ -217,6 +234,14 @@ bool Display::OpenUrl(const std::string& url) {
     return false;
   }
   return true;
+}
+
+bool Display::ShareWithHost(const std::string& subject, const std::string& text) {
+#ifdef __EMSCRIPTEN__
+  return grel_host_share(subject.c_str(), text.c_str()) != 0;
+#else
+  return false;
+#endif
 }
 
 }  // namespace grel

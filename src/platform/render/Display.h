@@ -69,6 +69,9 @@ class Display {
   // Anything else is refused with a warning; false then, or when the system cannot open it.
   static bool OpenUrl(const std::string& url);
   static bool IsWebAddress(const std::string& url);
+  // Hands a text to the host's own share sheet where it has one (a browser with the Web Share
+  // API); false when there is none, and the caller shares another way.
+  static bool ShareWithHost(const std::string& subject, const std::string& text);
 
  private:
   Display() = default;

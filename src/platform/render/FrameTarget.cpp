@@ -20,7 +20,7 @@ void FrameTarget::Release() {
 GLenum FrameTarget::BackBufferFormat() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // Desktop GL names the default colour buffer GL_BACK_LEFT, GLES names it GL_BACK.
-  const GLenum buffer = epoxy_is_desktop_gl() ? GL_BACK_LEFT : GL_BACK;
+  const GLenum buffer = GlIsDesktop() ? GL_BACK_LEFT : GL_BACK;
   GLint r = 0, g = 0, b = 0, a = 0;
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, buffer, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &r);
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, buffer, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &g);

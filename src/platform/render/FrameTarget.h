@@ -3,7 +3,7 @@
 // the end of the scene. With one sample the scene is drawn straight onto the back buffer.
 // GLES resolves only between equal formats, so the picture takes the back buffer's format; where
 // that cannot be matched it is resolved through a single-sampled picture first.
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 namespace grel {
 

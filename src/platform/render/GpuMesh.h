@@ -8,7 +8,7 @@
 // position across the screen. Corners shared by several faces are then one vertex: a box is 8
 // vertices instead of 24, which matters on a software GL where vertex work is not threaded.
 #include <cstddef>
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include "platform/render/Mesh.h"
 

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include "platform/core/World.h"
 #include "platform/render/FrameTarget.h"

@@ -41,7 +41,7 @@ ShaderProgram::~ShaderProgram() {
 }
 
 std::string ShaderProgram::Header() {
-  if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+  if (GlIsDesktop()) return "#version 330 core\n";
   return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
 }
 

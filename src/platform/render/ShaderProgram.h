@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 namespace grel {
 

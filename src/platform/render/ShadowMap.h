@@ -8,7 +8,7 @@
 // time are copied back from the still map before they are drawn again, so a board where a few
 // small things move costs a few small copies and draws per frame instead of every caster or a
 // copy of the whole map.
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <vector>
 

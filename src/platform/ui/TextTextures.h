@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include "platform/ui/FontLibrary.h"
 

@@ -7,7 +7,7 @@
 // testing do not, they live in UiRect and UiSystem.
 #include <memory>
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include "platform/render/ShaderProgram.h"
 #include "platform/ui/FontLibrary.h"

@@ -1,5 +1,5 @@
 // How many fixed logic frames a drawn frame runs for the real time that passed.
-#include "app/FrameClock.h"
+#include "app/LogicFrameClock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kSixtieth = 1.0 / 60.0;
 
-TEST(FrameClockTest, RunsTheLogicFramesRealTimeCallsForCarryingTheRestUpToTheCap) {
+TEST(LogicFrameClockTest, RunsTheLogicFramesRealTimeCallsForCarryingTheRestUpToTheCap) {
   struct Case {
     const char* name;
     std::vector<double> sixtieths;  // real time passing before each drawn frame
@@ -26,15 +26,15 @@ TEST(FrameClockTest, RunsTheLogicFramesRealTimeCallsForCarryingTheRestUpToTheCap
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FrameClock clock(kSixtieth);
+    LogicFrameClock clock(kSixtieth);
     std::vector<int> frames;
     for (double s : c.sixtieths) frames.push_back(clock.FramesFor(s * kSixtieth));
     EXPECT_EQ(frames, c.frames);
   }
 }
 
-TEST(FrameClockTest, SaysHowLongToTheNextFrameAndForgetsWhatIsOwedOnReset) {
-  FrameClock clock(kSixtieth);
+TEST(LogicFrameClockTest, SaysHowLongToTheNextFrameAndForgetsWhatIsOwedOnReset) {
+  LogicFrameClock clock(kSixtieth);
   EXPECT_EQ(clock.FramesFor(0.25 * kSixtieth), 0);
   EXPECT_NEAR(clock.SecondsToNextFrame(), 0.75 * kSixtieth, 1e-12);
   clock.Reset();

@@ -1,4 +1,4 @@
-#include "app/FrameClock.h"
+#include "app/LogicFrameClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@ namespace {
 constexpr double kSlack = 1e-9;
 }  // namespace
 
-FrameClock::FrameClock(double frameSeconds, int maxFramesPerDraw)
+LogicFrameClock::LogicFrameClock(double frameSeconds, int maxFramesPerDraw)
     : frameSeconds_(frameSeconds > 0 ? frameSeconds : 1.0 / 60.0), maxFrames_(std::max(1, maxFramesPerDraw)) {}
 
-int FrameClock::FramesFor(double realSeconds) {
+int LogicFrameClock::FramesFor(double realSeconds) {
   if (realSeconds > 0 && std::isfinite(realSeconds)) owed_ += realSeconds;
   const double whole = std::floor((owed_ + kSlack * frameSeconds_) / frameSeconds_);
   if (whole >= double(maxFrames_)) {
@@ -24,6 +24,6 @@ int FrameClock::FramesFor(double realSeconds) {
   return frames;
 }
 
-double FrameClock::SecondsToNextFrame() const { return std::max(0.0, frameSeconds_ - owed_); }
+double LogicFrameClock::SecondsToNextFrame() const { return std::max(0.0, frameSeconds_ - owed_); }
 
 }  // namespace grel

@@ -5,11 +5,11 @@
 // game goes on from where it was rather than fast-forwarding.
 namespace grel {
 
-class FrameClock {
+class LogicFrameClock {
  public:
   static constexpr int kDefaultMaxFramesPerDraw = 4;
 
-  explicit FrameClock(double frameSeconds, int maxFramesPerDraw = kDefaultMaxFramesPerDraw);
+  explicit LogicFrameClock(double frameSeconds, int maxFramesPerDraw = kDefaultMaxFramesPerDraw);
 
   // Real time passed since the last call; returns the logic frames to run now (0 to the cap),
   // carrying what is left of a frame to the next call.

@@ -1,0 +1,106 @@
+// Measures the web build against its budgets (README, The game in a browser) and prints them:
+//   the download: the program's .wasm and .js and the packed data, gzip-compressed, at most 8 MB;
+//   opening the page to the home screen in headless Chromium, at most 3 s;
+//   CPU per frame on one scene, size and software GL, the web build within 2x of the native one,
+//   both measured here in one run.
+//   node tests/web/budgets.js [build-web] [native program, default build/grel-arcade]
+// A measurement, not a test: it exits 1 when a budget is missed, so a script can tell.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const http = require('http');
+const { execFileSync } = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const root = path.resolve(process.argv[2] || 'build-web');
+const native = path.resolve(process.argv[3] || 'build/grel-arcade');
+const SCENE = 'Home', FRAMES = 300, WIDTH = 640, HEIGHT = 360;
+const results = [];
+function report(name, value, limit, unit) {
+  results.push(value <= limit);
+  console.log(`${value <= limit ? 'within' : 'OVER  '} ${name}: ${value.toFixed(2)} ${unit} (budget ${limit} ${unit})`);
+}
+
+function download() {
+  let total = 0;
+  for (const f of ['grel-arcade.wasm', 'grel-arcade.js', 'grel-arcade.data'])
+    total += zlib.gzipSync(fs.readFileSync(path.join(root, f)), { level: 9 }).length;
+  report('download, compressed', total / 1e6, 8, 'MB');
+}
+
+// The native program's CPU time per frame (all its threads, software GL's included), from two
+// runs of different lengths so that start-up drops out.
+function nativeFrame() {
+  const childCpu = () => {
+    const stat = fs.readFileSync('/proc/self/stat', 'utf8').split(') ')[1].split(' ');
+    return (Number(stat[13]) + Number(stat[14])) / 100;  // cutime + cstime in USER_HZ ticks
+  };
+  const run = frames => {
+    const before = childCpu();
+    execFileSync(native, ['--scene', SCENE, '--frames', String(frames), '--frame-time', '0.016666',
+      '--screen', `${WIDTH}x${HEIGHT}`, '--data-dir', fs.mkdtempSync('/tmp/grel-budget-'), '--log-level', 'error'],
+      { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy', LIBGL_ALWAYS_SOFTWARE: '1' }, stdio: 'ignore' });
+    return childCpu() - before;
+  };
+  const short = run(30), long = run(30 + FRAMES);
+  return (long - short) / FRAMES * 1000;
+}
+
+async function main() {
+  download();
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(root, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+    const types = { '.wasm': 'application/wasm', '.js': 'text/javascript', '.html': 'text/html' };
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise(r => server.listen(0, '127.0.0.1', r));
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+
+  // Opening to the home screen: until the page's first frame of the home scene is drawn.
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 450 });
+  const t0 = Date.now();
+  await page.goto(base + '?scene=Home', { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && Module.grelFrameCount > 0, { timeout: 30000, polling: 20 });
+  report('page open to the home screen', (Date.now() - t0) / 1000, 3, 's');
+  await page.close();
+
+  // CPU per frame on the same scene and size in the browser, over a run of frames counted by
+  // the program itself (main.cpp).
+  const web = await browser.newPage();
+  await web.setViewport({ width: WIDTH, height: HEIGHT });
+  await web.goto(base + '?scene=' + SCENE, { waitUntil: 'load' });
+  await web.waitForFunction(() => window.Module && Module.grelFrameCount > 30, { timeout: 60000 });
+  // Every process of the browser counts (the page's, the GPU process drawing in software, the
+  // browser's own), as every thread of the native program does.
+  const tree = () => {
+    const all = fs.readdirSync('/proc').filter(d => /^\d+$/.test(d)).map(pid => {
+      try { const f = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+        return { pid: Number(pid), ppid: Number(f[1]), cpu: (Number(f[11]) + Number(f[12])) / 100 }; } catch (e) { return null; }
+    }).filter(Boolean);
+    const inside = new Set([browser.process().pid]);
+    for (let grew = true; grew;) { grew = false; for (const p of all) if (!inside.has(p.pid) && inside.has(p.ppid)) { inside.add(p.pid); grew = true; } }
+    return all.filter(p => inside.has(p.pid)).reduce((t, p) => t + p.cpu, 0);
+  };
+  const f0 = await web.evaluate(() => Module.grelFrameCount), c0 = tree();
+  await web.waitForFunction(n => Module.grelFrameCount >= n, { timeout: 120000 }, f0 + FRAMES);
+  const f1 = await web.evaluate(() => Module.grelFrameCount), c1 = tree();
+  const webFrame = (c1 - c0) / (f1 - f0) * 1000;
+  const inFrame = await web.evaluate(() => Module.grelBusyMs / Module.grelFrameCount);
+  console.log(`       the frame call alone in the page: ${inFrame.toFixed(2)} ms`);
+  await browser.close();
+  server.close();
+  const nativeMs = nativeFrame();
+  console.log(`       CPU per frame: web ${webFrame.toFixed(2)} ms, native ${nativeMs.toFixed(2)} ms (${SCENE}, ${WIDTH}x${HEIGHT}, software GL)`);
+  report('web CPU per frame / native', webFrame / nativeMs, 2, 'x');
+  process.exit(results.every(Boolean) ? 0 : 1);
+}
+
+main().catch(e => { console.error(e); process.exit(1); });
