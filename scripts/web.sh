@@ -155,12 +155,13 @@ cp web/index.html web/page.js web/manifest.webmanifest "$out/"
 
 # The icons, drawn by the game's own renderer: the splash scene, square, from a desktop build.
 native="${GREL_NATIVE_BUILD:-build}"
-if [ ! -x "$native/grel-arcade" ]; then
+if [ ! -f "$native/CMakeCache.txt" ]; then
   native=build-web/native
   cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DGREL_BUILD_TESTS=OFF -DGREL_BUILD_BENCH=OFF \
     "${launcher[@]}" >/dev/null
-  cmake --build "$native" -j "$jobs" --target grel-arcade
 fi
+# Brought up to date first: an old program would draw with old scenes, or refuse new ones.
+cmake --build "$native" -j "$jobs" --target grel-arcade
 # The window cannot be smaller than 320 wide, so the small icon is the large one scaled down.
 if [ ! -f "$out/icon-512.png" ] || [ "$native/grel-arcade" -nt "$out/icon-512.png" ]; then
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$native/grel-arcade" --scene Splash --screen 512x512 \
