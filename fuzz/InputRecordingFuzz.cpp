@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (read) {
     const auto again = InputRecording::Parse(read->ToText(), "written.txt");
     if (!again || again->frames != read->frames || again->screenWidth != read->screenWidth ||
-        again->screenHeight != read->screenHeight || again->seed != read->seed || again->frameTime != read->frameTime)
+        again->screenHeight != read->screenHeight || again->seed != read->seed || again->frameTime != read->frameTime ||
+        again->scene != read->scene || again->length != read->length)
       __builtin_trap();
   }
   Log::ClearCapture();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "android/AndroidBridge.h"
 #include "android/AndroidSettings.h"
 #include "app/PatternPreview.h"
+#include "app/LogicFrameClock.h"
 #include "app/Registration.h"
 #include "app/ResourceFolder.h"
 #include "app/SessionTiming.h"
@@ -46,8 +48,6 @@
 
 namespace grel {
 namespace {
-// Longest frame the simulation is given after a stall (a dragged window, a breakpoint).
-constexpr double kMaxFrameSeconds = 0.1;
 // How often a paused window looks for its focus again.
 constexpr double kPausedPollSeconds = 0.01;
 
@@ -91,10 +91,9 @@ struct App::Session {
   // The frame after the focus goes still runs, so the game reads the loss and pauses itself.
   bool focusLossUnread = false;
   double fixedFrame = 1.0 / 60.0;
-  bool realTime = false;
+  LogicFrameClock logicClock{1.0 / 60.0};
   bool paced = false;
   double last = 0.0;
-  double due = 0.0;
   long long frame = 0;
   int exitCode = 0;
 };
@@ -170,11 +169,18 @@ int App::Open() {
   LoadLayerNames(ResourceText::Root() / "ProjectSettings" / "layers.yaml");
   RegisterAllTypes();
   const std::vector<std::string> buildScenes = SceneFile::LoadBuildList();
+  // A recording that keeps its scene and length replays alone: the command line still wins.
+  if (s.replay && options_.scene.empty() && s.replay->Recording().scene) options_.scene = *s.replay->Recording().scene;
+  if (s.replay && options_.frames < 0 && s.replay->Recording().scene)
+    options_.frames = static_cast<long long>(s.replay->Recording().FramesToReplay());
   if (!options_.scene.empty() &&
       std::find(buildScenes.begin(), buildScenes.end(), options_.scene) == buildScenes.end()) {
     Log::Error("Scene \"" + options_.scene + "\" is not in the build; the scenes are: " + JoinedNames(buildScenes));
     return 2;
   }
+  std::string first = options_.scene;
+  if (options_.pattern && first.empty()) first = "PatternPreview";
+  if (first.empty() && !buildScenes.empty()) first = buildScenes.front();
   PersistentStore::SetFile(PersistentStore::DefaultFile(
       options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt));
   if (!PersistentStore::File().empty()) SoundCache::SetFolder(PersistentStore::File().parent_path() / "cache" / "sounds");
@@ -213,7 +219,8 @@ int App::Open() {
     source = &s.sdlInput;
   }
   if (options_.recordFile) {
-    s.recorder = std::make_unique<InputRecorder>(*source, *options_.recordFile, timing.seed, timing.frameSeconds);
+    s.recorder = std::make_unique<InputRecorder>(*source, *options_.recordFile, timing.seed, timing.frameSeconds,
+                                                 InputRecording::IsSceneName(first) ? first : std::string("Home"));
     if (!s.recorder->IsRecording()) return 1;
     source = s.recorder.get();
   }
@@ -244,12 +251,7 @@ int App::Open() {
 
   world.SetSceneSource([](World& w, const std::string& name) { return SceneFile::LoadScene(w, name); });
   world.SetBuildScenes(buildScenes);
-  std::string first = options_.scene;
-  if (options_.pattern) {
-    PatternPreview::file = *options_.pattern;
-    if (first.empty()) first = "PatternPreview";
-  }
-  if (first.empty() && !buildScenes.empty()) first = buildScenes.front();
+  if (options_.pattern) PatternPreview::file = *options_.pattern;
   if (first.empty() || !world.LoadSceneNow(first)) {
     Log::Error("No first scene to start with");
     return 1;
@@ -257,10 +259,10 @@ int App::Open() {
   StoreNotice::ShowPending(world);
 
   s.fixedFrame = timing.frameSeconds;
-  // A window that could not be opened runs headless: fixed frames then.
-  s.realTime = timing.realTime && s.display;
-  s.paced = !s.realTime && WatchedWindow(s.display.get()) && !FrameClock::DrivenByHost();
-  s.last = s.due = FrameClock::Seconds();
+  s.logicClock = LogicFrameClock(timing.frameSeconds);
+  // A window that could not be opened runs headless: fixed frames then, one a pass, flat out.
+  s.paced = s.display && (pace_ || FrameClock::DrivenByHost() || WatchedWindow(s.display.get()));
+  s.last = Now();
   return 0;
 }
 
@@ -271,7 +273,8 @@ App::FrameResult App::Frame() {
     if (!s.display->PumpEvents()) return FrameResult::Done;
     if (!s.focused && (SDL_GetWindowFlags(s.display->Window()) & SDL_WINDOW_INPUT_FOCUS) && !hostHidden_) {
       s.focused = true;
-      s.last = s.due = FrameClock::Seconds();
+      s.logicClock.Reset();
+      s.last = Now();
     }
     Input::SetScreenSize(Screen::Width(), Screen::Height());
     if (!s.focused && !s.focusLossUnread) {
@@ -283,37 +286,45 @@ App::FrameResult App::Frame() {
       return FrameResult::Continue;
     }
   }
-  double dt = s.fixedFrame;
-  if (s.realTime) {
-    const double now = FrameClock::Seconds();
-    dt = std::min(kMaxFrameSeconds, now - s.last);
-    s.last = now;
+  // In a paced window real time decides how many fixed logic frames run before the picture:
+  // each sees its own input, so a recording stays frame-exact; only the last one is drawn.
+  int logicFrames = 1;
+  if (s.paced) {
+    for (;;) {
+      const double now = Now();
+      logicFrames = s.logicClock.FramesFor(now - s.last);
+      s.last = now;
+      if (logicFrames > 0) break;
+      // A host that calls faster than the logic frame gets the picture it has until one is due.
+      if (FrameClock::DrivenByHost() && !pace_) return FrameResult::Continue;
+      FrameClock::Sleep(s.logicClock.SecondsToNextFrame());
+    }
+    if (options_.frames >= 0) logicFrames = int(std::min<long long>(logicFrames, options_.frames - s.frame));
   }
-  s.world->Frame(dt);
-  s.focusLossUnread = false;
-  Audio::Backend().Advance(dt);
-  ++s.frame;
+  for (int i = 0; i < logicFrames; ++i) {
+    const double dt = s.fixedFrame;
+    s.world->Frame(dt, /*draw=*/i + 1 == logicFrames);
+    s.focusLossUnread = false;
+    Audio::Backend().Advance(dt);
+    ++s.frame;
+  }
   if (s.display) {
     const bool lastFrame = options_.frames >= 0 && s.frame == options_.frames;
     if (lastFrame && options_.screenshot && !s.display->SaveScreenshot(*options_.screenshot)) s.exitCode = 1;
     s.display->Present();
-  }
-  if (s.paced) {
-    s.due += s.fixedFrame;
-    const double now = FrameClock::Seconds();
-    if (now < s.due) FrameClock::Sleep(s.due - now);
-    else if (now - s.due > 0.25) s.due = now;  // after a stall, no rush to catch up
   }
   return s.exitCode == 0 ? FrameResult::Continue : FrameResult::Done;
 }
 
 void App::SetHostHidden(bool hidden) { hostHidden_ = hidden; }
 
+double App::Now() const { return pace_ ? pace_() : FrameClock::Seconds(); }
+
 int App::Stop() {
   if (!session_) return 1;
   Session& s = *session_;
   int exitCode = s.exitCode;
-  if (s.recorder && !s.recorder->IsRecording()) exitCode = 1;
+  if (s.recorder && !s.recorder->Finish()) exitCode = 1;
   const bool opened = s.world != nullptr;
   s.world.reset();
   if (s.renderer) s.renderer->SetOverlay(nullptr);

@@ -4,6 +4,7 @@
 //
 // Run loops Start, Frame and Stop; a host that owns the loop itself (a browser page, which
 // calls back once per display refresh) calls the three itself.
+#include <functional>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -32,6 +33,9 @@ class App {
   // The host hid the program (a hidden browser tab): after a lost focus, no frame runs until
   // it is shown again, whatever the window's own focus says.
   void SetHostHidden(bool hidden);
+  // Keeps a window's frames to this clock (seconds, only ever rising) instead of the real one,
+  // offscreen as well: how the catch-up is seen at work without a slow machine.
+  void PaceWith(std::function<double()> seconds) { pace_ = std::move(seconds); }
 
  private:
   struct Session;
@@ -40,6 +44,8 @@ class App {
   CommandLine options_;
   std::unique_ptr<Session> session_;
   bool hostHidden_ = false;
+  std::function<double()> pace_;
+  double Now() const;
 };
 
 }  // namespace grel

@@ -30,9 +30,10 @@ const char* CommandLine::Usage() {
          "  --resources DIR      load resources from DIR\n"
          "  --log-level LEVEL    info, warning or error\n"
          "  --screenshot FILE    save the last frame as a PNG (with --frames, in a window)\n"
-         "  --record FILE        write this session's input, seed and frame time to FILE\n"
-         "  --input FILE         replay FILE with the seed and frame time it keeps (unless\n"
-         "                       --seed or --frame-time are given)\n"
+         "  --record FILE        write this session's input, seed, frame time, scene and length\n"
+         "                       to FILE\n"
+         "  --input FILE         replay FILE in its scene, with its seed and frame time, to its\n"
+         "                       end (unless --scene, --seed, --frame-time or --frames are given)\n"
          "  --pattern FILE       show the pattern file FILE in the PatternPreview scene (the\n"
          "                       default scene then), read again whenever it changes\n";
 }

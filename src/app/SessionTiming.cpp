@@ -11,7 +11,7 @@ SessionTiming SessionTiming::Choose(const CommandLine& options, const InputRecor
                                                   : Random::kDefaultSeed;
   if (options.frameTime) timing.frameSeconds = *options.frameTime;
   else if (replayed && replayed->frameTime) timing.frameSeconds = *replayed->frameTime;
-  timing.realTime = window && !options.frameTime && !replayed && !options.recordFile;
+  (void)window;  // a window runs fixed frames as well, as many as real time calls for
   return timing;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The seed and the frame time a run of the game uses. A replay runs with the seed and frame time
-// its recording keeps, unless --seed or --frame-time say otherwise, and always at a fixed frame
-// time, so that it plays the same with or without a window. A recorded session runs at a fixed
-// frame time too (default 1/60 s), so that its replay can match it.
+// The seed and the frame time a run of the game uses. Every session runs at a fixed frame time
+// (default 1/60 s; a window runs as many as real time calls for, LogicFrameClock), so that any run, recorded with --record or
+// kept as a mode's best, replays the same with or without a window. A replay runs with the seed
+// and frame time its recording keeps, unless --seed or --frame-time say otherwise.
 #include <cstdint>
 #include <optional>
 
@@ -16,7 +16,6 @@ struct SessionTiming {
 
   std::uint64_t seed = 0;
   double frameSeconds = kDefaultFrameSeconds;
-  bool realTime = false;  // frames take the time that passed (a window, nothing fixed)
 
   // `replayed` is the recording given with --input, if any.
   static SessionTiming Choose(const CommandLine& options, const InputRecording* replayed, bool window);

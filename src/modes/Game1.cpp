@@ -6,6 +6,7 @@
 #include "patterns/PatternLoader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -13,6 +14,8 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiText.h"
+#include "shell/DailyRun.h"
+#include "shell/Records.h"
 #include "shell/SmoothFollowCamera2D.h"
 #include "tiles/FloatingText.h"
 #include "tileworld/Bullet.h"
@@ -25,6 +28,8 @@
 namespace grel {
 
 void Game1::OnStart() {
+  // Today's run lays the same board for everyone, try after try.
+  if (const auto seed = DailyRun::SeedFor("Game1")) Random::Seed(*seed);
   if (PatternLoader::instance) PatternLoader::instance->LoadPatterns();
   else Log::Error("Game1 needs a PatternLoader in the scene");
   StartRoutine(SpawnPattern());
@@ -199,6 +204,7 @@ void Game1::ShiftOrigin(float z) {
 void Game1::OnLateFrame() {
   if (!gameStarted || gameOver) return;
   if (!activeCharacter) {
+    Records::Died("Game1", characterFell_ ? "fall" : "hit");
     gameOver = true;
     ScheduleCall("GameOver", gameOverMenuDelay);
     return;
@@ -208,10 +214,12 @@ void Game1::OnLateFrame() {
   if (Camera* camera = Camera::Primary()) {
     Vec3 v = camera->WorldToViewport(at + Vec3(0, 0, -0.5f * tile));
     if (v.x > 1 || v.y > 1) {
+      Records::Died("Game1", "edge");
       if (auto* controller = Controller()) controller->activate = false;
       GameOver();
     }
   }
+  if (auto* controller = Controller()) characterFell_ = controller->HasFallen();
   const float dt = Time::FrameTime();
   if (cameraTarget) {
     cameraTarget->Translate({0, 0, -cameraTargetSpeed * dt}, true);
@@ -236,11 +244,13 @@ void Game1::GameOver() {
 void Game1::StartGame() {
   if (auto* controller = Controller()) controller->activate = true;
   gameStarted = true;
+  Records::RunStarted("Game1");
   Play(buttonClip);
 }
 
 void Game1::SmashedPot(Vec3 position) {
   gold += potScore;
+  Records::Earned("Game1", potScore);  // the purse of every mode, and the records
   ShowGold();
   CreateFloatingText(position, std::to_string(potScore));
   Play(pickup2, &position);
@@ -248,6 +258,7 @@ void Game1::SmashedPot(Vec3 position) {
 
 void Game1::PickedUpCoin(Vec3 position) {
   gold += coinScore;
+  Records::Earned("Game1", coinScore);
   ShowGold();
   CreateFloatingText(position, std::to_string(coinScore));
   Play(pickup1, &position);

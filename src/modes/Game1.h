@@ -93,6 +93,7 @@ class Game1 : public Behaviour {
   static constexpr float kOriginShiftZ = -2000;
 
  private:
+  bool characterFell_ = false;  // as the character was last seen, for the records
   Routine SpawnPattern();
   // The template of the next placement (counters already advanced), or null.
   SceneObject* ChoosePattern();

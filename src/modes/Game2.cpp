@@ -4,6 +4,7 @@
 #include "patterns/PatternLoader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/Time.h"
@@ -11,6 +12,8 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiText.h"
+#include "shell/DailyRun.h"
+#include "shell/Records.h"
 #include "tiles/FloatingText.h"
 #include "tileworld/GrelPlayerController.h"
 
@@ -66,6 +69,7 @@ void Game2::OnStart() {
 
 void Game2::StartGame() {
   gameStarted = true;
+  Records::RunStarted(kSceneName);
   ShowPanel(menuPanel, false);
   // The delayed work of the mode belongs to this scene: a player who leaves it meanwhile must
   // not have a board begun (or the scene brought back) wherever they went.
@@ -90,7 +94,10 @@ void Game2::InitGame() {
   if (!boardScript) {
     Log::Error("Game2 needs a scene object \"BoardManager\" with a BoardManager");
   } else {
-    boardScript->SetupScene(instance ? instance->level : level);
+    const int boardLevel = instance ? instance->level : level;
+    // Today's boards are the same for everyone, level by level.
+    if (const auto seed = DailyRun::SeedFor(kSceneName, boardLevel)) Random::Seed(*seed);
+    boardScript->SetupScene(boardLevel);
     Transform* character = boardScript->activeCharacter.Get();
     auto* player = character ? character->GetSceneObject().GetComponent<GrelPlayerController>() : nullptr;
     if (player) player->activate = true;
@@ -101,7 +108,13 @@ void Game2::InitGame() {
 void Game2::OnFrame() {
   if (escapePauses && Input::KeyPressed(Key::Escape)) Pause();
   // The character has died (or never was): the board is lost.
-  if (!doingSetup && (!boardScript || !boardScript->activeCharacter)) GameOver();
+  if (!doingSetup && (!boardScript || !boardScript->activeCharacter)) {
+    Records::Died(kSceneName, characterFell_ ? "fall" : "hit");
+    GameOver();
+  } else if (boardScript && boardScript->activeCharacter) {
+    if (auto* c = boardScript->activeCharacter->GetSceneObject().GetComponent<GrelPlayerController>())
+      characterFell_ = c->HasFallen();
+  }
 }
 
 void Game2::GameOver() {
@@ -137,6 +150,8 @@ void Game2::RestartGame() {
   ShowPanel(gameOverPanel, false);
   level = 0;
   gold = 0;
+  characterFell_ = false;
+  Records::RunStarted(kSceneName);
   if (boardScript) boardScript->ClearBoard();
   boardScript.Reset();
   ScheduleCall("ReloadLevel", 0.125f, Lasts::WithScene);
@@ -145,6 +160,7 @@ void Game2::RestartGame() {
 
 void Game2::SmashedPot(Vec3 position) {
   gold += potScore;
+  Records::Earned("Game2", potScore);  // the purse of every mode, and the records
   ShowGold();
   CreateFloatingText(position, std::to_string(potScore));
   Play(pickup2, &position);
@@ -152,6 +168,7 @@ void Game2::SmashedPot(Vec3 position) {
 
 void Game2::PickedUpCoin(Vec3 position) {
   gold += coinScore;
+  Records::Earned("Game2", coinScore);
   ShowGold();
   CreateFloatingText(position, std::to_string(coinScore));
   Play(pickup1, &position);

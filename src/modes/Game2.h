@@ -78,6 +78,7 @@ class Game2 : public Behaviour {
   void ShowGold();
 
   bool doingSetup = true;
+  bool characterFell_ = false;  // as the character was last seen, for the records
   int gold = 0;
   int potScore = 20;
   int coinScore = 5;

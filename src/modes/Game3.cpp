@@ -23,6 +23,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
+#include "shell/Records.h"
 #include "shell/ScreenFader.h"
 #include "tiles/FloatingText.h"
 #include "tileworld/GrelPlayerController.h"
@@ -393,6 +394,7 @@ void Game3::StartGame() {
           if (title) title->SetActive(false);
         });
   if (GrelPlayerController* player = Player()) player->activate = true;
+  Records::RunStarted(kSceneName);
   SetActive(tapToStartButton, false);
   SetActive(settingsButton, false);
   if (textBestFloorMainMenu) textBestFloorMainMenu->GetSceneObject().SetActive(false);
@@ -411,6 +413,8 @@ void Game3::PlayerLifeLost(int currentLives) {
 
 void Game3::PlayerDead() {
   FloatingText::RemoveAll(*GetWorld());
+  const GrelPlayerController* player = Player();
+  Records::Died(kSceneName, player && player->HasFallen() ? "fall" : "hit");
   for (std::size_t i = 0; i < 3 && i < individualHearts.size(); ++i)
     if (individualHearts[i]) individualHearts[i]->SetEnabled(false);
   if (textCurrentFloor) textCurrentFloor->SetText(std::to_string(floor));
@@ -475,6 +479,7 @@ void Game3::SetGameVolume(float currentVolume) { MasterVolume::Set(currentVolume
 
 void Game3::SmashedPot(Vec3 position) {
   gold += potScore;
+  Records::Earned("Game3", potScore);  // the purse of every mode, and the records
   ShowGold();
   CreateFloatingText(position, std::to_string(potScore));
   PlayClip(potSmashAudioClip, &position);
@@ -482,6 +487,7 @@ void Game3::SmashedPot(Vec3 position) {
 
 void Game3::PickedUpCoin(Vec3 position) {
   gold += coinScore;
+  Records::Earned("Game3", coinScore);
   ShowGold();
   CreateFloatingText(position, std::to_string(coinScore));
   PlayClip(coinPickupAudioClip, &position);

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "platform/data/PersistentStore.h"
+#include "platform/core/World.h"
+#include "shell/DailyRun.h"
 #include "shell/KeepStore.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiText.h"
@@ -27,7 +29,12 @@ int BestResult::NumberIn(const std::string& text) {
 void BestResult::OnLateFrame() {
   if (key.empty() || !source) return;
   const int shown = NumberIn(source->text);
-  if (shown > PersistentStore::GetInt(key, 0)) {
+  if (DailyRun::IsOn(GetWorld()->ActiveSceneName())) {
+    if (shown > offered_) {
+      offered_ = shown;
+      if (DailyRun::OfferResult(GetWorld()->ActiveSceneName(), shown)) unsaved_ = true;
+    }
+  } else if (shown > PersistentStore::GetInt(key, 0)) {
     PersistentStore::SetInt(key, shown);
     unsaved_ = true;
   }

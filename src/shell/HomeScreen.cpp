@@ -7,7 +7,9 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "shell/DailyRun.h"
 #include "shell/GameSettings.h"
+#include "shell/KeepStore.h"
 #include "shell/ModeSurvivors.h"
 #include "shell/MusicPlayer.h"
 #include "shell/ScreenFader.h"
@@ -22,6 +24,9 @@ void HomeScreen::OnCreate() {
   GameSettings::Apply();
   if (MusicPlayer::instance) MusicPlayer::instance->Hold(false);
   EndLeftovers();
+  DailyRun::End();
+  // What the last game earned (the purse, the records) is on disk once the player is home.
+  KeepStore();
 }
 
 void HomeScreen::EndLeftovers() { ModeSurvivors::End(*GetWorld(), modeSurvivors); }

@@ -5,6 +5,12 @@
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 #include "shell/BestResult.h"
+#include "shell/BestRun.h"
+#include "shell/CharacterPage.h"
+#include "shell/Records.h"
+#include "platform/ui/UiRect.h"
+#include "shell/WatchBestRun.h"
+#include "shell/DailyDateLabel.h"
 #include "shell/HomeLink.h"
 #include "shell/HomeScreen.h"
 #include "shell/MasterVolumeKeeper.h"
@@ -89,6 +95,38 @@ void RegisterAppShellTypes() {
       .Method("OpenScene", &HomeScreen::OpenScene)
       .Method("ShowSettings", &HomeScreen::ShowSettings)
       .Method("HideSettings", &HomeScreen::HideSettings);
+  TypeRegistry::Register<DailyDateLabel>("DailyDateLabel").Field("prefix", &DailyDateLabel::prefix);
+  TypeRegistry::Register<BestRun>("BestRun")
+      .Field("mode", &BestRun::mode)
+      .Field("resultKey", &BestRun::resultKey)
+      .Field("replayMark", &BestRun::replayMark)
+      .Field("afterScene", &BestRun::afterScene)
+      .Method("Skip", &BestRun::Skip);
+  TypeRegistry::Register<WatchBestRun>("WatchBestRun")
+      .Field("mode", &WatchBestRun::mode)
+      .Field("hideWhenNone", &WatchBestRun::hideWhenNone)
+      .Field("caption", &WatchBestRun::caption)
+      .Method("Watch", &WatchBestRun::Watch);
+  TypeRegistry::Register<CharacterOutfit>("CharacterOutfit");
+  TypeRegistry::Register<CharacterFigure>("CharacterFigure")
+      .Field("index", &CharacterFigure::index)
+      .Field("turnSpeed", &CharacterFigure::turnSpeed);
+  TypeRegistry::Register<CharacterCard>("CharacterCard")
+      .Field("index", &CharacterCard::index)
+      .Field("nameLabel", &CharacterCard::nameLabel)
+      .Field("priceLabel", &CharacterCard::priceLabel)
+      .Field("actionLabel", &CharacterCard::actionLabel)
+      .Field("actionImage", &CharacterCard::actionImage)
+      .Method("Tap", &CharacterCard::Tap);
+  TypeRegistry::Register<PurseLabel>("PurseLabel").Field("prefix", &PurseLabel::prefix);
+  TypeRegistry::Register<RecordsRow>("RecordsRow")
+      .Field("mode", &RecordsRow::mode)
+      .Field("bestKey", &RecordsRow::bestKey)
+      .Field("bestSuffix", &RecordsRow::bestSuffix)
+      .Field("runsLabel", &RecordsRow::runsLabel)
+      .Field("bestLabel", &RecordsRow::bestLabel)
+      .Field("goldLabel", &RecordsRow::goldLabel)
+      .Field("deathsLabel", &RecordsRow::deathsLabel);
   TypeRegistry::Register<HomeLink>("HomeLink").Field("homeScene", &HomeLink::homeScene).Method("GoHome", &HomeLink::GoHome);
   TypeRegistry::Register<MasterVolumeKeeper>("MasterVolumeKeeper").Method("SetVolume", &MasterVolumeKeeper::SetVolume);
   TypeRegistry::Register<SplashSkip>("SplashSkip").Field("sceneName", &SplashSkip::sceneName);
@@ -99,6 +137,7 @@ void RegisterAppShellTypes() {
       .Field("bestSuffix", &ModeButton::bestSuffix)
       .Field("emptyText", &ModeButton::emptyText)
       .Field("firstResult", &ModeButton::firstResult)
+      .Field("daily", &ModeButton::daily)
       .Field("bestLabel", &ModeButton::bestLabel)
       .Field("home", &ModeButton::home)
       .Method("Open", &ModeButton::Open);

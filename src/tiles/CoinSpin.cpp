@@ -11,6 +11,8 @@ namespace grel {
 
 void CoinSpin::OnStart() {
   phase_ = float(SlabLook::CellHash(GetTransform().Position()) % 1024u) / 1024.0f * 2.0f * math::kPi;
+  // Counted from its own start, so that a run played again shows each coin as it was.
+  startedAt_ = GetWorld()->Now();
   Turn();
 }
 
@@ -25,7 +27,7 @@ void CoinSpin::Turn() {
   }
   facing.y = 0;
   if (glm::length(facing) < 1e-3f) facing = Vec3(0, 0, 1);
-  const float now = float(GetWorld()->Now());
+  const float now = float(GetWorld()->Now() - startedAt_);
   const float turn = period > 0 ? swing * std::sin(2.0f * math::kPi * now / period + phase_) : 0.0f;
   const float rise = bobPeriod > 0 ? bob * std::sin(2.0f * math::kPi * now / bobPeriod + phase_) : 0.0f;
   self.SetRotation(math::LookRotation(glm::normalize(facing)) * math::AngleAxis(turn, {0, 1, 0}) *

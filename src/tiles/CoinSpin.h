@@ -22,6 +22,7 @@ class CoinSpin : public Behaviour {
 
  private:
   float phase_ = 0;  // radians, from the coin's cell
+  double startedAt_ = 0;  // seconds of scaled time
 };
 
 }  // namespace grel

@@ -243,6 +243,7 @@ void GrelCharacterController::PlayIdleAnimation() {
 }
 
 void GrelCharacterController::Falling() {
+  fell_ = true;
   Vec3 end = GetTransform().LocalPosition() + Vec3(0, -50, 0);
   SetTrigger("Idle");
   StartRoutine(Fall(end));

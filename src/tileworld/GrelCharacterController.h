@@ -71,6 +71,7 @@ class GrelCharacterController : public Behaviour {
   int Vertical() const { return vertical; }
   bool SkipTurn() const { return skipTurn; }
   bool IsInvincible() const { return invincible; }
+  bool HasFallen() const { return fell_; }  // it went over an edge or into a hole
   GroundCollider* StandCell() const;
   GroundCollider* TargetCell() const;
   float OriginalMoveTime() const { return originalMoveTime; }
@@ -114,6 +115,7 @@ class GrelCharacterController : public Behaviour {
   float characterBaseScaleY = 1;
   bool jump = false;
   bool invincible = false;
+  bool fell_ = false;
   float invincibleTime = 1.5f;
   float currentInvincibleTime = 0;
   float displayDamageTime = 0.125f;

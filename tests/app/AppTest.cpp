@@ -51,6 +51,25 @@ class AppTest : public ::testing::Test {
     return out;
   }
 
+  // Two taps along the Sandbox's board, a swipe down, then taps through the pot to the coin, 0.4 s
+  // apart at the recording's 0.05 s frames. At any other frame time the run ends before the coin.
+  static std::string SandboxOpening() {
+    std::string text = "grel-input version 2 screen 1280 720 seed 3 frame-time 0.05\n";
+    int frame = 5;
+    for (const char* m = "TTDTTTTT"; *m; ++m, frame += 8) {
+      const std::string at = "frame " + std::to_string(frame) + " touch 0 ";
+      if (*m == 'T') {
+        text += at + "began 640 360\n";
+        text += "frame " + std::to_string(frame + 1) + " touch 0 ended 640 360\n";
+      } else {
+        text += at + "began 640 440\n";
+        text += "frame " + std::to_string(frame + 1) + " touch 0 moved 640 360\n";
+        text += "frame " + std::to_string(frame + 2) + " touch 0 ended 640 280\n";
+      }
+    }
+    return text;
+  }
+
   std::filesystem::path dir;
 };
 
@@ -68,7 +87,31 @@ TEST_F(AppTest, ARecordingThatCannotBeWrittenFailsTheRun) {
 TEST_F(AppTest, AHeadlessRunRecordsItsSeedAndFrameTime) {
   const auto path = dir / "r.txt";
   ASSERT_EQ(Run({"--headless", "--frames", "5", "--seed", "9", "--frame-time", "0.02", "--record", path.string()}), 0);
-  EXPECT_EQ(Read(path), "grel-input version 2 screen 1280 720 seed 9 frame-time 0.02\n");
+  EXPECT_EQ(Read(path), "grel-input version 3 screen 1280 720 seed 9 frame-time 0.02 scene Splash\nend 5\n");
+}
+
+TEST_F(AppTest, ARecordingReplaysAloneInItsSceneAndEndsWithIt) {
+  // The Sandbox's opening recorded again from a replay, then replayed with nothing else said.
+  const std::string script = SandboxOpening();
+  const auto scripted = dir / "scripted.txt", recorded = dir / "recorded.txt";
+  std::ofstream(scripted, std::ios::binary) << script;
+  ASSERT_EQ(Run({"--headless", "--scene", "Sandbox", "--frames", "90", "--input", scripted.string(), "--record",
+                 recorded.string()}),
+            0);
+  const std::vector<std::string> first = GameEvents();
+  ASSERT_EQ(first, (std::vector<std::string>{"Pot smashed", "Coin picked up"}));
+  const std::string text = Read(recorded);
+  EXPECT_NE(text.find(" scene Sandbox\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nend 90\n"), std::string::npos) << text;
+
+  Log::ClearCapture();
+  ASSERT_EQ(Run({"--headless", "--input", recorded.string()}), 0);
+  EXPECT_EQ(GameEvents(), first) << "the same scene, seed and frames";
+
+  // The command line still wins over what the recording keeps.
+  Log::ClearCapture();
+  ASSERT_EQ(Run({"--headless", "--input", recorded.string(), "--frames", "3"}), 0);
+  EXPECT_TRUE(GameEvents().empty()) << "three frames are too few for a pot";
 }
 
 TEST_F(AppTest, WhatCannotWorkIsRefusedWithOneLineBeforeAnythingOpens) {
@@ -117,23 +160,8 @@ TEST_F(AppTest, AScreenshotWithNoWindowToTakeItFromFailsTheRun) {
 class WindowedAppTest : public AppTest {};
 
 TEST_F(WindowedAppTest, AReplayPlaysTheSameWithOrWithoutAWindow) {
-  // Two taps along the board, a swipe down, then taps through the pot to the coin, 0.4 s apart
-  // at the recording's 0.05 s frames. At any other frame time the run ends before the coin.
-  std::string text = "grel-input version 2 screen 1280 720 seed 3 frame-time 0.05\n";
-  int frame = 5;
-  for (const char* m = "TTDTTTTT"; *m; ++m, frame += 8) {
-    const std::string at = "frame " + std::to_string(frame) + " touch 0 ";
-    if (*m == 'T') {
-      text += at + "began 640 360\n";
-      text += "frame " + std::to_string(frame + 1) + " touch 0 ended 640 360\n";
-    } else {
-      text += at + "began 640 440\n";
-      text += "frame " + std::to_string(frame + 1) + " touch 0 moved 640 360\n";
-      text += "frame " + std::to_string(frame + 2) + " touch 0 ended 640 280\n";
-    }
-  }
   const auto path = dir / "opening.txt";
-  std::ofstream(path, std::ios::binary) << text;
+  std::ofstream(path, std::ios::binary) << SandboxOpening();
 
   ASSERT_EQ(Run({"--headless", "--scene", "Sandbox", "--screen", "320x180", "--frames", "80", "--input", path.string()}), 0);
   const std::vector<std::string> headless = GameEvents();
@@ -142,6 +170,37 @@ TEST_F(WindowedAppTest, AReplayPlaysTheSameWithOrWithoutAWindow) {
   ASSERT_EQ(Run({"--scene", "Sandbox", "--screen", "320x180", "--frames", "80", "--input", path.string()}), 0);  // offscreen window
   if (Log::Contains("No window could be opened", LogLevel::Error)) GTEST_SKIP() << "no window here";
   EXPECT_EQ(GameEvents(), headless);
+}
+
+TEST_F(WindowedAppTest, ARunThatCatchesUpWithTheClockRecordsWhatReplaysTheSame) {
+  // A clock that moves 2.5 frames a picture: two or three logic frames run before each one drawn.
+  const auto scripted = dir / "scripted.txt", recorded = dir / "recorded.txt", again = dir / "again.txt";
+  std::ofstream(scripted, std::ios::binary) << SandboxOpening();
+  double now = 0;
+  int pictures = 0;
+  CommandLine options;
+  std::string error;
+  ASSERT_TRUE(CommandLine::Parse({"--scene", "Sandbox", "--screen", "320x180", "--frames", "90", "--input",
+                                  scripted.string(), "--record", recorded.string(), "--data-dir", dir.string()},
+                                 options, error))
+      << error;
+  App app(options);
+  app.PaceWith([&] {
+    ++pictures;
+    return now += 2.5 * 0.05;
+  });
+  ASSERT_EQ(app.Run(), 0);
+  if (Log::Contains("No window could be opened", LogLevel::Error)) GTEST_SKIP() << "no window here";
+  const std::vector<std::string> caughtUp = GameEvents();
+  EXPECT_EQ(caughtUp, (std::vector<std::string>{"Pot smashed", "Coin picked up"}));
+  EXPECT_LT(pictures, 45) << "each picture should follow more than one logic frame";
+  const std::string text = Read(recorded);
+  EXPECT_NE(text.find("\nend 90\n"), std::string::npos) << text;
+
+  Log::ClearCapture();
+  ASSERT_EQ(Run({"--headless", "--screen", "320x180", "--input", recorded.string(), "--record", again.string()}), 0);
+  EXPECT_EQ(GameEvents(), caughtUp);
+  EXPECT_EQ(Read(again), text) << "the replay saw the same input on the same frames";
 }
 
 TEST(SessionTimingTest, AReplayKeepsItsRecordingsSeedAndFrameTimeUnlessToldOtherwise) {
@@ -160,24 +219,22 @@ TEST(SessionTimingTest, AReplayKeepsItsRecordingsSeedAndFrameTimeUnlessToldOther
     bool window;
     std::uint64_t seed;
     double frame;
-    bool realTime;
   };
   const double sixtieth = SessionTiming::kDefaultFrameSeconds;
   const Case cases[] = {
-      {"a window, nothing fixed", plain, nullptr, true, Random::kDefaultSeed, sixtieth, true},
-      {"headless", plain, nullptr, false, Random::kDefaultSeed, sixtieth, false},
-      {"a replay in a window", plain, &v2, true, 11, 0.05, false},
-      {"a replay headless", plain, &v2, false, 11, 0.05, false},
-      {"a replay told otherwise", overridden, &v2, true, 4, 0.01, false},
-      {"an old replay in a window", plain, &v1, true, Random::kDefaultSeed, sixtieth, false},
-      {"a recording in a window", recording, nullptr, true, Random::kDefaultSeed, sixtieth, false},
+      {"a window, nothing fixed: fixed frames all the same", plain, nullptr, true, Random::kDefaultSeed, sixtieth},
+      {"headless", plain, nullptr, false, Random::kDefaultSeed, sixtieth},
+      {"a replay in a window", plain, &v2, true, 11, 0.05},
+      {"a replay headless", plain, &v2, false, 11, 0.05},
+      {"a replay told otherwise", overridden, &v2, true, 4, 0.01},
+      {"an old replay in a window", plain, &v1, true, Random::kDefaultSeed, sixtieth},
+      {"a recording in a window", recording, nullptr, true, Random::kDefaultSeed, sixtieth},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const SessionTiming t = SessionTiming::Choose(c.options, c.replayed, c.window);
     EXPECT_EQ(t.seed, c.seed);
     EXPECT_DOUBLE_EQ(t.frameSeconds, c.frame);
-    EXPECT_EQ(t.realTime, c.realTime);
   }
 }
 

@@ -568,7 +568,7 @@ TEST_F(RecordingTest, AReplayedRecordingGivesTheSameTouchesEveryFrame) {
 
   std::vector<Snapshot> recorded;
   {
-    InputRecorder recorder(script, path, 42, 0.02);
+    InputRecorder recorder(script, path, 42, 0.02, "Sandbox");
     ASSERT_TRUE(recorder.IsRecording());
     system.SetSource(&recorder);
     recorded = Run(16);
@@ -581,6 +581,8 @@ TEST_F(RecordingTest, AReplayedRecordingGivesTheSameTouchesEveryFrame) {
   ASSERT_TRUE(replay);
   EXPECT_EQ(replay->Recording().seed, std::optional<std::uint64_t>(42)) << "the header keeps what the session ran with";
   EXPECT_EQ(replay->Recording().frameTime, std::optional<double>(0.02));
+  EXPECT_EQ(replay->Recording().scene, std::optional<std::string>("Sandbox"));
+  EXPECT_EQ(replay->Recording().length, std::optional<std::uint64_t>(16)) << "the end line counts every frame read";
   InputSystem replayed(replay.get());
   World second;
   second.AddSystem(&replayed);
@@ -626,6 +628,20 @@ TEST_F(RecordingTest, TheFileReadsAsDocumented) {
   EXPECT_EQ(withHeader->seed, std::optional<std::uint64_t>(18446744073709551615ull));
   EXPECT_EQ(withHeader->frameTime, std::optional<double>(1.0 / 60.0)) << "the frame time reads back exactly";
   EXPECT_EQ(withHeader->ToText(), v2 + "frame 0 key space down\n");
+  EXPECT_FALSE(withHeader->scene) << "an older recording names no scene";
+  EXPECT_EQ(withHeader->FramesToReplay(), 1u);
+
+  const std::string v3 = "grel-input version 3 screen 1280 720 seed 5 frame-time 0.02 scene Game_1\n";
+  const std::optional<InputRecording> whole = InputRecording::Parse(v3 + "frame 4 key up down\nend 90\n\n# done\n", "v3");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->scene, std::optional<std::string>("Game_1"));
+  EXPECT_EQ(whole->length, std::optional<std::uint64_t>(90));
+  EXPECT_EQ(whole->FramesToReplay(), 90u);
+  EXPECT_EQ(whole->ToText(), v3 + "frame 4 key up down\nend 90\n");
+  const std::optional<InputRecording> cutShort = InputRecording::Parse(v3 + "frame 4 key up down\n", "cut");
+  ASSERT_TRUE(cutShort) << "a session that ended badly still replays";
+  EXPECT_FALSE(cutShort->length);
+  EXPECT_EQ(cutShort->FramesToReplay(), 5u) << "up to its last input";
 }
 
 TEST_F(RecordingTest, FocusLossAndReturnAreKeptAndReadAsTheFrameTheyCameIn) {
@@ -673,6 +689,7 @@ std::string FingersDown(int count) {
 
 TEST_F(RecordingTest, AMalformedRecordingIsRefusedNamingItsLine) {
   const std::string header = "grel-input version 1 screen 1280 720\n";
+  const std::string v3 = "grel-input version 3 screen 1280 720 seed 1 frame-time 0.02 scene Sandbox\n";
   const std::string ok = "frame 1 touch 0 began 1 2\n";
   struct Case {
     std::string text;
@@ -682,7 +699,18 @@ TEST_F(RecordingTest, AMalformedRecordingIsRefusedNamingItsLine) {
   const std::vector<Case> cases = {
       {"", 1, "no header"},
       {"frame 1 touch 0 began 1 2\n", 1, "expected the header"},
-      {"grel-input version 3 screen 1280 720 seed 1 frame-time 0.02\n", 1, "unsupported version"},
+      {"grel-input version 4 screen 1280 720 seed 1 frame-time 0.02 scene A\n", 1, "unsupported version"},
+      {"grel-input version 3 screen 1280 720 seed 1 frame-time 0.02\n", 1, "expected the header 'grel-input version 3"},
+      {"grel-input version 3 screen 1280 720 seed 1 frame-time 0.02 place A\n", 1, "expected the header"},
+      {"grel-input version 3 screen 1280 720 seed 1 frame-time 0.02 scene ../Home\n", 1, "bad scene name"},
+      {"grel-input version 3 screen 1280 720 seed 1 frame-time 0.02 scene " + std::string(65, 'a') + "\n", 1,
+       "bad scene name"},
+      {v3 + "frame 9 key up down\nend 9\n", 3, "ends at frame 9 but has input in frame 9"},
+      {v3 + "end 10\nframe 9 key up down\n", 3, "nothing may follow the end line"},
+      {v3 + "end 10\nend 10\n", 3, "nothing may follow the end line"},
+      {v3 + "end ten\n", 2, "expected 'end <frames>'"},
+      {v3 + "end 100000001\n", 2, "past the last frame"},
+      {header + "end 10\n", 2, "expected 'frame <n>"},
       {"grel-input version 2 screen 1280 720\n", 1, "expected the header"},
       {"grel-input version 2 screen 1280 720 seed -1 frame-time 0.02\n", 1, "bad seed"},
       {"grel-input version 2 screen 1280 720 seed 1 frame-time 0\n", 1, "bad frame time"},

@@ -66,6 +66,20 @@ TEST_F(WorldTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
       << "a routine that resumes runs before a scheduled call due in the same frame";
 }
 
+TEST_F(WorldTest, AFrameRunWithoutDrawingRunsEveryOtherPhase) {
+  PhaseProbe probe;
+  world.AddSystem(&probe);
+  SceneObject* go = world.CreateObject("A");
+  Add(go, "a");
+  go->AddComponent<EndOfFrameWaiter>();
+  world.Frame(0.02);
+  Journal().clear();
+  world.Frame(0.02, /*draw=*/false);
+  EXPECT_EQ(Journal(), (Lines{"input", "a.step", "simulate", "a.frame", "routine.frame", "a.late", "routine.endOfFrame"}));
+  EXPECT_EQ(world.FrameCount(), 2u);
+  world.RemoveSystem(&probe);
+}
+
 TEST_F(WorldTest, PhysicsStepsFollowScaledTimeWithAnAccumulatorAndACap) {
   Recorder* r = Add(world.CreateObject("A"), "a");
   world.Frame(0.0);  // start

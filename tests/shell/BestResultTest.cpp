@@ -5,7 +5,9 @@
 
 #include "platform/data/PersistentStore.h"
 #include "platform/ui/UiText.h"
+#include "platform/data/SceneFile.h"
 #include "shell/BestResult.h"
+#include "shell/DailyRun.h"
 #include "support/ShellWorld.h"
 
 namespace grel {
@@ -43,6 +45,36 @@ TEST(BestResultTest, AResultIsKeptOnlyWhenItBeatsTheStoredOneAndSavedWhenTheScen
   shell.game.Run(1);
   PersistentStore::Reload();
   EXPECT_EQ(PersistentStore::GetInt("BestDistance"), 15) << "on disk once the scene has gone";
+}
+
+TEST(BestResultTest, TodaysChallengeKeepsTodaysBestAndLeavesTheAllTimeBestAlone) {
+  test::ShellWorld shell;
+  World& world = shell.game.world;
+  PersistentStore::SetInt("BestDistance", 10);
+  DailyRun::SetToday(DailyRun::DayOf(2027, 1, 4));
+  DailyRun::Begin("Game1");
+  world.SetBuildScenes({});
+  world.SetSceneSource([](World& w, const std::string& name) {
+    return SceneFile::BuildScene(w,
+                                 "objects:\n"
+                                 "  - name: Value\n    components:\n      - {type: UiText, text: \"0\"}\n"
+                                 "  - name: Best\n    components:\n"
+                                 "      - {type: BestResult, key: BestDistance, source: {object: Value}}\n",
+                                 name);
+  });
+  ASSERT_TRUE(world.LoadSceneNow("Game1"));
+  ASSERT_EQ(world.ActiveSceneName(), "Game1");
+  auto* text = world.FindByName("Value")->GetComponent<UiText>();
+  text->SetText("4");
+  shell.game.Run(1);
+  text->SetText("25");
+  shell.game.Run(1);
+  EXPECT_EQ(DailyRun::TodaysBest("Game1"), std::optional<int>(25));
+  EXPECT_EQ(PersistentStore::GetInt("BestDistance"), 10) << "today's boards are not the usual ones";
+  world.Destroy(world.FindByName("Best"));
+  shell.game.Run(1);
+  PersistentStore::Reload();
+  EXPECT_EQ(DailyRun::TodaysBest("Game1"), std::optional<int>(25)) << "on disk once the scene has gone";
 }
 
 }  // namespace

@@ -45,10 +45,11 @@ class GameSettingsTest : public ::testing::Test {
 };
 
 TEST_F(GameSettingsTest, ChangesAreWrittenAtOnceAndReadBackAfterARestartOfTheProgram) {
-  // The first run: the player opens the settings and turns reduced motion on (a replayed tap).
+  // The first run: the player opens the settings (the last button of the home screen's bottom row)
+  // and turns reduced motion on (replayed taps).
   const auto recording = store.dir / "taps.txt";
   std::ofstream(recording) << "grel-input version 2 screen 1280 720 seed 1 frame-time 0.02\n"
-                              "frame 40 touch 0 began 640 84\nframe 41 touch 0 ended 640 84\n"
+                              "frame 40 touch 0 began 1100 84\nframe 41 touch 0 ended 1100 84\n"
                               "frame 50 touch 0 began 640 260\nframe 51 touch 0 ended 640 260\n";
   ASSERT_EQ(RunApp({"--scene", "Home", "--frames", "60", "--input", recording.string()}), 0);
   GameSettings::SetMusicVolume(0.25f);

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/PersistentStore.h"
 #include "platform/data/SceneFile.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "modes/Game2.h"
 #include "shell/HomeScreen.h"
@@ -51,7 +52,9 @@ TEST_P(HomeButtonTest, TappingAGamesButtonOpensItsSceneOrLeavesTheHomeScreenWhen
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, HomeButtonTest,
                          ::testing::Values(ModeCase{"EndlessButton", "Game1"}, ModeCase{"LevelsButton", "Game2"},
-                                           ModeCase{"FloorsButton", "Game3"}, ModeCase{"RaceButton", "Menu"}),
+                                           ModeCase{"FloorsButton", "Game3"}, ModeCase{"RaceButton", "Menu"},
+                                           ModeCase{"DailyButton", "Daily"}, ModeCase{"CharactersButton", "Characters"},
+                                           ModeCase{"RecordsButton", "Records"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(HomeScreenTest, TheGameOpensOnTheSplashWhichFadesIntoTheHomeScreen) {
@@ -86,6 +89,31 @@ TEST(HomeScreenTest, CaptionsShowTheBestResultsKeptOrSayNothingWasPlayedYet) {
   EXPECT_EQ(caption("Game2"), "Not played yet");
   EXPECT_EQ(caption("Game3"), "Not played yet");
   EXPECT_EQ(caption("Menu"), "Level 3");
+}
+
+TEST(HomeScreenTest, APlateWithNoRunToWatchStillShowsTheBestAcrossAllOfIt) {
+  test::ShellWorld shell;
+  PersistentStore::SetInt("BestDistance", 42);  // a best kept, but no run of it to watch
+  ASSERT_TRUE(shell.game.world.LoadSceneNow("Home"));
+  shell.game.Run(2);
+  for (ModeButton* b : shell.game.world.FindComponents<ModeButton>()) {
+    if (b->sceneName != "Game1") continue;
+    ASSERT_TRUE(b->bestLabel);
+    const SceneObject& caption = b->bestLabel->GetSceneObject();
+    EXPECT_TRUE(caption.ActiveInTree()) << "the caption sits on the watch button and stays";
+    EXPECT_EQ(b->bestLabel->text, "Best 42 tiles");
+    const SceneObject& watch = caption.GetTransform().Parent()->GetSceneObject();
+    const PixelRect plate = watch.GetComponent<UiRect>()->ScreenRect();
+    EXPECT_NEAR(caption.GetComponent<UiRect>()->ScreenRect().min.y, plate.min.y, 0.5f) << "down to the plate's foot";
+    for (int i = 0; i < watch.GetTransform().ChildCount(); ++i) {
+      const SceneObject& child = watch.GetTransform().GetChild(i)->GetSceneObject();
+      if (&child != &caption) {
+        EXPECT_FALSE(child.ActiveInTree()) << child.Name() << " offers nothing to watch";
+      }
+    }
+    return;
+  }
+  FAIL() << "no endless card";
 }
 
 TEST(HomeScreenTest, TheSettingsButtonOpensTheSettingsAndEscapeClosesTheHelpThenTheSettings) {

@@ -21,6 +21,8 @@
 #include "platform/input/Input.h"
 #include "platform/java/HostMessages.h"
 #include "platform/render/Screen.h"
+#include "shell/BestRun.h"
+#include "shell/DailyRun.h"
 #include "shell/LinkSettings.h"
 #include "tiles/SlidingGround.h"
 #include "tileworld/GrelCharacterController.h"
@@ -110,6 +112,9 @@ void ResetLongLivedState() {
   ResourceText::SetRoot(start.resourceRoot);
   TemplateStore::Clear();
   LinkSettings::Reset();
+  DailyRun::End();
+  BestRun::ForgetWatch();
+  DailyRun::SetToday(std::nullopt);
   // A test that follows a link must never start the machine's browser.
   WebLink::SetOpener([](const std::string& url) {
     Log::Info("A test followed the link " + url);

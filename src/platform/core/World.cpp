@@ -514,7 +514,7 @@ void World::RunStartPhase() {
   }
 }
 
-void World::Frame(double frameSeconds) {
+void World::Frame(double frameSeconds, bool draw) {
   World* outer = gCurrent;
   gCurrent = this;
   ++frameCount_;
@@ -547,7 +547,8 @@ void World::Frame(double frameSeconds) {
   RunRoutines(false);
   RunScheduledCalls();
   RunHookList(kLateList, &Behaviour::OnLateFrame);
-  for (WorldSystem* s : systems_) s->Draw(*this);
+  if (draw)
+    for (WorldSystem* s : systems_) s->Draw(*this);
   RunRoutines(true);
   FlushDestruction();
   CompactLists();

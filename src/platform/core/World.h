@@ -13,7 +13,7 @@
 //   4. frame hooks
 //   5. timed routines that are due, then scheduled calls that are due
 //   6. after-frame hooks
-//   7. drawing (systems' Draw)
+//   7. drawing (systems' Draw), left out of a frame run without drawing
 //   8. routines waiting for the end of the frame
 //   9. destruction of everything destroyed this frame (disable hooks, destroy hooks, teardown)
 //  10. a requested scene load: the old scene's objects go, then routines and scheduled calls
@@ -116,8 +116,9 @@ class World {
   int ActiveSceneIndex() const;
 
   // ---- the loop ----
-  // Runs one whole frame of `frameSeconds` unscaled seconds.
-  void Frame(double frameSeconds);
+  // Runs one whole frame of `frameSeconds` unscaled seconds. With `draw` false every step but the
+  // drawing runs, for logic frames that catch up with the clock before the one that is shown.
+  void Frame(double frameSeconds, bool draw = true);
   void AddSystem(WorldSystem* system);  // not owned; called in the order added
   void RemoveSystem(WorldSystem* system);
   // The first added system of kind S, or null.

@@ -136,8 +136,29 @@ std::string InputRecording::HeaderLine(int width, int height) {
 }
 
 std::string InputRecording::HeaderLine(int width, int height, std::uint64_t seed, double frameTime) {
+  return "grel-input version 2 screen " + std::to_string(width) + " " + std::to_string(height) + " seed " +
+         std::to_string(seed) + " frame-time " + FormatSeconds(frameTime);
+}
+
+std::string InputRecording::HeaderLine(int width, int height, std::uint64_t seed, double frameTime,
+                                       const std::string& scene) {
   return "grel-input version " + std::to_string(kVersion) + " screen " + std::to_string(width) + " " +
-         std::to_string(height) + " seed " + std::to_string(seed) + " frame-time " + FormatSeconds(frameTime);
+         std::to_string(height) + " seed " + std::to_string(seed) + " frame-time " + FormatSeconds(frameTime) +
+         " scene " + scene;
+}
+
+std::string InputRecording::EndLine(std::uint64_t frames) { return "end " + std::to_string(frames); }
+
+bool InputRecording::IsSceneName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxSceneName) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+std::uint64_t InputRecording::FramesToReplay() const {
+  if (length) return *length;
+  return frames.empty() ? 0 : frames.rbegin()->first + 1;
 }
 
 std::string InputRecording::EventLine(std::uint64_t frame, const InputEvent& e) {
@@ -152,17 +173,20 @@ std::string InputRecording::EventLine(std::uint64_t frame, const InputEvent& e) 
 }
 
 std::string InputRecording::ToText() const {
-  std::string text = (seed && frameTime ? HeaderLine(screenWidth, screenHeight, *seed, *frameTime)
-                                        : HeaderLine(screenWidth, screenHeight)) +
-                     "\n";
+  std::string text = seed && frameTime && scene ? HeaderLine(screenWidth, screenHeight, *seed, *frameTime, *scene)
+                     : seed && frameTime        ? HeaderLine(screenWidth, screenHeight, *seed, *frameTime)
+                                                : HeaderLine(screenWidth, screenHeight);
+  text += "\n";
   for (const auto& [frame, events] : frames)
     for (const InputEvent& e : events) text += EventLine(frame, e) + "\n";
+  if (scene && length) text += EndLine(*length) + "\n";
   return text;
 }
 
 std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::string_view sourceName) {
   InputRecording recording;
   bool haveHeader = false;
+  int version = 0;
   std::uint64_t lastFrame = 0;
   std::size_t events = 0;
   std::vector<int> fingersDown;
@@ -185,15 +209,18 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
     if (f.empty() || f[0].front() == '#') continue;
 
     if (!haveHeader) {
-      const std::string expected = "expected the header 'grel-input version " + std::to_string(kVersion) +
-                                   " screen <width> <height> seed <n> frame-time <seconds>'";
-      int version = 0;
-      if (f.size() < 3 || f[0] != "grel-input" || f[1] != "version") return refuse(expected);
+      static constexpr const char* kHeaders[] = {
+          "", "'grel-input version 1 screen <width> <height>'",
+          "'grel-input version 2 screen <width> <height> seed <n> frame-time <seconds>'",
+          "'grel-input version 3 screen <width> <height> seed <n> frame-time <seconds> scene <name>'"};
+      if (f.size() < 3 || f[0] != "grel-input" || f[1] != "version")
+        return refuse(std::string("expected the header ") + kHeaders[kVersion]);
       if (!ReadNumber(f[2], version) || version < 1 || version > kVersion)
         return refuse("unsupported version " + QuotedValue(f[2], '\''));
-      if (version == 1 ? f.size() != 6 || f[3] != "screen"
-                       : f.size() != 10 || f[3] != "screen" || f[6] != "seed" || f[8] != "frame-time")
-        return refuse(version == 1 ? "expected the header 'grel-input version 1 screen <width> <height>'" : expected);
+      const std::size_t fieldCount = version == 1 ? 6 : version == 2 ? 10 : 12;
+      if (f.size() != fieldCount || f[3] != "screen" || (version >= 2 && (f[6] != "seed" || f[8] != "frame-time")) ||
+          (version >= 3 && f[10] != "scene"))
+        return refuse(std::string("expected the header ") + kHeaders[version]);
       if (!ReadNumber(f[4], recording.screenWidth) || !ReadNumber(f[5], recording.screenHeight) ||
           recording.screenWidth <= 0 || recording.screenHeight <= 0)
         return refuse("bad screen size");
@@ -206,10 +233,28 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
         recording.seed = seed;
         recording.frameTime = frameTime;
       }
+      if (version >= 3) {
+        if (!IsSceneName(f[11]))
+          return refuse("bad scene name " + QuotedValue(f[11], '\'') + ": letters, digits and '_', at most " +
+                        std::to_string(kMaxSceneName));
+        recording.scene = std::string(f[11]);
+      }
       haveHeader = true;
       continue;
     }
 
+    if (recording.length) return refuse("nothing may follow the end line");
+    if (f[0] == "end" && version >= 3) {
+      std::uint64_t length = 0;
+      if (f.size() != 2 || !ReadNumber(f[1], length)) return refuse("expected 'end <frames>'");
+      if (length > kMaxFrame)
+        return refuse("a length of " + std::to_string(length) + " frames is past the last frame a recording may have (" +
+                      std::to_string(kMaxFrame) + ")");
+      if (!recording.frames.empty() && length <= lastFrame)
+        return refuse("ends at frame " + std::to_string(length) + " but has input in frame " + std::to_string(lastFrame));
+      recording.length = length;
+      continue;
+    }
     std::uint64_t frame = 0;
     Failure failure;
     const std::optional<InputEvent> event = ParseEvent(f, frame, failure);
