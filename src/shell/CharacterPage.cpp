@@ -71,8 +71,8 @@ void CharacterCard::Refresh() {
   if (priceLabel) priceLabel->SetText(owned ? "Owned" : std::to_string(look.price) + " gold");
   if (actionLabel) actionLabel->SetText(playing ? "PLAYING" : owned ? "CHOOSE" : "BUY");
   if (actionImage)
-    actionImage->color = playing ? Color(0.43f, 0.35f, 0.48f, 1) : owned ? Color(0.16f, 0.62f, 0.56f, 1)
-                                                                         : Color(0.91f, 0.58f, 0.2f, 1);
+    actionImage->color = playing ? Color{0.43f, 0.35f, 0.48f, 1} : owned ? Color{0.16f, 0.62f, 0.56f, 1}
+                                                                         : Color{0.91f, 0.58f, 0.2f, 1};
 }
 
 void PurseLabel::OnFrame() {
