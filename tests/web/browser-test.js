@@ -241,7 +241,7 @@ async function main() {
     const entries = text => text.split('\n').filter(l => /^[^#].*=/.test(l) && !/^(end|grel)/i.test(l)).sort().join('\n');
     const before = entries(await read());
     await sleep(2000);  // the splash's fade is over
-    await tap(page, 422, 344);  // Settings
+    await tap(page, 671, 344);  // Settings, the last of the bottom row
     await sleep(1200);
     await tap(page, 422, 245);  // Reduced motion
     const saved = await until('the choice saved', async () => {
