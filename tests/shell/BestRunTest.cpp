@@ -87,7 +87,7 @@ int DifferentPixels(const FrameImage& a, const FrameImage& b, const std::vector<
   return differ;
 }
 
-TEST(BestRunTest, ABestRunIsKeptInItsOwnFileAndWatchedAgainToTheSameEnd) {
+TEST(BestRunTest, ABestRunIsKeptInItsOwnFileAndWatchedAgainToTheSameLastPicture) {
   Display* display = nullptr;
   Renderer* renderer = nullptr;
   test::OpenOffscreen(1280, 720, display, renderer);
