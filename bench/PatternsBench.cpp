@@ -22,12 +22,16 @@ void SetUpResources() {
   PatternSettings::PatternSettingsLoad();
 }
 
-void BM_LoadPatternSet(benchmark::State& state) {
+// A mode's LoadPatterns, timed alone: from nothing read (`preloaded` false), or after the splash
+// and home screen read the set ahead (PatternPreload), which is what a mode's first frame pays.
+void TimeLoadPatterns(benchmark::State& state, bool preloaded) {
   SetUpResources();
+  TemplateStore::Clear();
+  if (preloaded) TemplateStore::LoadAll("Patterns");
   std::size_t count = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    TemplateStore::Clear();
+    if (!preloaded) TemplateStore::Clear();
     World world;
     PatternLoader::instance.Reset();
     auto* loader = world.CreateObject("PatternLoader")->AddComponent<PatternLoader>();
@@ -41,30 +45,11 @@ void BM_LoadPatternSet(benchmark::State& state) {
   PatternLoader::instance.Reset();
   TemplateStore::Clear();
 }
+
+void BM_LoadPatternSet(benchmark::State& state) { TimeLoadPatterns(state, false); }
 BENCHMARK(BM_LoadPatternSet)->Unit(benchmark::kMillisecond);
 
-// A mode's LoadPatterns after the splash and home screen read the set ahead (PatternPreload):
-// what its first frame pays.
-void BM_LoadPreloadedPatternSet(benchmark::State& state) {
-  SetUpResources();
-  TemplateStore::Clear();
-  TemplateStore::LoadAll("Patterns");
-  std::size_t count = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    World world;
-    PatternLoader::instance.Reset();
-    auto* loader = world.CreateObject("PatternLoader")->AddComponent<PatternLoader>();
-    loader->patternLocation = "Patterns";
-    state.ResumeTiming();
-    loader->LoadPatterns();
-    count = loader->patterns.size();
-    benchmark::DoNotOptimize(count);
-  }
-  state.counters["patterns"] = double(count);
-  PatternLoader::instance.Reset();
-  TemplateStore::Clear();
-}
+void BM_LoadPreloadedPatternSet(benchmark::State& state) { TimeLoadPatterns(state, true); }
 BENCHMARK(BM_LoadPreloadedPatternSet)->Unit(benchmark::kMillisecond);
 
 void BM_HardPatternQuery(benchmark::State& state) {
