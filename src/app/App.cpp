@@ -225,9 +225,6 @@ int App::Open() {
     source = s.recorder.get();
   }
   Audio::SetBackend(AudioBackend::Create(!s.display));
-  // A windowed run opens on the menu music: it is made (or read from the cache) while the first
-  // frames go, and starts when it is there.
-  if (s.display) MakeSynthClipsAhead({"menuMusic"});
   // The player's volumes and motion choice hold from the first frame (defaults when none are kept).
   GameSettings::Apply();
   s.input = std::make_unique<InputSystem>(source);
