@@ -22,7 +22,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundCache.h"
-#include "platform/audio/SynthClips.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -55,7 +55,7 @@ std::shared_ptr<StreamedSamples> AudioClip::Stream() const {
   return stream;
 }
 
-void AudioClip::MakeAhead() {
+void AudioClip::MakeAhead() const {
 #if defined(__EMSCRIPTEN__)
   return;  // the browser build has no threads: the clip is made when first played
 #endif

@@ -45,8 +45,10 @@ class AudioClip {
   bool SamplesMade() const { return !make && !ahead.valid(); }
   // Starts making a lazy clip's samples on a thread of their own, so that they are there when
   // first asked for instead of holding the frame that asks; nothing for a clip already made or
-  // being made.
-  void MakeAhead();
+  // being made, and nothing where there are no threads (the browser).
+  void MakeAhead() const;
+  // True while MakeAhead's thread has the samples.
+  bool MakingAhead() const { return ahead.valid(); }
   // True when Samples() returns at once: made, or made ahead and finished.
   bool Ready() const;
   bool SeamlessLoop() const { return seamlessLoop; }

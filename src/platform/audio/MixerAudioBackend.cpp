@@ -84,7 +84,10 @@ int MixerAudioBackend::Play(const AudioClip& clip, bool loop, float volume, floa
       return bus.PlayStreamed(std::move(streamed), loop, volume, pan);
     }
   }
-  if (!clip.Ready()) {
+  // A lazy clip nobody made ahead (an effect's first play) is made on a thread like the rest;
+  // where there are none, it is made here.
+  if (!clip.Ready()) clip.MakeAhead();
+  if (!clip.Ready() && clip.MakingAhead()) {
     const int voice = nextWaitingVoice--;
     waiting[voice] = {&clip, loop, volume, pan};
     return voice;

@@ -31,7 +31,8 @@ class MixerAudioBackend : public AudioBackend {
   bool IsOpen() const { return open; }
 
   // A clip still being made ahead (AudioClip::MakeAhead) gets its voice at once and starts
-  // sounding at the first Advance after its samples are there: no frame waits for it.
+  // sounding at the first Advance after its samples are there: no frame waits for it. So does
+  // a lazy clip that nobody made ahead: its making starts here.
   // A clip that streams starts with its first kStreamStart seconds made; each Advance then
   // makes a little more, until kStreamAhead seconds lie made past where its voices are.
   int Play(const AudioClip& clip, bool loop, float volume, float pan = 0.0f) override;
