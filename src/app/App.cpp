@@ -19,6 +19,7 @@
 #include "app/ResourceFolder.h"
 #include "app/SessionTiming.h"
 #include "app/StoreNotice.h"
+#include "patterns/PatternLoader.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundCache.h"
@@ -252,6 +253,10 @@ int App::Open() {
     Log::Error("No first scene to start with");
     return 1;
   }
+  // A mode opened directly (--scene, a replay, the soak) had no splash or home screen to read
+  // its pattern set during (PatternPreload): it is read now, before the first frame, so that
+  // the mode's first frame finds it there.
+  if (PatternLoader::instance) PatternLoader::instance->LoadPatterns();
   StoreNotice::ShowPending(world);
 
   s.fixedFrame = timing.frameSeconds;

@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/SessionTiming.h"
+#include "patterns/PatternLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -72,6 +73,28 @@ class AppTest : public ::testing::Test {
 
   std::filesystem::path dir;
 };
+
+// A mode opened by --scene has had no splash to read its patterns during: the start reads
+// them, before the first frame, and the mode's first frame reads none again.
+TEST_F(AppTest, AModeOpenedByNameFindsItsPatternSetReadBeforeItsFirstFrameAndReadsItOnce) {
+  for (const char* scene : {"Game1", "Game2", "Game3"}) {
+    Log::ClearCapture();
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({"--headless", "--scene", scene, "--frames", "3", "--data-dir", dir.string()},
+                                   options, error))
+        << error;
+    App app(options);
+    ASSERT_EQ(app.Start(), 0) << scene;
+    ASSERT_TRUE(PatternLoader::instance) << scene;
+    EXPECT_TRUE(PatternLoader::instance->patternsLoaded) << scene << ": read before the first frame";
+    while (app.Frame() == App::FrameResult::Continue) {
+    }
+    int reads = 0;
+    for (const LogEntry& e : Log::Captured()) reads += e.text == "Loading Patterns...";
+    EXPECT_EQ(reads, 1) << scene;
+  }
+}
 
 TEST_F(AppTest, AnUnknownSceneIsRefusedListingTheScenesThereAre) {
   EXPECT_EQ(Run({"--headless", "--scene", "Nowhere", "--frames", "1"}), 2);
