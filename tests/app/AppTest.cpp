@@ -107,6 +107,35 @@ TEST_F(AppTest, ARecordingThatCannotBeWrittenFailsTheRun) {
   EXPECT_TRUE(Log::Contains("cannot be written", LogLevel::Error));
 }
 
+// --frame-times: a line a frame, in order, with the scene and what the frame cost; a file that
+// cannot be written fails the run before it starts, as a recording does.
+TEST_F(AppTest, FrameTimesAreWrittenALineAFrameAndAnUnwritableFileFailsTheRun) {
+  const auto times = dir / "times.txt";
+  ASSERT_EQ(Run({"--headless", "--scene", "Game2", "--frames", "5", "--frame-times", times.string()}), 0);
+  std::istringstream text(Read(times));
+  std::string line;
+  long long expectedFrame = 1;
+  double lastSinceStart = -1.0;
+  while (std::getline(text, line)) {
+    if (line.starts_with("#")) continue;
+    std::istringstream fields(line);
+    long long frame = 0;
+    std::string scene;
+    double wall = -1, cpu = -1, thread = -1, sinceStart = -1;
+    ASSERT_TRUE(fields >> frame >> scene >> wall >> cpu >> thread >> sinceStart) << line;
+    EXPECT_EQ(frame, expectedFrame++) << line;
+    EXPECT_EQ(scene, "Game2");
+    EXPECT_GE(wall, 0.0);
+    EXPECT_GE(cpu, 0.0);
+    EXPECT_GE(thread, 0.0);
+    EXPECT_GE(sinceStart, lastSinceStart) << "time since the start never runs back";
+    lastSinceStart = sinceStart;
+  }
+  EXPECT_EQ(expectedFrame, 6) << "five frames, five lines";
+  EXPECT_EQ(Run({"--headless", "--frames", "1", "--frame-times", (dir / "no" / "such" / "folder" / "t.txt").string()}), 1);
+  EXPECT_TRUE(Log::Contains("cannot be written", LogLevel::Error));
+}
+
 TEST_F(AppTest, AHeadlessRunRecordsItsSeedAndFrameTime) {
   const auto path = dir / "r.txt";
   ASSERT_EQ(Run({"--headless", "--frames", "5", "--seed", "9", "--frame-time", "0.02", "--record", path.string()}), 0);
