@@ -10,13 +10,15 @@
 #   scripts/measure-first-second.sh [BUILD_DIR]      (default build)
 #
 # Runs in a window on a virtual X screen (xvfb-run) when there is no display, paced like real
-# play; SDL_VIDEODRIVER=offscreen measures without one (frames then run flat out).
+# play; SDL_VIDEODRIVER=offscreen measures without one (frames then run flat out). A software
+# GL draws with two threads (LP_NUM_THREADS=2, as on a two-core machine) unless told otherwise.
 set -euo pipefail
 build=${1:-build}
 resources=$(cd "$(dirname "$0")/.." && pwd)/resources
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 wrap=()
 if [[ -z "${SDL_VIDEODRIVER:-}" && -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
   wrap=(xvfb-run -a -s "-screen 0 1280x720x24")
@@ -55,7 +57,7 @@ worst() {  # file scene
     END { if (seen) printf "%8.1f %8.1f %8.1f\n", w, c, t; else print "   (never reached)" }' "$1"
 }
 
-echo "cores: $(nproc); load: $(cut -d' ' -f1-3 /proc/loadavg); video: ${SDL_VIDEODRIVER}"
+echo "cores: $(nproc); load: $(cut -d' ' -f1-3 /proc/loadavg); video: ${SDL_VIDEODRIVER}; GL threads: ${LP_NUM_THREADS}"
 echo
 echo "worst frame in the first second of each mode, ms (logic: the same frames headless, no drawing)"
 printf '%-6s %-8s %8s %8s %8s %8s\n' mode from wall cpu thread logic
