@@ -1,12 +1,16 @@
 // What the game's sounds cost at start-up and when first played: registering them (planning
-// only), making the longest one, and reading it back from the cache; and what the mix costs
-// the audio thread for one device block.
+// only), making the longest one whole, streaming a song instead (opening it, a frame's block),
+// and reading a song back from the cache; and what the mix costs the audio thread for one
+// device block.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "platform/audio/MixBus.h"
+#include "platform/audio/SoundBuilder.h"
 #include "platform/audio/SoundCache.h"
 #include "platform/audio/Synth.h"
 #include "platform/audio/SynthClips.h"
@@ -30,6 +34,33 @@ void BM_SynthesiseMenuMusic(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Synth::Make("menuMusic"));
 }
 BENCHMARK(BM_SynthesiseMenuMusic)->Unit(benchmark::kMillisecond);
+
+// A song that streams: opening it (its parts noted, nothing made) in the frame that plays it.
+void BM_OpenSongStream(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Synth::Stream("menuMusic"));
+}
+BENCHMARK(BM_OpenSongStream)->Unit(benchmark::kMillisecond);
+
+// One frame's share of a streamed song (1/60 s, 735 samples), the song going on block after
+// block across its whole length and round again: the work a frame does for the music.
+void BM_StreamSongFrameBlock(benchmark::State& state) {
+  constexpr std::size_t kBlock = AudioClip::kSampleRate / 60;
+  std::unique_ptr<SoundBuilder::Stream> stream = Synth::Stream("menuMusic");
+  std::vector<float> block(kBlock);
+  std::size_t at = 0;
+  for (auto _ : state) {
+    if (at >= stream->SampleCount()) {
+      state.PauseTiming();
+      stream = Synth::Stream("menuMusic");
+      at = 0;
+      state.ResumeTiming();
+    }
+    stream->Next(block.data(), kBlock);
+    at += kBlock;
+    benchmark::DoNotOptimize(block.data());
+  }
+}
+BENCHMARK(BM_StreamSongFrameBlock)->Unit(benchmark::kMicrosecond);
 
 // A first play on every later run.
 void BM_MenuMusicFromTheCache(benchmark::State& state) {

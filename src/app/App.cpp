@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -19,10 +22,10 @@
 #include "app/ResourceFolder.h"
 #include "app/SessionTiming.h"
 #include "app/StoreNotice.h"
+#include "patterns/PatternLoader.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SoundCache.h"
-#include "platform/audio/SynthClips.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -96,7 +99,23 @@ struct App::Session {
   double last = 0.0;
   long long frame = 0;
   int exitCode = 0;
+  // --frame-times: a line a frame.
+  std::ofstream frameTimes;
+  double startedAt = 0.0;
 };
+
+namespace {
+// CPU seconds of every thread of the process (a software GL's drawing threads included), and
+// of this thread alone (the game's own work).
+double ProcessCpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+double ThreadCpuSeconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+#endif
+  return ProcessCpuSeconds();
+}
+}  // namespace
 
 App::App(CommandLine options) : options_(std::move(options)) {}
 App::~App() {
@@ -112,6 +131,7 @@ int App::Run() {
 
 int App::Start() {
   session_ = std::make_unique<Session>();
+  session_->startedAt = FrameClock::Seconds();
   const int failed = Open();
   if (failed) {
     Stop();
@@ -161,6 +181,16 @@ int App::Open() {
   if (options_.recordFile && !std::ofstream(*options_.recordFile, std::ios::binary | std::ios::trunc)) {
     Log::Error("Input recording '" + *options_.recordFile + "': cannot be written");
     return 1;
+  }
+  if (options_.frameTimesFile) {
+    s.frameTimes.open(*options_.frameTimesFile, std::ios::trunc);
+    if (!s.frameTimes) {
+      Log::Error("Frame times '" + *options_.frameTimesFile + "': cannot be written");
+      return 1;
+    }
+    const auto epoch = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch() - std::chrono::duration<double>(FrameClock::Seconds() - s.startedAt));
+    s.frameTimes << "# started " << epoch.count() << " ms after 1970\n# frame scene wall_ms cpu_ms thread_cpu_ms since_start_ms\n";
   }
   const SessionTiming timing =
       SessionTiming::Choose(options_, s.replay ? &s.replay->Recording() : nullptr, !options_.headless);
@@ -225,9 +255,6 @@ int App::Open() {
     source = s.recorder.get();
   }
   Audio::SetBackend(AudioBackend::Create(!s.display));
-  // A windowed run opens on the menu music: it is made (or read from the cache) while the first
-  // frames go, and starts when it is there.
-  if (s.display) MakeSynthClipsAhead({"menuMusic"});
   // The player's volumes and motion choice hold from the first frame (defaults when none are kept).
   GameSettings::Apply();
   s.input = std::make_unique<InputSystem>(source);
@@ -256,6 +283,10 @@ int App::Open() {
     Log::Error("No first scene to start with");
     return 1;
   }
+  // A mode opened directly (--scene, a replay, the soak) had no splash or home screen to read
+  // its pattern set during (PatternPreload): it is read now, before the first frame, so that
+  // the mode's first frame finds it there.
+  if (PatternLoader::instance) PatternLoader::instance->LoadPatterns();
   StoreNotice::ShowPending(world);
 
   s.fixedFrame = timing.frameSeconds;
@@ -301,6 +332,8 @@ App::FrameResult App::Frame() {
     }
     if (options_.frames >= 0) logicFrames = int(std::min<long long>(logicFrames, options_.frames - s.frame));
   }
+  // What the frame costs, from here (the wait for its time is over) to its picture shown.
+  const double wallFrom = FrameClock::Seconds(), cpuFrom = ProcessCpuSeconds(), threadFrom = ThreadCpuSeconds();
   for (int i = 0; i < logicFrames; ++i) {
     const double dt = s.fixedFrame;
     s.world->Frame(dt, /*draw=*/i + 1 == logicFrames);
@@ -312,6 +345,14 @@ App::FrameResult App::Frame() {
     const bool lastFrame = options_.frames >= 0 && s.frame == options_.frames;
     if (lastFrame && options_.screenshot && !s.display->SaveScreenshot(*options_.screenshot)) s.exitCode = 1;
     s.display->Present();
+  }
+  if (s.frameTimes.is_open()) {
+    const double now = FrameClock::Seconds();
+    char line[160];
+    std::snprintf(line, sizeof line, " %.3f %.3f %.3f %.1f\n", (now - wallFrom) * 1e3,
+                  (ProcessCpuSeconds() - cpuFrom) * 1e3, (ThreadCpuSeconds() - threadFrom) * 1e3,
+                  (now - s.startedAt) * 1e3);
+    s.frameTimes << s.frame << ' ' << s.world->ActiveSceneName() << line << std::flush;
   }
   return s.exitCode == 0 ? FrameResult::Continue : FrameResult::Done;
 }

@@ -35,7 +35,9 @@ const char* CommandLine::Usage() {
          "  --input FILE         replay FILE in its scene, with its seed and frame time, to its\n"
          "                       end (unless --scene, --seed, --frame-time or --frames are given)\n"
          "  --pattern FILE       show the pattern file FILE in the PatternPreview scene (the\n"
-         "                       default scene then), read again whenever it changes\n";
+         "                       default scene then), read again whenever it changes\n"
+         "  --frame-times FILE   write what each frame cost to FILE: its scene, wall and CPU\n"
+         "                       milliseconds, and the milliseconds since the start\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -121,6 +123,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
       out.screenshot = v;
+    } else if (a == "--frame-times") {
+      if (!value(v)) return false;
+      out.frameTimesFile = v;
     } else if (a == "--record") {
       if (!value(v)) return false;
       out.recordFile = v;

@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/SessionTiming.h"
+#include "patterns/PatternLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -73,6 +74,28 @@ class AppTest : public ::testing::Test {
   std::filesystem::path dir;
 };
 
+// A mode opened by --scene has had no splash to read its patterns during: the start reads
+// them, before the first frame, and the mode's first frame reads none again.
+TEST_F(AppTest, AModeOpenedByNameFindsItsPatternSetReadBeforeItsFirstFrameAndReadsItOnce) {
+  for (const char* scene : {"Game1", "Game2", "Game3"}) {
+    Log::ClearCapture();
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({"--headless", "--scene", scene, "--frames", "3", "--data-dir", dir.string()},
+                                   options, error))
+        << error;
+    App app(options);
+    ASSERT_EQ(app.Start(), 0) << scene;
+    ASSERT_TRUE(PatternLoader::instance) << scene;
+    EXPECT_TRUE(PatternLoader::instance->patternsLoaded) << scene << ": read before the first frame";
+    while (app.Frame() == App::FrameResult::Continue) {
+    }
+    int reads = 0;
+    for (const LogEntry& e : Log::Captured()) reads += e.text == "Loading Patterns...";
+    EXPECT_EQ(reads, 1) << scene;
+  }
+}
+
 TEST_F(AppTest, AnUnknownSceneIsRefusedListingTheScenesThereAre) {
   EXPECT_EQ(Run({"--headless", "--scene", "Nowhere", "--frames", "1"}), 2);
   EXPECT_TRUE(Log::Contains("Scene \"Nowhere\" is not in the build; the scenes are: ", LogLevel::Error));
@@ -81,6 +104,35 @@ TEST_F(AppTest, AnUnknownSceneIsRefusedListingTheScenesThereAre) {
 
 TEST_F(AppTest, ARecordingThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(Run({"--headless", "--frames", "2", "--record", (dir / "missing" / "r.txt").string()}), 1);
+  EXPECT_TRUE(Log::Contains("cannot be written", LogLevel::Error));
+}
+
+// --frame-times: a line a frame, in order, with the scene and what the frame cost; a file that
+// cannot be written fails the run before it starts, as a recording does.
+TEST_F(AppTest, FrameTimesAreWrittenALineAFrameAndAnUnwritableFileFailsTheRun) {
+  const auto times = dir / "times.txt";
+  ASSERT_EQ(Run({"--headless", "--scene", "Game2", "--frames", "5", "--frame-times", times.string()}), 0);
+  std::istringstream text(Read(times));
+  std::string line;
+  long long expectedFrame = 1;
+  double lastSinceStart = -1.0;
+  while (std::getline(text, line)) {
+    if (line.starts_with("#")) continue;
+    std::istringstream fields(line);
+    long long frame = 0;
+    std::string scene;
+    double wall = -1, cpu = -1, thread = -1, sinceStart = -1;
+    ASSERT_TRUE(fields >> frame >> scene >> wall >> cpu >> thread >> sinceStart) << line;
+    EXPECT_EQ(frame, expectedFrame++) << line;
+    EXPECT_EQ(scene, "Game2");
+    EXPECT_GE(wall, 0.0);
+    EXPECT_GE(cpu, 0.0);
+    EXPECT_GE(thread, 0.0);
+    EXPECT_GE(sinceStart, lastSinceStart) << "time since the start never runs back";
+    lastSinceStart = sinceStart;
+  }
+  EXPECT_EQ(expectedFrame, 6) << "five frames, five lines";
+  EXPECT_EQ(Run({"--headless", "--frames", "1", "--frame-times", (dir / "no" / "such" / "folder" / "t.txt").string()}), 1);
   EXPECT_TRUE(Log::Contains("cannot be written", LogLevel::Error));
 }
 

@@ -473,6 +473,52 @@ TEST_F(MixerAudioBackendTest, AVoiceOfAClipBeingMadeWaitsWithoutHoldingThePlayAn
   EXPECT_FALSE(mixer.IsPlaying(voice));
 }
 
+// A lazy clip that nobody made ahead (an effect on its first play) is made off the frame that
+// plays it and then heard, not left waiting for ever.
+TEST_F(MixerAudioBackendTest, ALazyClipNobodyMadeAheadIsMadeAndHeard) {
+  HeldClip lazy;
+  const int voice = mixer.Play(lazy.clip, false, 0.5f);
+  ASSERT_NE(voice, AudioBackend::kNoVoice);
+  EXPECT_EQ(lazy.calls.load(), 0) << "the play does not wait for the making";
+  lazy.go.set_value();
+  lazy.WaitUntilReady();
+  mixer.Advance(0.016);
+  EXPECT_EQ(lazy.calls.load(), 1);
+  EXPECT_EQ(mixer.CachedClipCount(), 1u) << "the voice started once the samples were there";
+}
+
+// Ten seconds that stream: counted, so the test sees how much is made when.
+class CountingSource : public SampleSource {
+ public:
+  void Next(float* out, std::size_t count) override { std::fill(out, out + count, 0.1f); }
+};
+
+TEST_F(MixerAudioBackendTest, AStreamedClipStartsWithABlockMadeAndEachFrameMakesOnlyALittleMore) {
+  constexpr std::size_t kLength = 10 * AudioClip::kSampleRate;
+  int wholeMakes = 0;
+  AudioClip song("song", kLength, true,
+                 [&wholeMakes] {
+                   ++wholeMakes;
+                   return std::vector<float>(kLength, 0.1f);
+                 },
+                 [] { return std::make_unique<CountingSource>(); });
+  const auto block = std::size_t(MixerAudioBackend::kStreamStart * AudioClip::kSampleRate);
+  const int voice = mixer.Play(song, true, 1.0f);
+  ASSERT_NE(voice, AudioBackend::kNoVoice);
+  const std::shared_ptr<StreamedSamples> streamed = song.Stream();
+  ASSERT_NE(streamed, nullptr);
+  EXPECT_EQ(streamed->Made(), block);
+  mixer.Advance(1.0 / 60);
+  EXPECT_EQ(streamed->Made(), 2 * block) << "a frame of 1/60 s makes one more block";
+  mixer.Advance(30.0);  // a long stall: still no more than the look-ahead
+  EXPECT_LE(streamed->Made(), streamed->ReadAt() + std::size_t(MixerAudioBackend::kStreamAhead * AudioClip::kSampleRate));
+  EXPECT_LT(streamed->Made(), kLength);
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+  EXPECT_EQ(mixer.Play(song, false, 1.0f) != AudioBackend::kNoVoice, true);
+  EXPECT_EQ(song.Stream(), streamed) << "one stream however often the clip plays";
+  EXPECT_EQ(wholeMakes, 0);
+}
+
 TEST(AudioBackendFactoryTest, HeadlessGivesTheSilentBackEndWithoutAWord) {
   Log::ClearCapture();
   const auto backend = AudioBackend::Create(true);

@@ -192,3 +192,72 @@ TEST(MixBusTest, MasterVolumeScalesTheMixAndABrokenSampleIsDroppedNotPassedOn) {
 
 }  // namespace
 }  // namespace grel
+
+namespace grel {
+namespace {
+
+// Samples that say where they are, so an output frame tells which sample it came from.
+float Marked(std::size_t i) { return float(i % 997 + 1) / 8192.0f; }
+
+class MarkedSource : public SampleSource {
+ public:
+  explicit MarkedSource(int* blocks = nullptr) : blocks(blocks) {}
+  void Next(float* out, std::size_t count) override {
+    for (std::size_t i = 0; i < count; ++i) out[i] = Marked(at++);
+    if (blocks) ++*blocks;
+  }
+  std::size_t at = 0;
+  int* blocks;
+};
+
+// A streamed voice plays what is made, waits silent where the making has not reached, goes on
+// from there without a sample lost, and comes round to the start only after the whole length.
+TEST(MixBusTest, AStreamedVoiceWaitsForWhatIsNotMadeAndLoopsOnlyAfterItsWholeLength) {
+  constexpr std::size_t kSize = 3000, kMadeFirst = 500;
+  auto streamed = std::make_shared<StreamedSamples>(kSize, std::make_unique<MarkedSource>());
+  ASSERT_EQ(streamed->MakeMore(kMadeFirst), kMadeFirst);
+  MixBus bus;
+  const int voice = bus.PlayStreamed(streamed, true, 1.0f, 0.0f);
+  ASSERT_NE(voice, 0);
+  std::vector<float> out(2 * 1000);
+  bus.Render(out.data(), 1000);
+  for (std::size_t k = MixBus::kLookahead; k < 1000; ++k) {
+    const std::size_t read = k - MixBus::kLookahead;
+    const float expected = read < kMadeFirst ? Marked(read) * MixBus::kHeadroom : 0.0f;
+    ASSERT_FLOAT_EQ(out[2 * k], expected) << "frame " << k;
+  }
+  EXPECT_EQ(streamed->ReadAt(), kMadeFirst);
+  EXPECT_TRUE(bus.IsPlaying(voice)) << "a voice waiting for its samples is still playing";
+
+  EXPECT_EQ(streamed->KeepAhead(10 * kSize, 10 * kSize), kSize - kMadeFirst);
+  EXPECT_TRUE(streamed->Complete());
+  out.assign(2 * 4000, 0.0f);
+  bus.Render(out.data(), 4000);
+  // The line still holds the silence of the wait, then the voice goes on where it stopped.
+  for (std::size_t k = MixBus::kLookahead; k < 4000; ++k) {
+    const std::size_t m = k - MixBus::kLookahead;
+    const std::size_t read = kMadeFirst + m < kSize ? kMadeFirst + m : kMadeFirst + m - kSize;
+    ASSERT_FLOAT_EQ(out[2 * k + 1], Marked(read) * MixBus::kHeadroom) << "frame " << k;
+  }
+}
+
+TEST(MixBusTest, KeepingAheadMakesOnlyUpToTheLookAheadPastTheFurthestReadAndAtMostSoMuchAtATime) {
+  int blocks = 0;
+  StreamedSamples streamed(10000, std::make_unique<MarkedSource>(&blocks));
+  EXPECT_EQ(streamed.KeepAhead(3000, 1000), 1000u);
+  EXPECT_EQ(streamed.KeepAhead(3000, 5000), 2000u);
+  EXPECT_EQ(streamed.KeepAhead(3000, 5000), 0u) << "already 3000 ahead of nothing read";
+  streamed.NoteRead(2500);
+  streamed.NoteRead(100);  // another voice behind the first
+  EXPECT_EQ(streamed.ReadAt(), 2500u);
+  EXPECT_EQ(streamed.KeepAhead(3000, 5000), 2500u);
+  streamed.NoteRead(9000);
+  EXPECT_EQ(streamed.KeepAhead(3000, 50000), 4500u) << "never past the end";
+  EXPECT_TRUE(streamed.Complete());
+  EXPECT_EQ(streamed.MakeMore(10), 0u);
+  EXPECT_EQ(blocks, 4) << "each call makes its samples in one block";
+  for (std::size_t i = 0; i < 10000; i += 37) ASSERT_EQ(streamed.Data()[i], Marked(i)) << i;
+}
+
+}  // namespace
+}  // namespace grel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/audio/SoundBuilder.h"
 #include "platform/audio/Synth.h"
 
 namespace grel {
@@ -68,8 +70,57 @@ TEST_P(SongTest, PlaysAMinuteBeforeAnyStretchOfItRepeatsExactly) {
                        << double(repeat->second) / kRate << " s";
 }
 
+// A song is played as it is made, a block at a time: the blocks must add up to the whole song
+// exactly, whatever their sizes, or the music heard would not be the music the tests hear.
+TEST_P(SongTest, StreamedInBlocksOfAnySizeItIsTheWholeSongSampleForSample) {
+  const std::unique_ptr<AudioClip> whole = Synth::Make(GetParam());
+  std::unique_ptr<SoundBuilder::Stream> stream = Synth::Stream(GetParam());
+  ASSERT_NE(stream, nullptr);
+  ASSERT_EQ(stream->SampleCount(), whole->SampleCount());
+  const std::vector<float>& expected = whole->Samples();
+  std::vector<float> streamed(expected.size() + 100, 1.0f);
+  // Blocks from one sample to about a device block, so that parts start and end inside them,
+  // and past the end, which is silence.
+  std::size_t at = 0, block = 1;
+  while (at < streamed.size()) {
+    const std::size_t n = std::min(block, streamed.size() - at);
+    stream->Next(streamed.data() + at, n);
+    at += n;
+    block = block * 7 % 2053 + 1;
+  }
+  std::size_t first = expected.size();
+  for (std::size_t i = 0; i < expected.size() && first == expected.size(); ++i)
+    if (streamed[i] != expected[i]) first = i;
+  if (first != expected.size()) {
+    const float loudest = SoundBuilder::LoudestOf([name = std::string(GetParam())] { return *Synth::Make(name); });
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%a", double(loudest));
+    ADD_FAILURE() << "the stream first differs at sample " << first << " (" << streamed[first] << " for "
+                  << expected[first] << "); the song's loudest sample before its finish is " << figure
+                  << "f, which its stream must be given";
+  }
+  EXPECT_TRUE(std::all_of(streamed.begin() + std::ptrdiff_t(expected.size()), streamed.end(), [](float x) { return x == 0.0f; }));
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGame, SongTest,
                          ::testing::Values("menuMusic", "levelMusic", "floorMusic", "raceMusic", "runMusic"));
+
+// The streams of the songs are the only way the game plays them: none is made whole, and the
+// short clips, which are cheap, are not streamed.
+TEST(SongStreamTest, EverySongStreamsAndNoOtherClipDoes) {
+  for (std::string_view name : Synth::Names()) {
+    const bool song = name.ends_with("Music");
+    EXPECT_EQ(Synth::Streams(name), song) << name;
+    EXPECT_EQ(Synth::Stream(name) != nullptr, song) << name;
+  }
+  const int before = Synth::SongsMadeWhole();
+  std::unique_ptr<SoundBuilder::Stream> stream = Synth::Stream("raceMusic");
+  std::vector<float> block(4096);
+  stream->Next(block.data(), block.size());
+  EXPECT_EQ(Synth::SongsMadeWhole(), before) << "opening a stream and making a block makes no whole song";
+  Synth::Make("raceMusic");
+  EXPECT_EQ(Synth::SongsMadeWhole(), before + 1);
+}
 
 TEST(SongRepeatTest, TheSearchFindsALoopInsideASongAndLeavesAWholeSongAlone) {
   // A phrase of two seconds played four times over: found, two seconds apart.

@@ -2,11 +2,18 @@
 // the music group's volume, and stopped while the game is held or the window has lost focus.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MixerAudioBackend.h"
 #include "platform/audio/SoundGroups.h"
+#include "platform/audio/Synth.h"
+#include "platform/data/SceneFile.h"
 #include "shell/MusicPlayer.h"
 #include "support/ShellWorld.h"
 
@@ -95,6 +102,47 @@ TEST_F(MusicPlayerTest, EverySceneOfTheShellAsksForAMusicLoopThatExists) {
   ASSERT_TRUE(MusicPlayer::instance);
   ASSERT_NE(MusicPlayer::instance->CurrentLoop(), nullptr);
   EXPECT_EQ(MusicPlayer::instance->CurrentLoop()->Name(), "menuMusic");
+}
+
+
+// Every scene's music through the real mixer, on SDL's dummy device: the song starts in the
+// frame that asks for it and is made as it plays, a little each frame; no frame makes one whole
+// (about a second of work).
+TEST(SceneMusicStreamTest, EverySongIsMadeAsItPlaysAndNeverWholeInAFrame) {
+  std::string previousDriver;
+  if (const char* old = SDL_getenv("SDL_AUDIODRIVER")) previousDriver = old;
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  struct PutBack {
+    std::string driver;
+    ~PutBack() { SDL_setenv("SDL_AUDIODRIVER", driver.c_str(), 1); }
+  } putBack{previousDriver};
+  test::ShellWorld shell;
+  auto backend = std::make_unique<MixerAudioBackend>();
+  if (!backend->Open()) GTEST_SKIP() << "the dummy driver did not open: " << backend->LastError();
+  MixerAudioBackend& mixer = *backend;
+  Audio::SetBackend(std::move(backend));
+
+  const int madeWholeBefore = Synth::SongsMadeWhole();
+  std::set<std::string> heard;
+  for (const std::string& scene : SceneFile::LoadBuildList()) {
+    if (!shell.game.world.LoadSceneNow(scene)) continue;
+    for (int frame = 0; frame < 20; ++frame) {
+      shell.game.Run(1);
+      mixer.Advance(1.0 / 60);
+    }
+    MusicPlayer* music = MusicPlayer::instance.Get();
+    if (!music || !music->CurrentLoop()) continue;
+    const std::shared_ptr<AudioClip>& song = music->CurrentLoop();
+    ASSERT_TRUE(song->Streams()) << scene << "'s " << song->Name();
+    ASSERT_NE(music->Playing(), nullptr);
+    EXPECT_TRUE(music->Playing()->IsPlaying()) << scene << ": the song plays from its first frame";
+    const std::shared_ptr<StreamedSamples> streamed = song->Stream();
+    EXPECT_GT(streamed->Made(), 0u) << scene;
+    EXPECT_LT(streamed->Made(), streamed->Size()) << scene << ": made ahead, not whole";
+    heard.insert(song->Name());
+  }
+  EXPECT_EQ(Synth::SongsMadeWhole(), madeWholeBefore);
+  EXPECT_EQ(heard, (std::set<std::string>{"menuMusic", "levelMusic", "floorMusic", "raceMusic", "runMusic"}));
 }
 
 }  // namespace

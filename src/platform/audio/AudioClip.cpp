@@ -40,7 +40,22 @@ AudioClip::AudioClip(std::string name, std::size_t sampleCount, bool seamlessLoo
                      std::function<std::vector<float>()> make)
     : name(std::move(name)), make(std::move(make)), sampleCount(sampleCount), seamlessLoop(seamlessLoop), id(gNextId++) {}
 
-void AudioClip::MakeAhead() {
+AudioClip::AudioClip(std::string name, std::size_t sampleCount, bool seamlessLoop,
+                     std::function<std::vector<float>()> make, std::function<std::unique_ptr<SampleSource>()> open)
+    : AudioClip(std::move(name), sampleCount, seamlessLoop, std::move(make)) {
+  this->open = std::move(open);
+}
+
+std::shared_ptr<StreamedSamples> AudioClip::Stream() const {
+  if (open) {
+    std::unique_ptr<SampleSource> source = std::exchange(open, nullptr)();
+    if (source) stream = std::make_shared<StreamedSamples>(sampleCount, std::move(source));
+    else Log::Error("Sound \"" + name + "\" could not be streamed; it is made whole when played");
+  }
+  return stream;
+}
+
+void AudioClip::MakeAhead() const {
 #if defined(__EMSCRIPTEN__)
   return;  // the browser build has no threads: the clip is made when first played
 #endif

@@ -24,8 +24,19 @@ void MixBus::PanGains(float pan, float& left, float& right) {
 
 int MixBus::Play(Samples samples, bool loop, float volume, float pan) {
   if (!samples || samples->empty()) return 0;
-  Voice v{.id = 0, .samples = std::move(samples), .position = 0, .loop = loop, .volume = 0, .current = 0,
-          .left = 1, .right = 1, .nowLeft = 1, .nowRight = 1};
+  return Start({.id = 0, .samples = std::move(samples), .streamed = nullptr, .position = 0, .loop = loop, .volume = 0,
+                .current = 0, .left = 1, .right = 1, .nowLeft = 1, .nowRight = 1},
+               volume, pan);
+}
+
+int MixBus::PlayStreamed(std::shared_ptr<StreamedSamples> streamed, bool loop, float volume, float pan) {
+  if (!streamed || streamed->Size() == 0) return 0;
+  return Start({.id = 0, .samples = nullptr, .streamed = std::move(streamed), .position = 0, .loop = loop, .volume = 0,
+                .current = 0, .left = 1, .right = 1, .nowLeft = 1, .nowRight = 1},
+               volume, pan);
+}
+
+int MixBus::Start(Voice v, float volume, float pan) {
   v.volume = v.current = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
   PanGains(pan, v.left, v.right);
   v.nowLeft = v.left;
@@ -108,27 +119,33 @@ void MixBus::RenderInt16(std::int16_t* out, std::size_t frames) {
 void MixBus::RenderLocked(float* out, std::size_t frames) {
   std::fill(out, out + 2 * frames, 0.0f);
   for (Voice& v : voices_) {
-    const std::vector<float>& s = *v.samples;
+    const float* s = v.streamed ? v.streamed->Data() : v.samples->data();
+    const std::size_t size = v.streamed ? v.streamed->Size() : v.samples->size();
+    const std::size_t made = v.streamed ? v.streamed->Made() : size;
     // Volume and pan changes glide across the block instead of stepping.
     const float n = float(std::max<std::size_t>(frames, 1));
     const float from = v.current, step = (v.volume - v.current) / n;
     const float fromLeft = v.nowLeft, stepLeft = (v.left - v.nowLeft) / n;
     const float fromRight = v.nowRight, stepRight = (v.right - v.nowRight) / n;
     for (std::size_t i = 0; i < frames; ++i) {
-      if (v.position >= s.size()) {
+      if (v.position >= size) {
         if (!v.loop) break;
         v.position = 0;
       }
+      if (v.position >= made) break;  // not made yet: silence until it is
       const float along = float(i + 1);
       const float x = s[v.position++] * (from + step * along);
       out[2 * i] += x * (fromLeft + stepLeft * along);
       out[2 * i + 1] += x * (fromRight + stepRight * along);
     }
+    if (v.streamed) v.streamed->NoteRead(v.position);
     v.current = v.volume;
     v.nowLeft = v.left;
     v.nowRight = v.right;
   }
-  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.samples->size(); });
+  std::erase_if(voices_, [](const Voice& v) {
+    return !v.loop && v.position >= (v.streamed ? v.streamed->Size() : v.samples->size());
+  });
 
   const float busGain = kHeadroom * master_;
   for (std::size_t i = 0; i < frames; ++i) {

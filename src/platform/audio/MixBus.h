@@ -14,6 +14,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/audio/StreamedSamples.h"
+
 namespace grel {
 
 class MixBus {
@@ -31,6 +33,9 @@ class MixBus {
   // Starts mono samples from their beginning; volume 0..1, pan -1 (left) .. 1 (right), both
   // clamped. Returns a voice id (positive, never reused), or 0 when there is nothing to play.
   int Play(Samples samples, bool loop, float volume, float pan);
+  // The same for samples still being made: the voice plays what is made and waits, silent,
+  // where the making has not reached yet; a loop comes round only after the whole length.
+  int PlayStreamed(std::shared_ptr<StreamedSamples> streamed, bool loop, float volume, float pan);
   void Stop(int voice);
   void StopAll();
   bool IsPlaying(int voice) const;
@@ -58,6 +63,7 @@ class MixBus {
   struct Voice {
     int id;
     Samples samples;
+    std::shared_ptr<StreamedSamples> streamed;  // instead of samples
     std::size_t position;
     bool loop;
     float volume;   // target
@@ -67,6 +73,7 @@ class MixBus {
   };
 
   void RenderLocked(float* out, std::size_t frames);
+  int Start(Voice v, float volume, float pan);
   float Limit(float& left, float& right);
 
   mutable std::mutex lock_;

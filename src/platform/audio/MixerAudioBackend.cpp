@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #endif
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/Log.h"
@@ -65,6 +66,7 @@ void MixerAudioBackend::Close() {
   Mix_HookMusic(nullptr, nullptr);
   waiting.clear();
   started.clear();
+  streaming.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   bus.StopAll();
@@ -74,7 +76,18 @@ void MixerAudioBackend::Close() {
 
 int MixerAudioBackend::Play(const AudioClip& clip, bool loop, float volume, float pan) {
   if (!open || clip.SampleCount() == 0) return kNoVoice;
-  if (!clip.Ready()) {
+  if (clip.Streams()) {
+    if (std::shared_ptr<StreamedSamples> streamed = clip.Stream()) {
+      streamed->KeepAhead(std::size_t(kStreamStart * MixBus::kSampleRate), std::size_t(kStreamStart * MixBus::kSampleRate));
+      if (!streamed->Complete() && std::find(streaming.begin(), streaming.end(), streamed) == streaming.end())
+        streaming.push_back(streamed);
+      return bus.PlayStreamed(std::move(streamed), loop, volume, pan);
+    }
+  }
+  // A lazy clip nobody made ahead (an effect's first play) is made on a thread like the rest;
+  // where there are none, it is made here.
+  if (!clip.Ready()) clip.MakeAhead();
+  if (!clip.Ready() && clip.MakingAhead()) {
     const int voice = nextWaitingVoice--;
     waiting[voice] = {&clip, loop, volume, pan};
     return voice;
@@ -84,7 +97,12 @@ int MixerAudioBackend::Play(const AudioClip& clip, bool loop, float volume, floa
   return bus.Play(samples, loop, volume, pan);
 }
 
-void MixerAudioBackend::Advance(double) {
+void MixerAudioBackend::Advance(double seconds) {
+  // A few times what the frame played, so the look-ahead fills within a second or so; never
+  // the whole song in one frame.
+  const auto most = std::size_t(std::clamp(3.0 * seconds, kStreamStart, kStreamAhead) * MixBus::kSampleRate);
+  for (const std::shared_ptr<StreamedSamples>& s : streaming) s->KeepAhead(std::size_t(kStreamAhead * MixBus::kSampleRate), most);
+  std::erase_if(streaming, [](const std::shared_ptr<StreamedSamples>& s) { return s->Complete(); });
   for (auto it = waiting.begin(); it != waiting.end();) {
     if (!it->second.clip->Ready()) {
       ++it;

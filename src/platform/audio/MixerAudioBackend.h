@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/MixBus.h"
@@ -14,6 +15,9 @@ namespace grel {
 
 class MixerAudioBackend : public AudioBackend {
  public:
+  static constexpr double kStreamStart = 0.05;
+  static constexpr double kStreamAhead = 1.5;
+
   MixerAudioBackend() = default;
   MixerAudioBackend(const MixerAudioBackend&) = delete;
   MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
@@ -27,7 +31,10 @@ class MixerAudioBackend : public AudioBackend {
   bool IsOpen() const { return open; }
 
   // A clip still being made ahead (AudioClip::MakeAhead) gets its voice at once and starts
-  // sounding at the first Advance after its samples are there: no frame waits for it.
+  // sounding at the first Advance after its samples are there: no frame waits for it. So does
+  // a lazy clip that nobody made ahead: its making starts here.
+  // A clip that streams starts with its first kStreamStart seconds made; each Advance then
+  // makes a little more, until kStreamAhead seconds lie made past where its voices are.
   int Play(const AudioClip& clip, bool loop, float volume, float pan = 0.0f) override;
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
@@ -62,6 +69,7 @@ class MixerAudioBackend : public AudioBackend {
   };
   std::unordered_map<int, Waiting> waiting;  // voices whose clips are still being made
   std::unordered_map<int, int> started;      // waiting voices since started, to their bus voice
+  std::vector<std::shared_ptr<StreamedSamples>> streaming;  // streamed clips played and not all made
   int nextWaitingVoice = -1;
   std::string lastError;
 };

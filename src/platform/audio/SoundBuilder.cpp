@@ -53,26 +53,247 @@ double HarmonicWeight(SoundBuilder::Wave wave, int k) {
   }
   return 0.0;
 }
+
+float NextNoise(std::uint32_t& state) {
+  // xorshift32: cheap, and the same seed always gives the same clip.
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return float(double(state) / 2147483648.0 - 1.0);
+}
+
+// Where a part is between blocks. A whole clip makes each part in one run, a stream in many
+// short ones, through the same code: so both make the same samples.
+struct ToneRun {
+  double weights[kMaxHarmonics + 1] = {};
+  double glide = 0.0, ratio = 1.0, phase = 0.0;
+};
+
+ToneRun StartTone(const SoundBuilder::Tone& tone) {
+  ToneRun run;
+  run.glide = tone.glide > 0.0 ? tone.glide : tone.length;
+  run.ratio = tone.freqTo > 0.0 ? tone.freqTo / tone.freqFrom : 1.0;
+  for (int k = 1; k <= kMaxHarmonics; ++k)
+    run.weights[k] = HarmonicWeight(tone.wave, k) * std::pow(tone.brightness, k - 1);
+  return run;
+}
+
+// Adds samples [from, to) of a tone that starts at sample `first` into out, whose element 0 is
+// sample `base`.
+void RunTone(const SoundBuilder::Tone& tone, ToneRun& run, std::size_t first, std::size_t from, std::size_t to,
+             float* out, std::size_t base) {
+  for (std::size_t i = from; i < to; ++i) {
+    const double t = SoundBuilder::Seconds(i - first);
+    double freq = run.ratio == 1.0 ? tone.freqFrom : tone.freqFrom * std::pow(run.ratio, std::min(1.0, t / run.glide));
+    if (tone.vibratoHz > 0.0) freq *= std::exp2(tone.vibratoCents / 1200.0 * std::sin(kTwoPi * tone.vibratoHz * t));
+    // sin(kφ) for k = 1, 2, ... by the Chebyshev recurrence: two trigonometric calls a sample.
+    const double s1 = std::sin(run.phase), twoCos = 2.0 * std::cos(run.phase);
+    double previous = 0.0, current = s1, value = 0.0;
+    for (int k = 1; k <= kMaxHarmonics && k * freq < kHarmonicCeiling; ++k) {
+      value += run.weights[k] * current;
+      const double next = twoCos * current - previous;
+      previous = current;
+      current = next;
+    }
+    out[i - base] += float(value * tone.gain * SoundBuilder::EnvelopeAt(tone.envelope, t, tone.length));
+    run.phase = std::fmod(run.phase + kTwoPi * freq / kRate, kTwoPi);
+  }
+}
+
+struct NoiseRun {
+  std::uint32_t state = 0;
+  double bandTo = 0.0, damping = 1.0, lowpassCoef = 1.0;
+  double low = 0.0, band = 0.0, smooth = 0.0, smoother = 0.0;
+};
+
+NoiseRun StartNoise(const SoundBuilder::Noise& noise, std::uint32_t state) {
+  NoiseRun run;
+  run.state = state;
+  run.bandTo = noise.bandTo > 0.0 ? noise.bandTo : noise.bandFrom;
+  run.damping = 1.0 / std::max(0.5, noise.resonance);
+  run.lowpassCoef = noise.lowpass > 0.0 ? 1.0 - std::exp(-kTwoPi * noise.lowpass / kRate) : 1.0;
+  return run;
+}
+
+void RunNoise(const SoundBuilder::Noise& noise, NoiseRun& run, std::size_t first, std::size_t from, std::size_t to,
+              float* out, std::size_t base) {
+  for (std::size_t i = from; i < to; ++i) {
+    const double t = SoundBuilder::Seconds(i - first);
+    double value = NextNoise(run.state);
+    if (noise.bandFrom > 0.0) {
+      // State-variable band-pass; the centre is kept well below a sixth of the rate, where it stays stable.
+      const double centre = std::min(6000.0, noise.bandFrom * std::pow(run.bandTo / noise.bandFrom, t / noise.length));
+      const double f = 2.0 * std::sin(std::numbers::pi * centre / kRate);
+      run.low += f * run.band;
+      const double high = value - run.low - run.damping * run.band;
+      run.band += f * high;
+      value = run.band * run.damping;
+    }
+    // Two one-pole stages: a 12 dB per octave slope, steep enough that a rumble has no hiss.
+    run.smooth += run.lowpassCoef * (value - run.smooth);
+    run.smoother += run.lowpassCoef * (run.smooth - run.smoother);
+    out[i - base] += float(run.smoother * noise.gain * SoundBuilder::EnvelopeAt(noise.envelope, t, noise.length));
+  }
+}
+
+// What StreamOf collects: the finish of the clip the recipe returned.
+struct Scoring {
+  std::shared_ptr<void> score;  // the finished builder's SoundBuilder::Score
+  std::size_t sampleCount = 0;
+  float peak = 0.0f;
+  double fade = 0.0;
+  bool faded = true;
+  bool finished = false;
+};
+Scoring* gScoring = nullptr;
+
+// Set while LoudestOf runs: the finish notes the loudest sample it scaled by.
+float* gLoudest = nullptr;
 }  // namespace
+
+// The parts of one builder, in the order they were added: a sample of a stream adds them up in
+// that order, as the whole clip does, so both round alike.
+struct SoundBuilder::Score {
+  enum class Kind { Tone, Noise, Mix };
+  struct Part {
+    Kind kind;
+    std::size_t first, last;  // samples of this builder the part covers
+    Tone tone;
+    Noise noise;
+    std::uint32_t noiseState = 0;  // the builder's noise where this part starts drawing from it
+    float gain = 0.0f;
+    std::shared_ptr<const Score> mixed;
+  };
+  std::size_t sampleCount = 0;
+  std::vector<Part> parts;
+};
+
+// Makes one score's raw mix a block after another, keeping each part that sounds across a
+// block's end where it was.
+struct SoundBuilder::Stream::Mixer {
+  struct Running {
+    std::size_t part;
+    ToneRun tone;
+    NoiseRun noise;
+    std::unique_ptr<Mixer> mixed;
+    std::vector<float> block;
+  };
+
+  explicit Mixer(std::shared_ptr<const Score> of) : score(std::move(of)) {
+    for (std::size_t i = 0; i < score->parts.size(); ++i)
+      if (score->parts[i].first < score->parts[i].last) byStart.push_back(i);
+    std::stable_sort(byStart.begin(), byStart.end(),
+                     [this](std::size_t a, std::size_t b) { return score->parts[a].first < score->parts[b].first; });
+  }
+
+  // Adds the next `count` samples into out.
+  void Add(float* out, std::size_t count) {
+    const std::size_t from = at, to = std::min(score->sampleCount, at + count);
+    for (; nextStart < byStart.size() && score->parts[byStart[nextStart]].first < to; ++nextStart) {
+      const std::size_t index = byStart[nextStart];
+      const Score::Part& p = score->parts[index];
+      Running run{.part = index, .tone = {}, .noise = {}, .mixed = nullptr, .block = {}};
+      if (p.kind == Score::Kind::Tone) run.tone = StartTone(p.tone);
+      else if (p.kind == Score::Kind::Noise) run.noise = StartNoise(p.noise, p.noiseState);
+      else run.mixed = std::make_unique<Mixer>(p.mixed);
+      const auto where = std::lower_bound(running.begin(), running.end(), index,
+                                          [](const Running& r, std::size_t i) { return r.part < i; });
+      running.insert(where, std::move(run));
+    }
+    for (Running& run : running) {
+      const Score::Part& p = score->parts[run.part];
+      const std::size_t lo = std::max(from, p.first), hi = std::min(to, p.last);
+      if (lo >= hi) continue;
+      switch (p.kind) {
+        case Score::Kind::Tone: RunTone(p.tone, run.tone, p.first, lo, hi, out, from); break;
+        case Score::Kind::Noise: RunNoise(p.noise, run.noise, p.first, lo, hi, out, from); break;
+        case Score::Kind::Mix:
+          run.block.assign(hi - lo, 0.0f);
+          run.mixed->Add(run.block.data(), hi - lo);
+          for (std::size_t i = lo; i < hi; ++i) out[i - from] += run.block[i - lo] * p.gain;
+          break;
+      }
+    }
+    std::erase_if(running, [this, to](const Running& r) { return score->parts[r.part].last <= to; });
+    at = to;
+  }
+
+  std::shared_ptr<const Score> score;
+  std::vector<std::size_t> byStart;  // parts that sound, by their first sample
+  std::size_t nextStart = 0;
+  std::vector<Running> running;       // by part, in the order they were added
+  std::size_t at = 0;
+};
+
+SoundBuilder::Stream::~Stream() = default;
+
+void SoundBuilder::Stream::Next(float* out, std::size_t n) {
+  std::fill(out, out + n, 0.0f);
+  const std::size_t from = at;
+  mixer->Add(out, n);
+  at = std::min(count, at + n);
+  for (std::size_t i = from; i < at; ++i) {
+    float& s = out[i - from];
+    if (!faded) {
+      s *= scale;
+      continue;
+    }
+    double level = scale;
+    if (fadeSamples > 0) {
+      level *= Smooth(double(i) / double(fadeSamples));
+      level *= Smooth(double(count - 1 - i) / double(fadeSamples));
+    }
+    s = float(s * level);
+  }
+}
+
+std::unique_ptr<SoundBuilder::Stream> SoundBuilder::StreamOf(const std::function<AudioClip()>& recipe, float loudest) {
+  Scoring scoring;
+  Scoring* outer = std::exchange(gScoring, &scoring);
+  recipe();
+  gScoring = outer;
+  if (!scoring.finished) return nullptr;
+  std::unique_ptr<Stream> stream(new Stream);
+  stream->mixer = std::make_unique<Stream::Mixer>(std::static_pointer_cast<const Score>(scoring.score));
+  stream->count = scoring.sampleCount;
+  stream->scale = loudest > 0.0f ? scoring.peak / loudest : 0.0f;
+  stream->faded = scoring.faded;
+  stream->fadeSamples = scoring.faded ? std::min(scoring.sampleCount / 2, SampleAt(scoring.fade)) : 0;
+  return stream;
+}
+
+float SoundBuilder::LoudestOf(const std::function<AudioClip()>& recipe) {
+  float loudest = 0.0f;
+  float* outer = std::exchange(gLoudest, &loudest);
+  recipe();
+  gLoudest = outer;
+  return loudest;
+}
+
 
 SoundBuilder::Plan SoundBuilder::PlanOf(const std::function<AudioClip()>& recipe) {
   Plan plan;
   plan.fingerprint = 0xcbf29ce484222325ull;
   Plan* outer = std::exchange(gPlanning, &plan);
+  Scoring* scoring = std::exchange(gScoring, nullptr);
   Note(kVersion, int(AudioClip::kSampleRate));
   recipe();
   gPlanning = outer;
+  gScoring = scoring;
   return plan;
 }
 
 SoundBuilder::SoundBuilder(double seconds, std::uint32_t seed)
-    : sampleCount(SampleAt(seconds)), noiseState(seed == 0 ? 0x9e3779b9u : seed), rendering(gPlanning == nullptr) {
+    : sampleCount(SampleAt(seconds)),
+      noiseState(seed == 0 ? 0x9e3779b9u : seed),
+      rendering(gPlanning == nullptr && gScoring == nullptr) {
   if (rendering) samples.assign(sampleCount, 0.0f);
+  else if (gScoring) score = std::make_shared<Score>(Score{.sampleCount = sampleCount, .parts = {}});
   else Note(seconds, seed);
 }
 
 void SoundBuilder::Describe(std::initializer_list<double> parameters) {
-  if (rendering) return;
+  if (!gPlanning || rendering) return;
   for (double p : parameters) Note(p);
 }
 
@@ -89,80 +310,48 @@ double SoundBuilder::EnvelopeAt(const Envelope& envelope, double t, double lengt
   return level;
 }
 
-float SoundBuilder::NextNoise() {
-  // xorshift32: cheap, and the same seed always gives the same clip.
-  noiseState ^= noiseState << 13;
-  noiseState ^= noiseState >> 17;
-  noiseState ^= noiseState << 5;
-  return float(double(noiseState) / 2147483648.0 - 1.0);
-}
-
 void SoundBuilder::AddTone(const Tone& tone) {
+  const std::size_t first = SampleAt(tone.start);
+  const std::size_t last = std::min(sampleCount, SampleAt(tone.start + tone.length));
+  if (score) return score->parts.push_back({.kind = Score::Kind::Tone, .first = first, .last = last, .tone = tone, .noise = {}, .noiseState = 0, .gain = 0.0f, .mixed = nullptr});
   if (!rendering) {
     Note(0, tone.start, tone.length, tone.freqFrom, tone.freqTo, tone.glide, int(tone.wave), tone.gain);
     NoteEnvelope(tone.envelope);
     return Note(tone.vibratoHz, tone.vibratoCents, tone.brightness);
   }
-  const std::size_t first = SampleAt(tone.start);
-  const std::size_t last = std::min(samples.size(), SampleAt(tone.start + tone.length));
-  const double glide = tone.glide > 0.0 ? tone.glide : tone.length;
-  const double ratio = tone.freqTo > 0.0 ? tone.freqTo / tone.freqFrom : 1.0;
-  double weights[kMaxHarmonics + 1] = {};
-  for (int k = 1; k <= kMaxHarmonics; ++k)
-    weights[k] = HarmonicWeight(tone.wave, k) * std::pow(tone.brightness, k - 1);
-  double phase = 0.0;
-  for (std::size_t i = first; i < last; ++i) {
-    const double t = Seconds(i - first);
-    double freq = ratio == 1.0 ? tone.freqFrom : tone.freqFrom * std::pow(ratio, std::min(1.0, t / glide));
-    if (tone.vibratoHz > 0.0) freq *= std::exp2(tone.vibratoCents / 1200.0 * std::sin(kTwoPi * tone.vibratoHz * t));
-    // sin(kφ) for k = 1, 2, ... by the Chebyshev recurrence: two trigonometric calls a sample.
-    const double s1 = std::sin(phase), twoCos = 2.0 * std::cos(phase);
-    double previous = 0.0, current = s1, value = 0.0;
-    for (int k = 1; k <= kMaxHarmonics && k * freq < kHarmonicCeiling; ++k) {
-      value += weights[k] * current;
-      const double next = twoCos * current - previous;
-      previous = current;
-      current = next;
-    }
-    samples[i] += float(value * tone.gain * EnvelopeAt(tone.envelope, t, tone.length));
-    phase = std::fmod(phase + kTwoPi * freq / kRate, kTwoPi);
-  }
+  ToneRun run = StartTone(tone);
+  RunTone(tone, run, first, first, last, samples.data(), 0);
 }
 
 void SoundBuilder::AddNoise(const Noise& noise) {
+  const std::size_t first = SampleAt(noise.start);
+  const std::size_t last = std::min(sampleCount, SampleAt(noise.start + noise.length));
+  if (score) {
+    score->parts.push_back({.kind = Score::Kind::Noise, .first = first, .last = last, .tone = {}, .noise = noise,
+                            .noiseState = noiseState, .gain = 0.0f, .mixed = nullptr});
+    // The next noise part draws on from where this one leaves the generator.
+    for (std::size_t i = first; i < last; ++i) NextNoise(noiseState);
+    return;
+  }
   if (!rendering) {
     Note(1, noise.start, noise.length, noise.gain);
     NoteEnvelope(noise.envelope);
     return Note(noise.bandFrom, noise.bandTo, noise.resonance, noise.lowpass);
   }
-  const std::size_t first = SampleAt(noise.start);
-  const std::size_t last = std::min(samples.size(), SampleAt(noise.start + noise.length));
-  const double bandTo = noise.bandTo > 0.0 ? noise.bandTo : noise.bandFrom;
-  const double damping = 1.0 / std::max(0.5, noise.resonance);
-  const double lowpassCoef = noise.lowpass > 0.0 ? 1.0 - std::exp(-kTwoPi * noise.lowpass / kRate) : 1.0;
-  double low = 0.0, band = 0.0, smooth = 0.0, smoother = 0.0;
-  for (std::size_t i = first; i < last; ++i) {
-    const double t = Seconds(i - first);
-    double value = NextNoise();
-    if (noise.bandFrom > 0.0) {
-      // State-variable band-pass; the centre is kept well below a sixth of the rate, where it stays stable.
-      const double centre = std::min(6000.0, noise.bandFrom * std::pow(bandTo / noise.bandFrom, t / noise.length));
-      const double f = 2.0 * std::sin(std::numbers::pi * centre / kRate);
-      low += f * band;
-      const double high = value - low - damping * band;
-      band += f * high;
-      value = band * damping;
-    }
-    // Two one-pole stages: a 12 dB per octave slope, steep enough that a rumble has no hiss.
-    smooth += lowpassCoef * (value - smooth);
-    smoother += lowpassCoef * (smooth - smoother);
-    samples[i] += float(smoother * noise.gain * EnvelopeAt(noise.envelope, t, noise.length));
-  }
+  NoiseRun run = StartNoise(noise, noiseState);
+  RunNoise(noise, run, first, first, last, samples.data(), 0);
+  noiseState = run.state;
 }
 
 void SoundBuilder::Mix(const SoundBuilder& other, double start, float gain) {
-  if (!rendering) return Note(2, other.sampleCount, start, gain);  // the other builder's parts are noted already
   const std::size_t first = SampleAt(start);
+  if (score) {
+    if (!other.score) return;
+    const std::size_t last = std::min(sampleCount, first + other.sampleCount);
+    return score->parts.push_back(
+        {.kind = Score::Kind::Mix, .first = first, .last = last, .tone = {}, .noise = {}, .noiseState = 0, .gain = gain, .mixed = other.score});
+  }
+  if (!rendering) return Note(2, other.sampleCount, start, gain);  // the other builder's parts are noted already
   for (std::size_t i = 0; i < other.samples.size() && first + i < samples.size(); ++i)
     samples[first + i] += other.samples[i] * gain;
 }
@@ -171,11 +360,16 @@ namespace {
 float ScaleToPeak(const std::vector<float>& samples, float peak) {
   float loudest = 0.0f;
   for (float s : samples) loudest = std::max(loudest, std::fabs(s));
+  if (gLoudest) *gLoudest = loudest;
   return loudest > 0.0f ? peak / loudest : 0.0f;
 }
 }  // namespace
 
 AudioClip SoundBuilder::FinishLoop(std::string name, float peak) const {
+  if (score) {
+    *gScoring = {.score = score, .sampleCount = sampleCount, .peak = peak, .fade = 0.0, .faded = false, .finished = true};
+    return AudioClip(std::move(name), {}, true);
+  }
   if (!rendering) {
     Note(3, peak);
     NoteText(name);
@@ -190,6 +384,10 @@ AudioClip SoundBuilder::FinishLoop(std::string name, float peak) const {
 }
 
 AudioClip SoundBuilder::Finish(std::string name, float peak, double fade, bool seamlessLoop) const {
+  if (score) {
+    *gScoring = {.score = score, .sampleCount = sampleCount, .peak = peak, .fade = fade, .faded = true, .finished = true};
+    return AudioClip(std::move(name), {}, seamlessLoop);
+  }
   if (!rendering) {
     Note(4, peak, fade, seamlessLoop);
     NoteText(name);

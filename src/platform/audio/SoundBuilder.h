@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/StreamedSamples.h"
 
 namespace grel {
 
@@ -65,14 +67,26 @@ class SoundBuilder {
   };
   static Plan PlanOf(const std::function<AudioClip()>& recipe);
 
+  // A recipe's clip made a block at a time, sample for sample the clip the recipe makes whole:
+  // for the long clips (the songs), whose whole making would hold a frame. Opening one runs the
+  // recipe only to note its parts (a millisecond or so); each block then makes just the parts
+  // that sound in it. Only for recipes built from AddTone, AddNoise and Mix alone (none that
+  // writes Samples() itself). Finish scales a clip by its loudest sample, which a stream cannot
+  // know before its end: `loudest` is that sample, as LoudestOf finds it.
+  class Stream;
+  static std::unique_ptr<Stream> StreamOf(const std::function<AudioClip()>& recipe, float loudest);
+  // The largest absolute sample of the recipe's mix before Finish scales it. Makes the clip.
+  static float LoudestOf(const std::function<AudioClip()>& recipe);
+
   // A silent buffer of the given length; seed drives every noise part added. While PlanOf runs,
-  // a builder only notes what it is given and makes no samples.
+  // a builder only notes what it is given and makes no samples; while StreamOf runs, it keeps
+  // its parts to make later.
   SoundBuilder(double seconds, std::uint32_t seed);
 
   // Notes parameters that a recipe uses outside AddTone, AddNoise and Mix (when it writes
   // Samples() itself), so that they count in its fingerprint.
   void Describe(std::initializer_list<double> parameters);
-  // False while planning: Samples() is then empty, and a recipe's own loops over it do nothing.
+  // False while planning or streaming: Samples() is then empty, and a recipe's own loops over it do nothing.
   bool Rendering() const { return rendering; }
 
   void AddTone(const Tone& tone);
@@ -96,12 +110,32 @@ class SoundBuilder {
   static double EnvelopeAt(const Envelope& envelope, double t, double length);
 
  private:
-  float NextNoise();
+  friend class Stream;
+  struct Score;
 
   std::vector<float> samples;
+  std::shared_ptr<Score> score;  // the parts noted while StreamOf runs
   std::size_t sampleCount;
   std::uint32_t noiseState;
   bool rendering;
+};
+
+class SoundBuilder::Stream : public SampleSource {
+ public:
+  ~Stream() override;
+  std::size_t SampleCount() const { return count; }
+  // The next `count` samples, written over out; past the clip's end they are silence.
+  void Next(float* out, std::size_t count) override;
+
+ private:
+  friend class SoundBuilder;
+  struct Mixer;
+  Stream() = default;
+
+  std::unique_ptr<Mixer> mixer;
+  std::size_t count = 0, at = 0, fadeSamples = 0;
+  float scale = 0.0f;
+  bool faded = true;  // Finish's fades, or FinishLoop's plain scale
 };
 
 }  // namespace grel

@@ -22,6 +22,14 @@ class Synth {
   // name not in Names().
   static std::optional<SoundBuilder::Plan> Plan(std::string_view name);
   static std::vector<std::string_view> Names();
+  // The clip made a block at a time as it plays (SoundBuilder::StreamOf), sample for sample
+  // what Make(name) makes: for the songs, each of which takes about a second to make whole.
+  // Nothing for a clip that is made whole.
+  static std::unique_ptr<SoundBuilder::Stream> Stream(std::string_view name);
+  static bool Streams(std::string_view name);
+  // Songs made whole so far in this run (by Make or a lazy clip's first play): each one held
+  // whatever waited for it for about a second.
+  static int SongsMadeWhole();
 
   static AudioClip Coin();
   static AudioClip Pot();        // a clay pot smashed

@@ -1,6 +1,7 @@
 #include "platform/audio/SynthClips.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +25,11 @@ void RegisterSynthClips() {
     auto make = [key, fingerprint] {
       return SoundCache::Samples(key, fingerprint, [&key] { return Synth::Make(key)->Samples(); });
     };
-    AssetLibrary<AudioClip>::Add(key, std::make_shared<AudioClip>(key, plan->sampleCount, plan->seamlessLoop, make));
+    // The songs stream as they play; their whole samples (tests, a written file) still come
+    // through the cache.
+    std::function<std::unique_ptr<SampleSource>()> open;
+    if (Synth::Streams(key)) open = [key]() -> std::unique_ptr<SampleSource> { return Synth::Stream(key); };
+    AssetLibrary<AudioClip>::Add(key, std::make_shared<AudioClip>(key, plan->sampleCount, plan->seamlessLoop, make, open));
   }
 }
 

@@ -18,6 +18,7 @@
 // the tests look for that, and find none. Every note ends by the song's end and the first
 // starts from silence, so the song loops with no seam.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -346,10 +347,13 @@ class Composer {
   }
 };
 
+std::atomic<int> gSongsMadeWhole{0};
+
 AudioClip MakeSong(const SongRecipe& r) {
   const std::vector<Section> form = FormOf(r);
   const double bar = 8 * EighthOf(r);
   SoundBuilder b(double(form.size()) * 4 * bar, r.seed);
+  if (b.Rendering()) ++gSongsMadeWhole;
   b.Describe({double(form.size()), double(r.lift), double(r.minor), double(r.bass), double(r.root)});
   Composer(r, b).Write(form);
   return b.Finish(r.name, r.peak, 0.003, true);
@@ -396,5 +400,33 @@ AudioClip Synth::RunMusic() {
                    .leadGain = 0.11f, .padGain = 0.03f, .arpGain = 0.05f, .bass = Bass::Eighths, .bassGain = 0.34f,
                    .drumGain = 0.8f, .lift = 2, .peak = 0.75f});
 }
+
+namespace {
+// Each song's loudest sample before its finish scales it to its peak (SoundBuilder::LoudestOf):
+// a stream needs it from its first block. A changed recipe changes it; the song tests say so,
+// with the new figure.
+struct Streamed {
+  std::string_view name;
+  AudioClip (*make)();
+  float loudest;
+};
+constexpr Streamed kStreamed[] = {
+    {"menuMusic", &Synth::MenuMusic, 0x1.19b83cp+0f},   {"levelMusic", &Synth::LevelMusic, 0x1.fcde3p-1f},
+    {"floorMusic", &Synth::FloorMusic, 0x1.09e68ap+0f}, {"raceMusic", &Synth::RaceMusic, 0x1.013132p+0f},
+    {"runMusic", &Synth::RunMusic, 0x1.a9d884p-1f},
+};
+}  // namespace
+
+std::unique_ptr<SoundBuilder::Stream> Synth::Stream(std::string_view name) {
+  for (const Streamed& s : kStreamed)
+    if (s.name == name) return SoundBuilder::StreamOf(s.make, s.loudest);
+  return nullptr;
+}
+
+bool Synth::Streams(std::string_view name) {
+  return std::any_of(std::begin(kStreamed), std::end(kStreamed), [name](const Streamed& s) { return s.name == name; });
+}
+
+int Synth::SongsMadeWhole() { return gSongsMadeWhole; }
 
 }  // namespace grel
