@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundCache.h"
@@ -31,11 +32,6 @@ void RegisterSynthClips() {
     if (Synth::Streams(key)) open = [key]() -> std::unique_ptr<SampleSource> { return Synth::Stream(key); };
     AssetLibrary<AudioClip>::Add(key, std::make_shared<AudioClip>(key, plan->sampleCount, plan->seamlessLoop, make, open));
   }
-}
-
-void MakeSynthClipsAhead(std::initializer_list<std::string_view> names) {
-  for (std::string_view name : names)
-    if (const std::shared_ptr<AudioClip> clip = AssetLibrary<AudioClip>::Find(name)) clip->MakeAhead();
 }
 
 }  // namespace grel
