@@ -89,7 +89,8 @@ HomeCorner::Stand HomeCorner::StandIn(const Camera& camera, const PixelRect& gap
   const Vec3 at = ray.GetPoint((floorY - ray.origin.y) / ray.direction.y);
   const Vec3 centre = GetTransform().Position();
   const float halfX = 0.5f * float(columns) * cellSize - edge, halfZ = 0.5f * float(rows) * cellSize - edge;
-  if (std::abs(at.x - centre.x) > halfX || std::abs(at.z - centre.z) > halfZ) return stand;
+  const bool floored = columns > 0 && rows > 0;
+  if (floored && (std::abs(at.x - centre.x) > halfX || std::abs(at.z - centre.z) > halfZ)) return stand;
 
   Vec3 across = camera.GetTransform().Right();
   across.y = 0;
@@ -110,22 +111,23 @@ HomeCorner::Stand HomeCorner::StandIn(const Camera& camera, const PixelRect& gap
   return stand;
 }
 
-bool HomeCorner::Place(const Camera& camera, SceneObject* group, Vec2 size, std::vector<PixelRect>& covers) {
-  if (!group) return false;
+HomeCorner::Stand HomeCorner::BestStand(const Camera& camera, Vec2 size, const std::vector<PixelRect>& covers) const {
   Stand best;
   for (const PixelRect& gap : Gaps({float(Screen::Width()), float(Screen::Height())}, covers)) {
     const Stand stand = StandIn(camera, gap, size);
     if (stand.fits && stand.used.Height() > best.used.Height()) best = stand;
   }
-  if (!best.fits) return false;
-  Vec3 toCamera = camera.GetTransform().Position() - best.at;
+  return best;
+}
+
+void HomeCorner::Put(const Camera& camera, SceneObject* group, const Stand& stand) {
+  if (!group || !stand.fits) return;
+  Vec3 toCamera = camera.GetTransform().Position() - stand.at;
   toCamera.y = 0;
   Transform& t = group->GetTransform();
-  t.SetPosition(best.at);
+  t.SetPosition(stand.at);
   if (glm::length(toCamera) > 1e-3f) t.SetRotation(math::LookRotation(glm::normalize(toCamera)));
-  t.SetLocalScale(Vec3(best.scale));
-  covers.push_back(best.used);
-  return true;
+  t.SetLocalScale(Vec3(stand.scale));
 }
 
 void HomeCorner::Fit() {
@@ -136,8 +138,11 @@ void HomeCorner::Fit() {
   std::vector<PixelRect> covers;
   for (const Ref<UiRect>& r : cover)
     if (r && r->GetSceneObject().ActiveInTree()) covers.push_back(r->ScreenRect());
-  Place(*camera, hero.Get(), heroSize, covers);
-  Place(*camera, torch.Get(), torchSize, covers);
+  const Stand heroStand =
+      heroFrame ? StandIn(*camera, heroFrame->ScreenRect(), heroSize) : BestStand(*camera, heroSize, covers);
+  Put(*camera, hero.Get(), heroStand);
+  if (heroStand.fits) covers.push_back(heroStand.used);
+  if (torch) Put(*camera, torch.Get(), BestStand(*camera, torchSize, covers));
 }
 
 }  // namespace grel

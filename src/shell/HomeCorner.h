@@ -7,7 +7,8 @@
 // stood with its feet near the bottom middle of the gap where it is drawn largest, on the floor, facing the
 // camera, scaled (between minScale and maxScale) so that its `size` takes at most `fill` of the
 // gap; the character picks first, and the torch then keeps clear of it. Fitted again whenever the
-// screen changes; a group that fits no gap stays where the scene put it.
+// screen changes; a group that fits no gap stays where the scene put it. With no floor, a group
+// may stand anywhere.
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -35,6 +36,7 @@ class HomeCorner : public Behaviour {
 
   Ref<SceneObject> hero;
   Vec2 heroSize{4, 3};   // world units across the view and high, at scale 1
+  Ref<UiRect> heroFrame;  // set: the hero stands in this element's rect instead of a gap
   Ref<SceneObject> torch;
   Vec2 torchSize{2, 4};
   std::vector<Ref<UiRect>> cover;  // what must stay in view over the corner
@@ -64,7 +66,8 @@ class HomeCorner : public Behaviour {
 
  private:
   void Lay(const SceneObject& source, const Vec3& at, float yaw);
-  bool Place(const Camera& camera, SceneObject* group, Vec2 size, std::vector<PixelRect>& covers);
+  Stand BestStand(const Camera& camera, Vec2 size, const std::vector<PixelRect>& covers) const;
+  static void Put(const Camera& camera, SceneObject* group, const Stand& stand);
 
   unsigned fittedFor_ = 0;
   bool fitted_ = false;

@@ -123,6 +123,7 @@ void RegisterAppShellTypes() {
       .Field("pillar", &HomeCorner::pillar)
       .Field("hero", &HomeCorner::hero)
       .Field("heroSize", &HomeCorner::heroSize)
+      .Field("heroFrame", &HomeCorner::heroFrame)
       .Field("torch", &HomeCorner::torch)
       .Field("torchSize", &HomeCorner::torchSize)
       .Field("cover", &HomeCorner::cover)
