@@ -14,6 +14,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/Material.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiRect.h"
 #include "shell/Characters.h"
 #include "shell/GameSettings.h"
 #include "shell/HomeCorner.h"
@@ -147,6 +149,24 @@ TEST(HomeCornerTest, CoinsTurnButNeverShowTheCameraAnEdge) {
     EXPECT_GT(leastFacing[i], 0.4f) << "never nearer edge-on than about 66 degrees";
     EXPECT_GT(std::acos(leastFacing[i]) - std::acos(mostFacing[i]), 20 * math::kDeg2Rad) << "and it turns";
   }
+}
+
+TEST(HomeCornerTest, AScreenTurnedUprightFindsTheCharacterANewGap) {
+  test::ShellWorld shell;
+  World& world = shell.game.world;
+  ASSERT_TRUE(world.LoadSceneNow("Home"));
+  shell.game.Run(2);
+  auto* corner = world.FindByName("Corner")->GetComponent<HomeCorner>();
+  Transform& hero = world.FindByName("Hero")->GetTransform();
+  const Vec3 wide = hero.Position();
+  Screen::SetSize(1080, 2400);
+  shell.game.Run(1);
+  EXPECT_GT(glm::length(hero.Position() - wide), 1.0f) << "moved";
+  const Vec3 torso = Camera::PrimaryOf(world)->WorldToScreen(
+      FigureOf(world)->GetTransform().Find("Body/Torso")->Position());
+  EXPECT_TRUE(torso.x >= 0 && torso.x < 1080 && torso.y >= 0 && torso.y < 2400);
+  for (const Ref<UiRect>& cover : corner->cover)
+    EXPECT_FALSE(cover->ContainsScreenPoint({torso.x, torso.y})) << cover->GetSceneObject().Name();
 }
 
 TEST(HomeCornerTest, GapsAreTheEmptyRectanglesBetweenTheCovers) {
