@@ -100,24 +100,41 @@ HomeCorner::Stand HomeCorner::StandIn(const Camera& camera, const PixelRect& gap
   const float perUp = camera.WorldToScreen(at + Vec3(0, 1, 0)).y - feet.y;
   const float perAcross = std::abs(camera.WorldToScreen(at + across).x - feet.x);
   if (feet.z <= 0 || perUp <= 0 || perAcross <= 0) return stand;
-  const float scale = std::min({maxScale, fill * (gap.Height() - footRoom) / (size.y * perUp),
-                                fill * gap.Width() / (size.x * perAcross)});
+  float scale = std::min({maxScale, fill * (gap.Height() - footRoom) / (size.y * perUp),
+                          fill * gap.Width() / (size.x * perAcross)});
+  // Off the middle of the view upright things lean outwards: the box of the group's four corners
+  // as drawn must still lie in the gap, else it is drawn smaller.
+  const PixelRect room{{gap.min.x, gap.min.y}, {gap.Width(), gap.Height()}};
+  for (; scale >= minScale; scale *= 0.9f) {
+    Vec2 lo{feet.x, feet.y}, hi{feet.x, feet.y};
+    for (float side : {-0.5f, 0.5f})
+      for (float up : {0.0f, 1.0f}) {
+        const Vec3 p = camera.WorldToScreen(at + across * (side * scale * size.x) + Vec3(0, up * scale * size.y, 0));
+        lo = glm::min(lo, Vec2(p.x, p.y));
+        hi = glm::max(hi, Vec2(p.x, p.y));
+      }
+    stand.used = PixelRect{{lo.x, lo.y - footRoom}, {hi.x - lo.x, hi.y - lo.y + footRoom}};
+    if (stand.used.min.x >= room.min.x && stand.used.Max().x <= room.Max().x && stand.used.Max().y <= room.Max().y)
+      break;
+  }
   if (scale < minScale) return stand;
   stand.fits = true;
   stand.at = at;
   stand.scale = scale;
-  const Vec2 drawn{scale * size.x * perAcross, scale * size.y * perUp};
-  stand.used = PixelRect{{feet.x - 0.5f * drawn.x, feet.y - footRoom}, {drawn.x, drawn.y + footRoom}};
   return stand;
 }
 
-HomeCorner::Stand HomeCorner::BestStand(const Camera& camera, Vec2 size, const std::vector<PixelRect>& covers) const {
-  Stand best;
+HomeCorner::Stand HomeCorner::BestStand(const Camera& camera, Vec2 size, const std::vector<PixelRect>& covers,
+                                        bool farHalf) const {
+  Stand best, bestFar;
+  const float middle = GetTransform().Position().z;
   for (const PixelRect& gap : Gaps({float(Screen::Width()), float(Screen::Height())}, covers)) {
     const Stand stand = StandIn(camera, gap, size);
-    if (stand.fits && stand.used.Height() > best.used.Height()) best = stand;
+    if (!stand.fits) continue;
+    if (stand.used.Height() > best.used.Height()) best = stand;
+    if (stand.at.z > middle && stand.used.Height() > bestFar.used.Height()) bestFar = stand;
   }
-  return best;
+  return farHalf && bestFar.fits ? bestFar : best;
 }
 
 void HomeCorner::Put(const Camera& camera, SceneObject* group, const Stand& stand) {
@@ -138,11 +155,14 @@ void HomeCorner::Fit() {
   std::vector<PixelRect> covers;
   for (const Ref<UiRect>& r : cover)
     if (r && r->GetSceneObject().ActiveInTree()) covers.push_back(r->ScreenRect());
-  const Stand heroStand =
-      heroFrame ? StandIn(*camera, heroFrame->ScreenRect(), heroSize) : BestStand(*camera, heroSize, covers);
-  Put(*camera, hero.Get(), heroStand);
-  if (heroStand.fits) covers.push_back(heroStand.used);
-  if (torch) Put(*camera, torch.Get(), BestStand(*camera, torchSize, covers));
+  // The torch first, by the far wall, so that the character has the roomiest gap left near by.
+  if (torch && !heroFrame) {
+    const Stand torchStand = BestStand(*camera, torchSize, covers, true);
+    Put(*camera, torch.Get(), torchStand);
+    if (torchStand.fits) covers.push_back(torchStand.used);
+  }
+  Put(*camera, hero.Get(),
+      heroFrame ? StandIn(*camera, heroFrame->ScreenRect(), heroSize) : BestStand(*camera, heroSize, covers, false));
 }
 
 }  // namespace grel

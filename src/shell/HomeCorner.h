@@ -1,12 +1,13 @@
 #pragma once
 // The corner of the dungeon behind the home screen's cards: a floor of the boards' own slabs laid
-// round this object, walled on three sides, and two groups (the character with its coins, the torch on its pillar) each
-// stood in a gap the interface leaves, on any shape of screen.
+// round this object, walled on three sides, and two groups (the character with its coins, the
+// torch on its pillar) each stood in a gap the interface leaves, on any shape of screen.
 //
 // A gap is an empty rectangle of the screen that no element of `cover` overlaps. Each group is
-// stood with its feet near the bottom middle of the gap where it is drawn largest, on the floor, facing the
-// camera, scaled (between minScale and maxScale) so that its `size` takes at most `fill` of the
-// gap; the character picks first, and the torch then keeps clear of it. Fitted again whenever the
+// stood with its feet near the bottom middle of a gap, on the floor, facing the camera, scaled
+// (between minScale and maxScale) so that its `size` takes at most `fill` of the gap, and picks
+// the gap where it is drawn largest. The torch, a pillar by the wall, picks first, in the floor's
+// far half when it fits there; the character then keeps clear of it. Fitted again whenever the
 // screen changes; a group that fits no gap stays where the scene put it. With no floor, a group
 // may stand anywhere.
 #include <vector>
@@ -66,7 +67,8 @@ class HomeCorner : public Behaviour {
 
  private:
   void Lay(const SceneObject& source, const Vec3& at, float yaw);
-  Stand BestStand(const Camera& camera, Vec2 size, const std::vector<PixelRect>& covers) const;
+  // The gap where the group is drawn largest; with `farHalf`, in the floor's far half if one fits.
+  Stand BestStand(const Camera& camera, Vec2 size, const std::vector<PixelRect>& covers, bool farHalf) const;
   static void Put(const Camera& camera, SceneObject* group, const Stand& stand);
 
   unsigned fittedFor_ = 0;
