@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -15,6 +17,10 @@ namespace {
 
 // Share of a gap's height kept below a group's feet, so that what stands before it shows too.
 constexpr float kFootRoom = 0.15f;
+// A scene asking for more is cut down to these (with a warning): the gap search grows with the
+// fourth power of the covers.
+constexpr int kMostCells = 64;
+constexpr std::size_t kMostCovers = 24;
 
 bool Overlaps(const PixelRect& a, const PixelRect& b) {
   return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
@@ -30,6 +36,16 @@ void HomeCorner::Lay(const SceneObject& source, const Vec3& at, float yaw) {
 }
 
 void HomeCorner::OnCreate() {
+  if (columns > kMostCells || rows > kMostCells) {
+    Log::Warning("HomeCorner: a floor of at most " + std::to_string(kMostCells) + " by " + std::to_string(kMostCells) +
+                 " cells is laid");
+    columns = std::min(columns, kMostCells);
+    rows = std::min(rows, kMostCells);
+  }
+  if (cover.size() > kMostCovers) {
+    Log::Warning("HomeCorner: only the first " + std::to_string(kMostCovers) + " covers are kept clear");
+    cover.resize(kMostCovers);
+  }
   if (columns <= 0 || rows <= 0) return;
   const Vec3 centre = GetTransform().Position();
   const float halfX = 0.5f * float(columns) * cellSize, halfZ = 0.5f * float(rows) * cellSize;

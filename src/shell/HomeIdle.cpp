@@ -34,8 +34,8 @@ float HomeIdle::LookTarget(float idleSeconds) const {
   if (lookEvery <= 0) return 0;
   // Ahead, one side, ahead, the other side.
   static constexpr float kGlances[] = {0, 1, 0, -1};
-  const long glance = long(std::floor(idleSeconds / lookEvery));
-  return lookAngle * kGlances[((glance % 4) + 4) % 4];
+  const double glance = std::fmod(std::floor(double(idleSeconds) / double(lookEvery)), 4.0);
+  return lookAngle * kGlances[std::clamp(int(glance < 0 ? glance + 4 : glance), 0, 3)];
 }
 
 void HomeIdle::OnFrame() {

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/PersistentStore.h"
+#include "platform/data/TemplateStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/Material.h"
@@ -167,6 +168,27 @@ TEST(HomeCornerTest, AScreenTurnedUprightFindsTheCharacterANewGap) {
   EXPECT_TRUE(torso.x >= 0 && torso.x < 1080 && torso.y >= 0 && torso.y < 2400);
   for (const Ref<UiRect>& cover : corner->cover)
     EXPECT_FALSE(cover->ContainsScreenPoint({torso.x, torso.y})) << cover->GetSceneObject().Name();
+}
+
+TEST(HomeCornerTest, AFloorTooLargeIsCutDownWithAWarningInsteadOfHoldingTheGame) {
+  test::GameWorld game;
+  Log::ClearCapture();
+  SceneObject* slab = TemplateStore::Load("Templates/Dungeon/FloorSlab");
+  ASSERT_NE(slab, nullptr);
+  SceneObject* object = game.world.CreateObject("Corner");
+  object->SetActive(false);  // made once its fields are set, as a scene makes it
+  auto* corner = object->AddComponent<HomeCorner>();
+  corner->floorTile = slab;
+  corner->columns = 1 << 20;
+  corner->rows = 3;
+  object->SetActive(true);
+  game.Run(1);
+  EXPECT_EQ(corner->columns, 64);
+  EXPECT_EQ(object->GetTransform().ChildCount(), 64 * 3);
+  const auto& log = Log::Captured();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const LogEntry& e) {
+    return e.level == LogLevel::Warning && e.text.find("HomeCorner") != std::string::npos;
+  }));
 }
 
 TEST(HomeCornerTest, GapsAreTheEmptyRectanglesBetweenTheCovers) {
