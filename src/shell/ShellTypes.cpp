@@ -11,6 +11,8 @@
 #include "platform/ui/UiRect.h"
 #include "shell/WatchBestRun.h"
 #include "shell/DailyDateLabel.h"
+#include "shell/HomeCorner.h"
+#include "shell/HomeIdle.h"
 #include "shell/HomeLink.h"
 #include "shell/HomeScreen.h"
 #include "shell/MasterVolumeKeeper.h"
@@ -107,6 +109,28 @@ void RegisterAppShellTypes() {
       .Field("hideWhenNone", &WatchBestRun::hideWhenNone)
       .Field("caption", &WatchBestRun::caption)
       .Method("Watch", &WatchBestRun::Watch);
+  TypeRegistry::Register<HomeIdle>("HomeIdle")
+      .Field("lookAngle", &HomeIdle::lookAngle)
+      .Field("lookEvery", &HomeIdle::lookEvery)
+      .Field("lookSpeed", &HomeIdle::lookSpeed)
+      .Field("hopEvery", &HomeIdle::hopEvery);
+  TypeRegistry::Register<HomeCorner>("HomeCorner")
+      .Field("floorTile", &HomeCorner::floorTile)
+      .Field("columns", &HomeCorner::columns)
+      .Field("rows", &HomeCorner::rows)
+      .Field("cellSize", &HomeCorner::cellSize)
+      .Field("wall", &HomeCorner::wall)
+      .Field("pillar", &HomeCorner::pillar)
+      .Field("hero", &HomeCorner::hero)
+      .Field("heroSize", &HomeCorner::heroSize)
+      .Field("heroFrame", &HomeCorner::heroFrame)
+      .Field("torch", &HomeCorner::torch)
+      .Field("torchSize", &HomeCorner::torchSize)
+      .Field("cover", &HomeCorner::cover)
+      .Field("fill", &HomeCorner::fill)
+      .Field("minScale", &HomeCorner::minScale)
+      .Field("maxScale", &HomeCorner::maxScale)
+      .Field("edge", &HomeCorner::edge);
   TypeRegistry::Register<CharacterOutfit>("CharacterOutfit");
   TypeRegistry::Register<CharacterFigure>("CharacterFigure")
       .Field("index", &CharacterFigure::index)
