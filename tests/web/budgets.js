@@ -15,7 +15,7 @@ const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(process.argv[2] || 'build-web');
 const native = path.resolve(process.argv[3] || 'build/grel-arcade');
-const SCENE = 'Home', FRAMES = 300, WIDTH = 640, HEIGHT = 360;
+const SCENE = 'Home', FRAMES = 300, WIDTH = 640, HEIGHT = 360, OPENS = 5;
 const results = [];
 function report(name, value, limit, unit) {
   results.push(value <= limit);
@@ -63,14 +63,29 @@ async function main() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
 
-  // Opening to the home screen: until the page's first frame of the home scene is drawn.
-  const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 450 });
-  const t0 = Date.now();
-  await page.goto(base + '?scene=Home', { waitUntil: 'load' });
-  await page.waitForFunction(() => window.Module && Module.grelFrameCount > 0, { timeout: 30000, polling: 20 });
-  report('page open to the home screen', (Date.now() - t0) / 1000, 3, 's');
-  await page.close();
+  // Opening to the home screen, as a first visit does (a fresh profile each time): from the page's
+  // start (its navigation) until the home scene is the one shown, after the splash, by the page's
+  // own clock; the median of several. Where the time went: the files' arrival, the program's
+  // start (its first scene, the splash) and the splash.
+  const opens = [];
+  for (let i = 0; i < OPENS; i++) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 800, height: 450 });
+    await page.goto(base, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.grelScene === 'Home', { timeout: 30000, polling: 20 });
+    opens.push(await page.evaluate(() => {
+      const got = name => performance.getEntriesByType('resource').filter(e => e.name.endsWith(name))
+        .reduce((t, e) => Math.max(t, e.responseEnd), 0);
+      const at = name => (Module.grelScenes.find(s => s.name === name) || { at: NaN }).at;
+      return { files: Math.max(got('.wasm'), got('.data'), got('.js')), splash: at('Splash'), home: at('Home') };
+    }));
+    await context.close();
+  }
+  const median = list => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+  const ms = key => opens.map(o => (o[key] / 1000).toFixed(2)).join(' ');
+  console.log(`       files in: ${ms('files')} s; splash from: ${ms('splash')} s; home from: ${ms('home')} s`);
+  report(`page open to the home screen, median of ${OPENS}`, median(opens.map(o => o.home)) / 1000, 3, 's');
 
   // CPU per frame on the same scene and size in the browser, over a run of frames counted by
   // the program itself (main.cpp).
