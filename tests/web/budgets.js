@@ -17,6 +17,16 @@ const root = path.resolve(process.argv[2] || 'build-web');
 const native = path.resolve(process.argv[3] || 'build/grel-arcade');
 const SCENE = 'Home', FRAMES = 300, WIDTH = 640, HEIGHT = 360, OPENS = 5;
 const results = [];
+// The browser's own share of a frame: a page of the same size and context that only clears it
+// each frame, counting its frames as the game's page does.
+const CLEAR_ONLY = `<!doctype html><body style="margin:0"><canvas id="canvas" width="${WIDTH}" height="${HEIGHT}"
+  style="display:block;width:100vw;height:100vh"></canvas><script>
+  const gl = document.getElementById('canvas').getContext('webgl2', { alpha: false, antialias: false, depth: true });
+  window.Module = { grelFrameCount: 0, grelBusyMs: 0 };
+  (function frame() {
+    gl.clearColor(Module.grelFrameCount % 2, 0.3, 0.4, 1); gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+    Module.grelFrameCount++; requestAnimationFrame(frame);
+  })();</script>`;
 function report(name, value, limit, unit) {
   results.push(value <= limit);
   console.log(`${value <= limit ? 'within' : 'OVER  '} ${name}: ${value.toFixed(2)} ${unit} (budget ${limit} ${unit})`);
@@ -31,7 +41,7 @@ function download() {
 
 // The native program's CPU time per frame (all its threads, software GL's included), from two
 // runs of different lengths so that start-up drops out.
-function nativeFrame() {
+function nativeFrame(extraEnv = {}) {
   const childCpu = () => {
     const stat = fs.readFileSync('/proc/self/stat', 'utf8').split(') ')[1].split(' ');
     return (Number(stat[13]) + Number(stat[14])) / 100;  // cutime + cstime in USER_HZ ticks
@@ -41,7 +51,7 @@ function nativeFrame() {
     const before = childCpu();
     const r = spawnSync(native, ['--scene', SCENE, '--frames', String(frames), '--frame-time', '0.016666',
       '--screen', `${WIDTH}x${HEIGHT}`, '--data-dir', fs.mkdtempSync('/tmp/grel-budget-'), '--log-level', 'info'],
-      { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy', LIBGL_ALWAYS_SOFTWARE: '1' },
+      { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy', LIBGL_ALWAYS_SOFTWARE: '1', ...extraEnv },
         encoding: 'utf8', maxBuffer: 64 << 20 });
     if (r.status !== 0) throw new Error(`${native} failed: ${r.stderr || r.error}`);
     const m = /Display: (.*)/.exec(r.stdout + r.stderr);
@@ -56,6 +66,7 @@ async function main() {
   download();
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (name === '/clear-only.html') { res.writeHead(200, { 'Content-Type': 'text/html' }); res.end(CLEAR_ONLY); return; }
     const file = path.join(root, name === '/' ? 'index.html' : name);
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
     const types = { '.wasm': 'application/wasm', '.js': 'text/javascript', '.html': 'text/html' };
@@ -95,24 +106,29 @@ async function main() {
   await browser.close();
 
   // CPU per frame on the same scene and size, side by side: the native program before and after
-  // the browser (their mean, as the machine's load drifts), the browser in three set-ups. The one
+  // the browser (their mean, as the machine's load drifts), the browser in four set-ups. The one
   // that counts draws with the native program's own software GL, Mesa's llvmpipe (through ANGLE's
-  // GL back end); the others are for comparison: SwiftShader, the browser tests' software GL,
-  // and llvmpipe with the browser's compositing done on the CPU.
+  // GL back end), both with llvmpipe's own thread count; the others are for comparison:
+  // SwiftShader, the browser tests' software GL; llvmpipe with the browser's compositing done on
+  // the CPU; and llvmpipe drawing with one thread on both sides (LP_NUM_THREADS=1).
   const nativeBefore = nativeFrame();
   const llvmpipe = ['--use-gl=angle', '--use-angle=gl-egl', '--ignore-gpu-blocklist'];
   const setups = [
     { name: 'llvmpipe', args: llvmpipe },
     { name: 'SwiftShader', args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] },
     { name: 'llvmpipe, CPU compositing', args: [...llvmpipe, '--disable-gpu-compositing'] },
+    { name: 'llvmpipe, one thread', args: llvmpipe, env: { LP_NUM_THREADS: '1' } },
+    { name: 'llvmpipe, a page that only clears its canvas', args: llvmpipe, page: 'clear-only.html' },
   ];
-  for (const setup of setups) Object.assign(setup, await webFrame(base, setup.args));
+  for (const setup of setups) Object.assign(setup, await webFrame(base, setup.args, setup.env, setup.page));
   const nativeMs = (nativeBefore.ms + nativeFrame().ms) / 2;
+  const oneThread = { LP_NUM_THREADS: '1' }, nativeOne = (nativeFrame(oneThread).ms + nativeFrame(oneThread).ms) / 2;
   server.close();
   console.log(`       native: ${nativeMs.toFixed(2)} ms per frame on ${nativeBefore.renderer}`);
   for (const setup of setups)
-    console.log(`       web, ${setup.name}: ${setup.ms.toFixed(2)} ms per frame (${setup.gpu.toFixed(2)} in the GPU process; ` +
-                `the frame call alone ${setup.inFrame.toFixed(2)}) on ${setup.renderer}`);
+    console.log(`       web, ${setup.name}: ${setup.ms.toFixed(2)} ms per frame (${setup.gpu.toFixed(2)} in the GPU process` +
+                `${setup.page ? '' : '; the frame call alone ' + setup.inFrame.toFixed(2)}) on ${setup.renderer}`);
+  console.log(`       native, one llvmpipe thread: ${nativeOne.toFixed(2)} ms per frame; web / native ${(setups[3].ms / nativeOne).toFixed(2)} x`);
   report(`web CPU per frame / native (${SCENE}, ${WIDTH}x${HEIGHT}, llvmpipe both)`, setups[0].ms / nativeMs, 2, 'x');
   process.exit(results.every(Boolean) ? 0 : 1);
 }
@@ -120,14 +136,14 @@ async function main() {
 // The browser's CPU time per frame of the scene (every process of it: the page's, the GPU
 // process's drawing and compositing, the browser's own), over a run of frames counted by the
 // program itself (main.cpp), and the GL it drew with.
-async function webFrame(base, browserArgs) {
+async function webFrame(base, browserArgs, extraEnv = {}, page = '?scene=' + SCENE) {
   const args = [...browserArgs];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
-    args, env: { ...process.env, LIBGL_ALWAYS_SOFTWARE: '1' } });
+    args, env: { ...process.env, LIBGL_ALWAYS_SOFTWARE: '1', ...extraEnv } });
   const web = await browser.newPage();
   await web.setViewport({ width: WIDTH, height: HEIGHT });
-  await web.goto(base + '?scene=' + SCENE, { waitUntil: 'load' });
+  await web.goto(base + page, { waitUntil: 'load' });
   await web.waitForFunction(() => window.Module && Module.grelFrameCount > 30, { timeout: 60000 });
   const renderer = await web.evaluate(() => {
     const gl = document.getElementById('canvas').getContext('webgl2');
