@@ -44,3 +44,26 @@ function(grel_web_page target)
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@/resources/Fonts/DejaVuSans-Bold.ttf"
     "SHELL:--exclude-file *.md")
 endfunction()
+
+# Part of the test suite as WebAssembly, run by node (scripts/web.sh --test-wasm): the tests that
+# need no GL, a window or sound, on the files of this tree (node's own file system, NODERAWFS).
+option(GREL_WEB_TESTS "Build grel-tests-wasm, the tests that need no GL, for node" OFF)
+function(grel_web_tests)
+  set(gtest_force_shared_crt ON)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set(dir ${CMAKE_SOURCE_DIR}/tests)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/support/*.cpp ${dir}/patterns/*.cpp ${dir}/tileworld/*.cpp)
+  foreach(name PersistentStore SceneFile World Routine Transform Tween Easing CastIndex)
+    list(APPEND srcs ${dir}/platform/${name}Test.cpp)
+  endforeach()
+  add_executable(grel-tests-wasm ${srcs})
+  set_target_properties(grel-tests-wasm PROPERTIES SUFFIX ".js")
+  target_include_directories(grel-tests-wasm PRIVATE ${dir})
+  target_compile_options(grel-tests-wasm PRIVATE ${GREL_WARNINGS})
+  target_link_libraries(grel-tests-wasm PRIVATE grel_app gtest gmock gtest_main)
+  # The exit code is main's; the functions registered to run at exit are not run (one of them is
+  # called through a null entry in this tool chain once a scene template has been written).
+  target_link_options(grel-tests-wasm PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 --profiling-funcs "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js")
+endfunction()

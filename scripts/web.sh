@@ -5,6 +5,8 @@
 #   bash scripts/web.sh --serve    the same, then serve build-web/ on 127.0.0.1 and print the address
 #   bash scripts/web.sh --libs     only the libraries (CI warms its cache with this)
 #   bash scripts/web.sh --test     the same build, then its tests in headless Chromium (tests/web/)
+#   bash scripts/web.sh --test-wasm  the tests that need no GL, built as WebAssembly, run by node
+#                                  (build-web/tests/grel-tests-wasm.js; gtest options follow --)
 #   bash scripts/web.sh -j N       N compilers at once (default: one per processor, or JOBS=N)
 # The libraries (SDL2, SDL2_mixer, SDL2_ttf, freetype, Bullet, yaml-cpp, pugixml) are built from
 # Debian's own source packages into a cache outside the tree, one folder per set of versions:
@@ -16,15 +18,19 @@ jobs="${JOBS:-$(nproc)}"
 serve=0
 libs_only=0
 run_tests=0
+wasm_tests=0
+wasm_test_args=()
 port="${PORT:-8080}"
 while [ $# -gt 0 ]; do
   case "$1" in
     --serve) serve=1 ;;
     --libs) libs_only=1 ;;
     --test) run_tests=1 ;;
+    --test-wasm) wasm_tests=1 ;;
+    --) shift; wasm_test_args=("$@"); break ;;
     -j) jobs="${2:?-j needs a number}"; shift ;;
     -j*) jobs="${1#-j}" ;;
-    *) echo "web.sh: unknown option '$1' (--serve, --libs, --test, -j N)" >&2; exit 2 ;;
+    *) echo "web.sh: unknown option '$1' (--serve, --libs, --test, --test-wasm, -j N)" >&2; exit 2 ;;
   esac
   shift
 done
@@ -143,6 +149,22 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
+# The tests that need no GL, as WebAssembly under node (the tool chain's .js wants node's own
+# fetch left off), in a build folder of their own; Debian's googletest sources (libgtest-dev).
+if [ "$wasm_tests" -eq 1 ]; then
+  [ -d /usr/src/googletest ] || { echo "web.sh: --test-wasm needs /usr/src/googletest (libgtest-dev)" >&2; exit 1; }
+  emcmake cmake -S . -B build-web/tests -DCMAKE_BUILD_TYPE=Release -DGREL_WEB_PREFIX="$prefix" -DGREL_WEB_TESTS=ON \
+    -DGREL_WITH_JDK=OFF -DGREL_BUILD_TESTS=OFF -DGREL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  cmake --build build-web/tests -j "$jobs" --target grel-tests-wasm
+  # Left out unless asked for: three tests that expect the desktop's own words and folders (glibc's
+  # "Input/output error", where this C library says "I/O error"; the per-user data folder, which
+  # SDL puts under /libsdl in a browser, where the page passes --data-dir instead).
+  if [ "${#wasm_test_args[@]}" -eq 0 ]; then
+    wasm_test_args=(--gtest_filter=-PersistentStoreTest.RecoveryLeavesAWholeStoreFileAtEveryStepWhateverFailsOrWhereverTheProcessDies:PersistentStoreTest.AFileThatCannotBeReadIsMovedAsideAndAnEmptyStoreTakesItsPlace:PersistentStoreTest.DefaultFileWithoutFolderIsInThePerUserDataFolder)
+  fi
+  exec node --no-experimental-fetch build-web/tests/grel-tests-wasm.js "${wasm_test_args[@]}"
 fi
 emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DGREL_WEB_PREFIX="$prefix" \
   -DGREL_WITH_JDK=OFF -DGREL_BUILD_TESTS=OFF -DGREL_BUILD_BENCH=OFF "${launcher[@]}" ${GREL_WEB_CMAKE_ARGS:-} >/dev/null

@@ -9,12 +9,15 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include "platform/core/World.h"
+
 namespace {
 // The page calls the frames; the application lives as long as the page.
 grel::App* webApp = nullptr;
 // Frames run and the time spent in them, for the page's measurements (tests/web/budgets.js).
 long long webFrames = 0;
 double webBusyMs = 0.0;
+std::string webScene;
 
 void WebFrame() {
   const double start = emscripten_get_now();
@@ -22,6 +25,17 @@ void WebFrame() {
   webBusyMs += emscripten_get_now() - start;
   ++webFrames;
   EM_ASM({ Module.grelFrameCount = $0; Module.grelBusyMs = $1; }, double(webFrames), webBusyMs);
+  // The scenes shown and since when (the page's clock): the page's open-to-home figure, and the
+  // browser tests' check that the splash is seen.
+  if (const grel::World* world = grel::World::CurrentOrNull(); world && world->ActiveSceneName() != webScene) {
+    webScene = world->ActiveSceneName();
+    EM_ASM(
+        {
+          Module.grelScene = UTF8ToString($0);
+          (Module.grelScenes = Module.grelScenes || []).push({name : Module.grelScene, at : performance.now()});
+        },
+        webScene.c_str());
+  }
   if (result == grel::App::FrameResult::Continue) return;
   emscripten_cancel_main_loop();
   webApp->Stop();

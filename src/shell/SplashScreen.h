@@ -19,6 +19,9 @@ class SplashScreen : public Behaviour {
   void OnStart() override;
   // Scheduled by name ("SplashScreenDone").
   void SplashScreenDone();
+
+ private:
+  bool pageSplash_ = false;  // the browser page's first splash (SplashScreen.cpp)
 };
 
 }  // namespace grel

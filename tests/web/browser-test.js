@@ -1,6 +1,6 @@
 // The web build (build-web/, from scripts/web.sh) in headless Chromium, driven through the
 // DevTools protocol: the page, the home screen's picture, touch in portrait and landscape, the
-// back gesture, saved progress across a reload, offline play, sharing.
+// back gesture, saved settings and a best result across a reload, offline play, sharing.
 //   node tests/web/browser-test.js [build-web] [--only NAME]
 // Prints one line per case and the page's timings; exits 1 when any case fails.
 'use strict';
@@ -67,6 +67,23 @@ const CARDS = `
     const i = 4 * (y * img.width + Math.floor(img.width * f)); out.push([img.data[i], img.data[i + 1], img.data[i + 2]]);
   }
   return out;`;
+// The lower part of the card of a colour (its bounding box), where its best is written: the grey
+// level of each of its pixels, and the card's size.
+const PLATE = `
+  const [r, g, b, tol] = arg; let x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+  for (let y = 0; y < img.height; y++) for (let x = 0; x < img.width; x++) {
+    const i = 4 * (y * img.width + x), d = img.data;
+    if (Math.abs(d[i] - r) + Math.abs(d[i + 1] - g) + Math.abs(d[i + 2] - b) <= tol) {
+      if (x < x0) x0 = x; if (x > x1) x1 = x; if (y < y0) y0 = y; if (y > y1) y1 = y;
+    }
+  }
+  if (x1 < 0) return { width: 0, height: 0, grid: [] };
+  const grid = [], top = Math.floor(y0 + 0.6 * (y1 - y0));
+  for (let y = top; y <= y1; y++) for (let x = x0; x <= x1; x++) {
+    const i = 4 * (y * img.width + x), d = img.data;
+    grid.push((d[i] + d[i + 1] + d[i + 2]) / 3);
+  }
+  return { width: x1 - x0, height: y1 - y0, grid };`;
 const difference = (a, b) => a.reduce((s, v, i) => s + Math.abs(v - b[i]), 0) / a.length;
 const colourDistance = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
 
@@ -155,6 +172,12 @@ async function main() {
       if (attempt === 4) throw new Error('START does not answer a tap');
     }
   };
+  // A swipe of 150 pixels from (cx, cy) along (dx, dy).
+  const swipe = async (page, cx, cy, dx, dy) => {
+    await page.touchscreen.touchStart(cx, cy);
+    for (let i = 1; i <= 6; i++) { await page.touchscreen.touchMove(cx + 25 * i * dx, cy + 25 * i * dy); await sleep(16); }
+    await page.touchscreen.touchEnd();
+  };
   const swipeUp = async (page, cx, cy) => {
     await page.touchscreen.touchStart(cx, cy + 60);
     for (let i = 1; i <= 6; i++) { await page.touchscreen.touchMove(cx, cy + 60 - 25 * i); await sleep(16); }
@@ -166,6 +189,14 @@ async function main() {
     const page = await open(DESKTOP);
     await homeShown(page);
     console.log('     page open to home screen: ' + (Date.now() - page.openedAt) + ' ms');
+    // The splash came first. Its 2 s count from the page's start, then it closes in 0.5 s, and it
+    // stands at least 0.5 s of its own: the home screen comes no sooner than either allows.
+    const scenes = await page.evaluate(() => Module.grelScenes);
+    const names = scenes.map(s => s.name).join(' ');
+    if (!/^Splash Home\b/.test(names)) throw new Error('the scenes shown: ' + names);
+    const splashAt = scenes[0].at / 1000, homeAt = scenes[1].at / 1000;
+    console.log(`     splash from ${splashAt.toFixed(2)} s, home from ${homeAt.toFixed(2)} s of the page's clock`);
+    if (!(homeAt >= 2.5 && homeAt - splashAt >= 1.0)) throw new Error(`the splash stood from ${splashAt.toFixed(2)} s to ${homeAt.toFixed(2)} s`);
     await sleep(500);
     if (page.errors.length) throw new Error('console errors: ' + page.errors.join(' | '));
     await page.context_.close();
@@ -253,6 +284,58 @@ async function main() {
     await homeShown(page);
     const again = entries(await read());
     if (again !== saved) throw new Error('the store after the reload: ' + JSON.stringify(again) + ', before it: ' + JSON.stringify(saved));
+    if (page.errors.length) throw new Error('console errors: ' + page.errors.join(' | '));
+    await page.context_.close();
+  });
+
+  // A best result is kept across a reload: a run of the endless mode stores its distance when
+  // the tab is hidden (as a lost focus), and the reloaded home screen, with the files in memory
+  // started empty, shows it on the Endless card where a fresh profile's card says "Not played yet".
+  await runCase('best result survives a reload', async () => {
+    const page = await open(LANDSCAPE);
+    await homeShown(page);
+    await sleep(1500);  // the home screen's fade-in is over
+    const coral = [0xe7, 0x6f, 0x51, 60];
+    const fresh = await look(page, PLATE, coral);
+    const still = await look(page, PLATE, coral);
+    const read = () => page.evaluate(() => {
+      try { return new TextDecoder().decode(Module.FS.readFile('/data/store.txt')); } catch (e) { return ''; }
+    });
+    const best = text => { const m = /^BestDistance\s*=\s*(\d+)/m.exec(text); return m ? Number(m[1]) : 0; };
+    if (best(await read())) throw new Error('a fresh profile already has a best distance');
+
+    await page.goto(base + '?scene=Game1', { waitUntil: 'load' });
+    await tapStart(page);
+    const setHidden = hidden => page.evaluate(h => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    // Hops towards the screen's left (the run's way) until one counts; hiding the tab writes it.
+    let stored = 0;
+    for (let round = 0; round < 6 && !stored; round++) {
+      for (let i = 0; i < 3; i++) { await swipe(page, LANDSCAPE.width / 2, LANDSCAPE.height / 2, -1, 0); await sleep(450); }
+      await setHidden(true);
+      await sleep(400);
+      stored = best(await read());
+      await setHidden(false);
+    }
+    if (!stored) throw new Error('no best distance stored after the hops');
+    await until('the copy to IndexedDB', () => page.evaluate(() => !Module.grelSyncing()), 10);
+
+    await page.goto(base, { waitUntil: 'load' });
+    await homeShown(page);
+    await sleep(1500);
+    const again = best(await read());
+    if (again !== stored) throw new Error(`best distance ${again} after the reload, ${stored} before it`);
+    const shown = await look(page, PLATE, coral);
+    if (shown.width !== fresh.width || shown.height !== fresh.height) throw new Error('the Endless card moved');
+    // The share of the plate's pixels that changed by more than a faint shade: its text did.
+    const changedShare = (a, b) => a.filter((v, i) => Math.abs(v - b[i]) > 40).length / a.length;
+    const noise = changedShare(fresh.grid, still.grid), changed = changedShare(fresh.grid, shown.grid);
+    const what = `the card's plate changed in ${(100 * changed).toFixed(1)}% of its pixels, ${(100 * noise).toFixed(1)}% by itself`;
+    console.log(`     best ${stored} tiles; ${what}`);
+    if (!(changed > 0.005 && changed > 4 * noise)) throw new Error(what);
     if (page.errors.length) throw new Error('console errors: ' + page.errors.join(' | '));
     await page.context_.close();
   });
