@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiText.h"
 #include "shell/DailyRun.h"
+#include "shell/GameOverCard.h"
 #include "shell/Records.h"
 #include "shell/SmoothFollowCamera2D.h"
 #include "tiles/FloatingText.h"
@@ -239,12 +240,14 @@ void Game1::GameOver() {
   if (pauseButton) pauseButton->SetActive(false);
   gameOver = true;
   Play(gameOverClip);
+  if (gameOverCard) gameOverCard->Show(score, bestAtStart_);
 }
 
 void Game1::StartGame() {
   if (auto* controller = Controller()) controller->activate = true;
   gameStarted = true;
   Records::RunStarted("Game1");
+  if (gameOverCard) bestAtStart_ = gameOverCard->StoredBest();
   Play(buttonClip);
 }
 
