@@ -13,6 +13,7 @@
 
 #include "android/AndroidBridge.h"
 #include "android/AndroidSettings.h"
+#include "app/DieAfter.h"
 #include "app/PatternPreview.h"
 #include "app/LogicFrameClock.h"
 #include "app/Registration.h"
@@ -82,6 +83,7 @@ struct App::Session {
   SdlInput sdlInput;
   NoInput noInput;
   std::unique_ptr<InputRecorder> recorder;
+  std::unique_ptr<DieAfter> dieAfter;
   std::unique_ptr<InputSystem> input;
   UiSystem ui;
   PhysicsSystem physics;
@@ -257,6 +259,7 @@ int App::Open() {
     return 1;
   }
   StoreNotice::ShowPending(world);
+  if (options_.dieAfter) s.dieAfter = std::make_unique<DieAfter>(*options_.dieAfter);
 
   s.fixedFrame = timing.frameSeconds;
   s.logicClock = LogicFrameClock(timing.frameSeconds);
@@ -303,6 +306,7 @@ App::FrameResult App::Frame() {
   }
   for (int i = 0; i < logicFrames; ++i) {
     const double dt = s.fixedFrame;
+    if (s.dieAfter) s.dieAfter->Step(*s.world, dt);
     s.world->Frame(dt, /*draw=*/i + 1 == logicFrames);
     s.focusLossUnread = false;
     Audio::Backend().Advance(dt);

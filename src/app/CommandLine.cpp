@@ -35,7 +35,9 @@ const char* CommandLine::Usage() {
          "  --input FILE         replay FILE in its scene, with its seed and frame time, to its\n"
          "                       end (unless --scene, --seed, --frame-time or --frames are given)\n"
          "  --pattern FILE       show the pattern file FILE in the PatternPreview scene (the\n"
-         "                       default scene then), read again whenever it changes\n";
+         "                       default scene then), read again whenever it changes\n"
+         "  --die-after S        (demos, screenshots) start the scene's run and end it S seconds\n"
+         "                       in: the character takes a hit on its last life, the race is lost\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -127,6 +129,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     } else if (a == "--input") {
       if (!value(v)) return false;
       out.inputFile = v;
+    } else if (a == "--die-after") {
+      if (!value(v)) return false;
+      double s = 0;
+      if (!ParseNumber(v, s) || !(s >= 0 && s <= 3600)) {
+        error = "--die-after takes seconds between 0 and 3600";
+        return false;
+      }
+      out.dieAfter = s;
     } else if (a == "--pattern") {
       if (!value(v)) return false;
       out.pattern = v;

@@ -25,7 +25,7 @@ class ImpactMoment : public Behaviour {
   Ref<UiImage> flash;           // a full-screen image: its alpha falls from flashAlpha to 0
   float flashAlpha = 0.7f;
   float flashSeconds = 0.4f;    // seconds of game time
-  float shake = 0.35f;          // world units at the start, dying away
+  float shake = 0.35f;          // world units each way (across and up the view) at the start, dying away
   float shakeSeconds = 0.5f;
   float slowSeconds = 0.3f;     // seconds at the start during which the remains move at slowPace
   float slowPace = 0.3f;
