@@ -1,5 +1,7 @@
 #include "app/DieAfter.h"
 
+#include <algorithm>
+
 #include "modes/Game1.h"
 #include "modes/Game2.h"
 #include "modes/Game3.h"
@@ -20,7 +22,8 @@ void DieAfter::Step(World& world, double frameSeconds) {
     struck_ = false;
   }
   if (struck_) return;
-  StartRun(world);
+  // Pressed once the scene has settled, as a player would: its menus are up by then.
+  if (clock_ >= std::min(seconds_, kSettleSeconds)) StartRun(world);
   if (clock_ >= seconds_) struck_ = Strike(world);
   clock_ += frameSeconds;
 }

@@ -21,6 +21,7 @@ class DieAfter {
   void StartRun(World& world);
   bool Strike(World& world);
 
+  static constexpr double kSettleSeconds = 0.5;
   double seconds_;
   double clock_ = 0;
   std::string scene_;

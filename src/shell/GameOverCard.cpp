@@ -33,7 +33,7 @@ int GameOverCard::StoredBest() const { return bestKey.empty() ? 0 : PersistentSt
 
 void GameOverCard::Show(int result, int bestBefore) {
   best_ = std::max(StoredBest(), result);
-  newBest_ = result > 0 && result > bestBefore;
+  newBest_ = result > startsAt && result > bestBefore;
   if (resultText) resultText->SetText(Line(resultCaption, result));
   if (bestText) bestText->SetText(Line(bestCaption, best_));
   if (newBestMark) newBestMark->SetActive(newBest_);
@@ -51,7 +51,7 @@ void GameOverCard::Show(int result, int bestBefore) {
   shown_ = true;
   landed_ = false;
   clock_ = 0;
-  OnFrame();
+  Apply();
 }
 
 float GameOverCard::Entrance() const {
@@ -62,6 +62,12 @@ float GameOverCard::Entrance() const {
 
 void GameOverCard::OnFrame() {
   if (!shown_) return;
+  Apply();
+  MoveConfetti();
+  clock_ += Time::UnscaledFrameTime();
+}
+
+void GameOverCard::Apply() {
   const float k = Entrance();
   for (const Faded& f : faded_)
     if (auto* target = dynamic_cast<IAlphaTarget*>(f.owner.Get())) target->SetAlpha(f.alpha * k);
@@ -70,8 +76,6 @@ void GameOverCard::OnFrame() {
   p.y = restY_ - rise * (1.0f - Easing::Evaluate(Ease::OutBack, k, 1.7f, 0));
   t.SetLocalPosition(p);
   if (!landed_ && k >= 1.0f) Land();
-  MoveConfetti();
-  clock_ += Time::UnscaledFrameTime();
 }
 
 void GameOverCard::Land() {

@@ -37,6 +37,9 @@ class GameOverCard : public Behaviour {
   float seconds = 0.5f;          // of the entrance
   float rise = 90.0f;            // reference units the contents lift by as they come in
   int confettiCount = 28;
+  // What a run has before the player does anything (the level and floor modes start on 1): no
+  // new best at or below it.
+  int startsAt = 0;
 
   // The best kept in the store now (0 without a key).
   int StoredBest() const;
@@ -57,6 +60,7 @@ class GameOverCard : public Behaviour {
     Ref<Behaviour> owner;  // an element whose alpha fades in
     float alpha;           // as designed
   };
+  void Apply();  // the look of the entrance as it stands
   void Land();
   void ThrowConfetti();
   void MoveConfetti();

@@ -102,7 +102,8 @@ void RegisterAppShellTypes() {
       .Field("delay", &GameOverCard::delay)
       .Field("seconds", &GameOverCard::seconds)
       .Field("rise", &GameOverCard::rise)
-      .Field("confettiCount", &GameOverCard::confettiCount);
+      .Field("confettiCount", &GameOverCard::confettiCount)
+      .Field("startsAt", &GameOverCard::startsAt);
   TypeRegistry::Register<HomeScreen>("HomeScreen")
       .Field("screenFader", &HomeScreen::screenFader)
       .Field("settingsPanel", &HomeScreen::settingsPanel)

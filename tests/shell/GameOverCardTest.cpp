@@ -84,6 +84,7 @@ class GameOverCardBestTest : public GameOverCardTest, public ::testing::WithPara
 TEST_P(GameOverCardBestTest, ShowsTheResultAndTheBestAndCelebratesOnlyANewBest) {
   const BestCase& c = GetParam();
   PersistentStore::SetInt(kKey, c.stored);
+  card->startsAt = 1;  // as in the level and floor modes: a run starts on 1
   card->Show(c.result, c.bestBefore);
   EXPECT_EQ(card->resultText->text, c.resultShown);
   EXPECT_EQ(card->bestText->text, c.bestShown);
@@ -117,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BestCase{"ShortOfTheBest", 52, 52, 37, "Distance 37", "Best 52", false},
                       BestCase{"EqualsTheBest", 52, 52, 52, "Distance 52", "Best 52", false},
                       BestCase{"AFirstRunWithNothingDone", 0, 0, 0, "Distance 0", "Best 0", false},
-                      BestCase{"AFirstRunThatGotSomewhere", 0, 3, 3, "Distance 3", "Best 3", true}),
+                      BestCase{"AFirstRunThatGotSomewhere", 0, 3, 3, "Distance 3", "Best 3", true},
+                      BestCase{"AFirstRunThatNeverLeftTheStart", 0, 1, 1, "Distance 1", "Best 1", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameOverCardTest, TheContentsWaitForTheDelayThenFadeAndLiftIntoPlaceEvenWhilePaused) {
