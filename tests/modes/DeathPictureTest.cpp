@@ -160,5 +160,30 @@ INSTANTIATE_TEST_SUITE_P(Modes, DeathPictureModeTest,
                                            ModeCase{"Game3", "FloorValue", "1"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
+TEST_F(DeathPictureTest, TheRaceLossPageOpensOnTheCrashAndThenItsCardShowsTheLevelAndTheBest) {
+  World& world = TheWorld();
+  PersistentStore::SetInt("Level", 4);
+  ASSERT_TRUE(world.LoadSceneNow("GameOver"));
+  DieAfter never(1e9);
+  Step(never, true);
+  const FrameImage crash = Drawn();
+  GameOverCard* card = world.FindComponent<GameOverCard>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->Entrance(), 0.0f) << "the crash is seen first";
+  for (int i = 0; i < 90; ++i) Step(never, i == 89);
+  const FrameImage settled = Drawn();
+  Save(crash, "GameOver-crash");
+  Save(settled, "GameOver-card");
+  EXPECT_GT(MeanBrightness(crash), MeanBrightness(settled) + 100) << "a flash, faded by now";
+  EXPECT_EQ(card->Entrance(), 1.0f);
+  EXPECT_EQ(card->resultText->text, "Level 4");
+  EXPECT_EQ(card->bestText->text, "Best 4");
+  EXPECT_FALSE(card->IsNewBest()) << "a lost race raises no level";
+  EXPECT_FALSE(card->newBestMark);
+  const auto* face = card->GetSceneObject().GetComponent<UiImage>();
+  EXPECT_LE(test::Distance(SeenAtCard(settled, *card), test::Bytes(face->color)), 40)
+      << test::Show(SeenAtCard(settled, *card));
+}
+
 }  // namespace
 }  // namespace grel
