@@ -14,6 +14,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "shell/BestRun.h"
 
 namespace grel {
 namespace {
@@ -33,10 +34,13 @@ int GameOverCard::StoredBest() const { return bestKey.empty() ? 0 : PersistentSt
 
 void GameOverCard::Show(int result, int bestBefore) {
   best_ = std::max(StoredBest(), result);
-  newBest_ = result > startsAt && result > bestBefore;
+  // A replay is of the kept best run itself: it ends as that run ended, on a new best.
+  const int before = BestRun::IsReplaying() ? std::min(bestBefore, result - 1) : bestBefore;
+  newBest_ = result > startsAt && result > before;
   if (resultText) resultText->SetText(Line(resultCaption, result));
   if (bestText) bestText->SetText(Line(bestCaption, best_));
   if (newBestMark) newBestMark->SetActive(newBest_);
+  if (usualMark) usualMark->SetActive(!newBest_);
   ClearConfetti();
   Transform& t = GetTransform();
   if (!haveRest_) {

@@ -6,7 +6,8 @@
 // and a chime as the card lands.
 //
 // The mode tells the card the result and the best as it stood when the run began; the best shown
-// is the store's (`bestKey`), or the result when that is higher. The entrance runs in unscaled
+// is the store's (`bestKey`), or the result when that is higher. A replay of the kept best run
+// ends as that run did, on its new best. The entrance runs in unscaled
 // time: a card shown while the game is paused still comes in.
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ class GameOverCard : public Behaviour {
   Ref<UiText> bestText;
   std::string bestCaption = "Best";
   Ref<SceneObject> newBestMark;  // shown only after a new best
+  Ref<SceneObject> usualMark;    // what the new-best mark stands in for (a hint), shown otherwise
   Ref<AudioSource> audioSource;
   std::shared_ptr<AudioClip> newBestClip;
   float delay = 0.0f;            // seconds from Show to the start of the entrance

@@ -97,6 +97,7 @@ void RegisterAppShellTypes() {
       .Field("bestText", &GameOverCard::bestText)
       .Field("bestCaption", &GameOverCard::bestCaption)
       .Field("newBestMark", &GameOverCard::newBestMark)
+      .Field("usualMark", &GameOverCard::usualMark)
       .Field("audioSource", &GameOverCard::audioSource)
       .Field("newBestClip", &GameOverCard::newBestClip)
       .Field("delay", &GameOverCard::delay)

@@ -31,18 +31,21 @@ void ImpactMoment::Adopt(SceneObject& remains) {
 }
 
 void ImpactMoment::OnStart() {
+  elapsed_ = -delay;
   if (flash) flash->SetAlpha(FlashLevel());
   // Kept running for the moment's whole life: each frame's shake comes off after its drawing.
   StartRoutine(TakeShakeOff());
 }
 
 float ImpactMoment::FlashLevel() const {
+  if (elapsed_ < 0) return 0;
   // A gentler flash for whoever asked for less motion; one flash is never a flicker.
   const float strength = Motion::Reduced() ? 0.5f : 1.0f;
   return strength * flashAlpha * (1.0f - Fraction(elapsed_, flashSeconds));
 }
 
 Vec3 ImpactMoment::ShakeOffset() const {
+  if (elapsed_ < 0) return {0, 0, 0};
   const float left = 1.0f - Fraction(elapsed_, shakeSeconds);
   const float reach = shake * Motion::ShakeFactor() * left * left;
   if (reach <= 0) return {0, 0, 0};
@@ -56,6 +59,10 @@ bool ImpactMoment::RemainsShown() const { return remains_ && remains_->GetSceneO
 
 void ImpactMoment::OnFrame() {
   const float dt = Time::FrameTime();
+  if (elapsed_ < 0) {
+    elapsed_ = std::min(0.0f, elapsed_ + dt);
+    return;
+  }
   // The slow part of the remains' clock: what is left of it this frame runs at slowPace.
   const float slow = std::clamp(slowSeconds - elapsed_, 0.0f, dt);
   remainsClock_ += slow * slowPace + (dt - slow);

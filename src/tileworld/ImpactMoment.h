@@ -22,6 +22,7 @@ class UiImage;
 
 class ImpactMoment : public Behaviour {
  public:
+  float delay = 0.0f;           // seconds from its making to its start (a fall's, once the body is over the rim)
   Ref<UiImage> flash;           // a full-screen image: its alpha falls from flashAlpha to 0
   float flashAlpha = 0.7f;
   float flashSeconds = 0.4f;    // seconds of game time
@@ -44,7 +45,7 @@ class ImpactMoment : public Behaviour {
   void OnDestroyed() override;
 
   // What the moment shows now (for tests and tools).
-  float Elapsed() const { return elapsed_; }            // seconds since it began
+  float Elapsed() const { return elapsed_; }            // seconds since it began (negative before)
   float RemainsClock() const { return remainsClock_; }  // the remains' own, slowed, seconds
   float FlashLevel() const;
   Vec3 ShakeOffset() const;  // world units the camera is moved by while a frame is drawn

@@ -101,6 +101,7 @@ void RegisterTileWorldTypes() {
       .Field("fallShrink", &CharacterFeedback::fallShrink)
       .Field("fallMoment", &CharacterFeedback::fallMoment);
   TypeRegistry::Register<ImpactMoment>("ImpactMoment")
+      .Field("delay", &ImpactMoment::delay)
       .Field("flash", &ImpactMoment::flash)
       .Field("flashAlpha", &ImpactMoment::flashAlpha)
       .Field("flashSeconds", &ImpactMoment::flashSeconds)

@@ -43,6 +43,9 @@ class GameOverCardTest : public ::testing::Test {
     Label(*mark, "Label", 1.0f)->SetText("New best!");
     mark->SetActive(false);
     card->newBestMark = Ref<SceneObject>(mark);
+    SceneObject* hint = world.CreateObject("Hint", &o->GetTransform());
+    Label(*hint, "Label", 1.0f)->SetText("How far can you get?");
+    card->usualMark = Ref<SceneObject>(hint);
     card->audioSource = Ref<AudioSource>(source);
     card->newBestClip = std::make_shared<AudioClip>("win", std::vector<float>(441, 0.0f));
     card->delay = 0.3f;
@@ -90,6 +93,7 @@ TEST_P(GameOverCardBestTest, ShowsTheResultAndTheBestAndCelebratesOnlyANewBest) 
   EXPECT_EQ(card->bestText->text, c.bestShown);
   EXPECT_EQ(card->IsNewBest(), c.newBest);
   EXPECT_EQ(card->newBestMark->ActiveFlag(), c.newBest);
+  EXPECT_EQ(card->usualMark->ActiveFlag(), !c.newBest) << "the mark stands in the hint's place";
   shell.game.Run(30);  // 0.5 s: still coming in
   EXPECT_TRUE(card->Confetti().empty()) << "the celebration waits for the card to land";
   EXPECT_EQ(Chimes(), 0);

@@ -111,6 +111,17 @@ TEST_F(ImpactMomentTest, TheFlashFallsFromItsStrengthToNothing) {
   EXPECT_FLOAT_EQ(flash->color.a, 0.0f);
 }
 
+TEST_F(ImpactMomentTest, AMomentWithADelayShowsNothingUntilItStarts) {
+  ImpactMoment& moment = Begin();
+  moment.delay = 0.3f;
+  Run(17);
+  EXPECT_FLOAT_EQ(flash->color.a, 0.0f);
+  for (const Vec3& at : probe.seen) EXPECT_LT(glm::length(at - kEye), 1e-5f) << "no shake yet";
+  Run(3);
+  EXPECT_GT(flash->color.a, 0.9f * moment.flashAlpha) << "then the whole moment";
+  EXPECT_GT(glm::length(probe.seen.back() - kEye), 0.01f);
+}
+
 TEST_F(ImpactMomentTest, TheRemainsMoveSlowlyAtFirstThenAtFullPaceShowWhiteThenTheirOwnLookAndAreGone) {
   ImpactMoment& moment = Begin();
   auto white = std::make_shared<Material>(Color{1, 1, 1, 1}, Color{1, 1, 1, 1});
