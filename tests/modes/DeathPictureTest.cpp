@@ -96,6 +96,7 @@ struct ModeCase {
   const char* scene;
   const char* resultLabel;  // the object whose text shows the run's result
   const char* result;
+  int framesToCard;  // from the death to the card's Show: the mode's own timing, left as it was
 };
 
 class DeathPictureModeTest : public DeathPictureTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -129,11 +130,13 @@ TEST_P(DeathPictureModeTest, TheDeathIsDrawnWithItsMomentAndThenTheCardComesInWi
   GameOverCard* card = world.FindComponent<GameOverCard>(true);
   ASSERT_NE(card, nullptr);
   FrameImage prior = with;
-  for (int i = 0; i < 400 && !card->IsShown(); ++i) {
+  int framesToCard = 0;
+  for (; framesToCard < 400 && !card->IsShown(); ++framesToCard) {
     Step(die, true);
     if (!card->IsShown()) prior = Drawn();
   }
   ASSERT_TRUE(card->IsShown());
+  EXPECT_EQ(framesToCard, c.framesToCard) << "the moment stretches no timing of the mode";
   const test::Rgb cardColour = test::Bytes(card->GetSceneObject().GetComponent<UiImage>()->color);
   const FrameImage first = Drawn();
   Save(first, std::string(c.scene) + "-panel");
@@ -154,10 +157,12 @@ TEST_P(DeathPictureModeTest, TheDeathIsDrawnWithItsMomentAndThenTheCardComesInWi
       << test::Show(SeenAtCard(shown, *card)) << " for " << test::Show(cardColour);
 }
 
+// The endless mode's panel 1 s after the knight is gone (noticed the frame after it went), the
+// level mode's at once that frame, the floor mode's with the death itself.
 INSTANTIATE_TEST_SUITE_P(Modes, DeathPictureModeTest,
-                         ::testing::Values(ModeCase{"Game1", "Result", "Distance 0"},
-                                           ModeCase{"Game2", "Result", "Level 1"},
-                                           ModeCase{"Game3", "FloorValue", "1"}),
+                         ::testing::Values(ModeCase{"Game1", "Result", "Distance 0", 61},
+                                           ModeCase{"Game2", "Result", "Level 1", 1},
+                                           ModeCase{"Game3", "FloorValue", "1", 0}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_F(DeathPictureTest, TheRaceLossPageOpensOnTheCrashAndThenItsCardShowsTheLevelAndTheBest) {
