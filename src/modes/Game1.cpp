@@ -217,6 +217,7 @@ void Game1::OnLateFrame() {
     if (v.x > 1 || v.y > 1) {
       Records::Died("Game1", "edge");
       if (auto* controller = Controller()) controller->activate = false;
+      if (edgeMoment) GetWorld()->Copy(edgeMoment->GetSceneObject(), at, math::Identity());
       GameOver();
     }
   }

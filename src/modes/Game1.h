@@ -54,6 +54,7 @@ class Game1 : public Behaviour {
   Ref<SceneObject> pausePanel;
   Ref<SceneObject> pauseButton;
   Ref<GameOverCard> gameOverCard;          // the result and the best on the panel
+  Ref<Transform> edgeMoment;               // copied when the view leaves the knight behind (a flash, a shake)
   // Escape toggles the pause; off where the shell's pause panel answers Escape instead.
   bool escapePauses = true;
 

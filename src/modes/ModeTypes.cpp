@@ -65,6 +65,7 @@ void RegisterGame1() {
       .Field("pausePanel", &Game1::pausePanel)
       .Field("pauseButton", &Game1::pauseButton)
       .Field("gameOverCard", &Game1::gameOverCard)
+      .Field("edgeMoment", &Game1::edgeMoment)
       .Field("escapePauses", &Game1::escapePauses)
       .Method("LoadGame", &Game1::LoadGame)
       .Method("StartGame", &Game1::StartGame)
