@@ -16,6 +16,7 @@
 
 #include "android/AndroidBridge.h"
 #include "android/AndroidSettings.h"
+#include "app/DieAfter.h"
 #include "app/PatternPreview.h"
 #include "app/LogicFrameClock.h"
 #include "app/Registration.h"
@@ -85,6 +86,7 @@ struct App::Session {
   SdlInput sdlInput;
   NoInput noInput;
   std::unique_ptr<InputRecorder> recorder;
+  std::unique_ptr<DieAfter> dieAfter;
   std::unique_ptr<InputSystem> input;
   UiSystem ui;
   PhysicsSystem physics;
@@ -288,6 +290,7 @@ int App::Open() {
   // the mode's first frame finds it there.
   if (PatternLoader::instance) PatternLoader::instance->LoadPatterns();
   StoreNotice::ShowPending(world);
+  if (options_.dieAfter) s.dieAfter = std::make_unique<DieAfter>(*options_.dieAfter);
 
   s.fixedFrame = timing.frameSeconds;
   s.logicClock = LogicFrameClock(timing.frameSeconds);
@@ -336,6 +339,7 @@ App::FrameResult App::Frame() {
   const double wallFrom = FrameClock::Seconds(), cpuFrom = ProcessCpuSeconds(), threadFrom = ThreadCpuSeconds();
   for (int i = 0; i < logicFrames; ++i) {
     const double dt = s.fixedFrame;
+    if (s.dieAfter) s.dieAfter->Step(*s.world, dt);
     s.world->Frame(dt, /*draw=*/i + 1 == logicFrames);
     s.focusLossUnread = false;
     Audio::Backend().Advance(dt);

@@ -37,7 +37,9 @@ const char* CommandLine::Usage() {
          "  --pattern FILE       show the pattern file FILE in the PatternPreview scene (the\n"
          "                       default scene then), read again whenever it changes\n"
          "  --frame-times FILE   write what each frame cost to FILE: its scene, wall and CPU\n"
-         "                       milliseconds, and the milliseconds since the start\n";
+         "                       milliseconds, and the milliseconds since the start\n"
+         "  --die-after S        (demos, screenshots) start the scene's run and end it S seconds\n"
+         "                       in: the character takes a hit on its last life, the race is lost\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -132,6 +134,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     } else if (a == "--input") {
       if (!value(v)) return false;
       out.inputFile = v;
+    } else if (a == "--die-after") {
+      if (!value(v)) return false;
+      double s = 0;
+      if (!ParseNumber(v, s) || !(s >= 0 && s <= 3600)) {
+        error = "--die-after takes seconds between 0 and 3600";
+        return false;
+      }
+      out.dieAfter = s;
     } else if (a == "--pattern") {
       if (!value(v)) return false;
       out.pattern = v;

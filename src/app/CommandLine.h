@@ -25,6 +25,7 @@ struct CommandLine {
   std::optional<std::string> inputFile;
   std::optional<std::string> pattern;  // a pattern file for the PatternPreview scene
   std::optional<std::string> frameTimesFile;  // --frame-times: what each frame cost, a line a frame
+  std::optional<double> dieAfter;      // seconds into each scene to end its run (demos)
   bool help = false;
 
   // Parses argv; false with `error` set for an unknown option or a bad value.

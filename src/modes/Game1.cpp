@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiText.h"
 #include "shell/DailyRun.h"
+#include "shell/GameOverCard.h"
 #include "shell/Records.h"
 #include "shell/SmoothFollowCamera2D.h"
 #include "tiles/FloatingText.h"
@@ -216,6 +217,7 @@ void Game1::OnLateFrame() {
     if (v.x > 1 || v.y > 1) {
       Records::Died("Game1", "edge");
       if (auto* controller = Controller()) controller->activate = false;
+      if (edgeMoment) GetWorld()->Copy(edgeMoment->GetSceneObject(), at, math::Identity());
       GameOver();
     }
   }
@@ -239,12 +241,14 @@ void Game1::GameOver() {
   if (pauseButton) pauseButton->SetActive(false);
   gameOver = true;
   Play(gameOverClip);
+  if (gameOverCard) gameOverCard->Show(score, bestAtStart_);
 }
 
 void Game1::StartGame() {
   if (auto* controller = Controller()) controller->activate = true;
   gameStarted = true;
   Records::RunStarted("Game1");
+  if (gameOverCard) bestAtStart_ = gameOverCard->StoredBest();
   Play(buttonClip);
 }
 

@@ -21,6 +21,7 @@ class AudioClip;
 class AudioSource;
 class Camera;
 class Canvas;
+class GameOverCard;
 class GrelPlayerController;
 class LevelTiles;
 class UiText;
@@ -52,6 +53,8 @@ class Game1 : public Behaviour {
   std::shared_ptr<AudioClip> gameOverClip;
   Ref<SceneObject> pausePanel;
   Ref<SceneObject> pauseButton;
+  Ref<GameOverCard> gameOverCard;          // the result and the best on the panel
+  Ref<Transform> edgeMoment;               // copied when the view leaves the knight behind (a flash, a shake)
   // Escape toggles the pause; off where the shell's pause panel answers Escape instead.
   bool escapePauses = true;
 
@@ -94,6 +97,7 @@ class Game1 : public Behaviour {
 
  private:
   bool characterFell_ = false;  // as the character was last seen, for the records
+  int bestAtStart_ = 0;         // the best as it stood when the run began
   Routine SpawnPattern();
   // The template of the next placement (counters already advanced), or null.
   SceneObject* ChoosePattern();

@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiText.h"
 #include "shell/DailyRun.h"
+#include "shell/GameOverCard.h"
 #include "shell/Records.h"
 #include "tiles/FloatingText.h"
 #include "tileworld/GrelPlayerController.h"
@@ -44,6 +45,16 @@ Transform* FindPanel(World& world, const char* name) {
   return ui ? ui->Find(name) : nullptr;
 }
 
+GameOverCard* FindCard(World& world) {
+  Transform* panel = FindPanel(world, "GameOver");
+  return panel ? panel->GetSceneObject().FindInChildren<GameOverCard>(true) : nullptr;
+}
+
+int StoredBestOf(World& world) {
+  const GameOverCard* card = FindCard(world);
+  return card ? card->StoredBest() : 0;
+}
+
 }  // namespace
 
 void Game2::OnCreate() {
@@ -70,6 +81,7 @@ void Game2::OnStart() {
 void Game2::StartGame() {
   gameStarted = true;
   Records::RunStarted(kSceneName);
+  bestAtStart_ = StoredBestOf(*GetWorld());
   ShowPanel(menuPanel, false);
   // The delayed work of the mode belongs to this scene: a player who leaves it meanwhile must
   // not have a board begun (or the scene brought back) wherever they went.
@@ -85,6 +97,7 @@ void Game2::InitGame() {
   uiCanvas = Ref<Transform>(FindTransform(world, "UI"));
   levelPanel = Ref<Transform>(FindTransform(world, "LevelPanel"));
   gameOverPanel = Ref<Transform>(FindPanel(world, "GameOver"));
+  gameOverCard = Ref<GameOverCard>(FindCard(world));
   scoreText = Ref<UiText>(FindText(world, "Text_Score"));
   if (scoreText) scoreText->SetText(std::to_string(level));
   goldText = Ref<UiText>(FindText(world, "Text_Gold"));
@@ -121,6 +134,7 @@ void Game2::GameOver() {
   doingSetup = true;
   FloatingText::RemoveAll(*GetWorld());
   ShowPanel(gameOverPanel, true);
+  if (gameOverCard) gameOverCard->Show(level, bestAtStart_);
 }
 
 void Game2::ReachedGoal() {
@@ -152,6 +166,7 @@ void Game2::RestartGame() {
   gold = 0;
   characterFell_ = false;
   Records::RunStarted(kSceneName);
+  bestAtStart_ = StoredBestOf(*GetWorld());
   if (boardScript) boardScript->ClearBoard();
   boardScript.Reset();
   ScheduleCall("ReloadLevel", 0.125f, Lasts::WithScene);

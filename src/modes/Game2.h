@@ -26,6 +26,7 @@ namespace grel {
 class AudioClip;
 class AudioSource;
 class BoardManager;
+class GameOverCard;
 class UiText;
 
 class Game2 : public Behaviour {
@@ -46,6 +47,7 @@ class Game2 : public Behaviour {
   Ref<UiText> goldText;
   Ref<UiText> scoreText;
   Ref<Transform> gameOverPanel;
+  Ref<GameOverCard> gameOverCard;  // on the panel: the level reached and the best
   int level = 1;
   // Escape toggles the pause; off where the shell's pause panel answers Escape instead.
   bool escapePauses = true;
@@ -63,6 +65,8 @@ class Game2 : public Behaviour {
   void PickedUpCoin(Vec3 position);
   void RestartGame();
   void Pause();
+  // The best level as the run began, for the game-over card's new best.
+  int BestAtStart() const { return bestAtStart_; }
 
   // Read access for tests.
   bool DoingSetup() const { return doingSetup; }
@@ -79,6 +83,7 @@ class Game2 : public Behaviour {
 
   bool doingSetup = true;
   bool characterFell_ = false;  // as the character was last seen, for the records
+  int bestAtStart_ = 0;         // the best as it stood when the run began at level 1
   int gold = 0;
   int potScore = 20;
   int coinScore = 5;

@@ -23,6 +23,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
+#include "shell/GameOverCard.h"
 #include "shell/Records.h"
 #include "shell/ScreenFader.h"
 #include "tiles/FloatingText.h"
@@ -418,8 +419,10 @@ void Game3::PlayerDead() {
   for (std::size_t i = 0; i < 3 && i < individualHearts.size(); ++i)
     if (individualHearts[i]) individualHearts[i]->SetEnabled(false);
   if (textCurrentFloor) textCurrentFloor->SetText(std::to_string(floor));
+  const int bestBefore = PersistentStore::GetInt(kHighscoreKey, 0);
   const int best = GetHighScore(floor);
   if (textBestFloor) textBestFloor->SetText(std::to_string(best));
+  if (gameOverCard) gameOverCard->Show(floor, bestBefore);
   SlideCardIn(gameOverMenu);
   DimOverlay();
 }

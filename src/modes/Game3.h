@@ -25,6 +25,7 @@ namespace grel {
 class AudioClip;
 class AudioSource;
 class Canvas;
+class GameOverCard;
 class GrelPlayerController;
 class LevelTiles;
 class SceneObject;
@@ -43,6 +44,7 @@ class Game3 : public Behaviour {
   // ---- menus and interface ----
   Ref<ScreenFader> screenFader;
   Ref<SceneObject> gameTitle;
+  Ref<GameOverCard> gameOverCard;  // the look of the game-over menu: its entrance and a new best
   Ref<UiImage> mainMenuOverlay;        // full-screen, behind the menus
   Ref<SceneObject> settingsButton;
   Ref<UiText> textBestFloorMainMenu;

@@ -11,6 +11,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
+#include "shell/GameOverCard.h"
 #include "shell/ScreenFader.h"
 
 namespace grel {
@@ -63,6 +64,8 @@ void RegisterGame1() {
       .Field("gameOverClip", &Game1::gameOverClip)
       .Field("pausePanel", &Game1::pausePanel)
       .Field("pauseButton", &Game1::pauseButton)
+      .Field("gameOverCard", &Game1::gameOverCard)
+      .Field("edgeMoment", &Game1::edgeMoment)
       .Field("escapePauses", &Game1::escapePauses)
       .Method("LoadGame", &Game1::LoadGame)
       .Method("StartGame", &Game1::StartGame)
@@ -78,6 +81,7 @@ void RegisterGame3() {
   TypeRegistry::Register<Game3>("Game3")
       .Field("screenFader", &Game3::screenFader)
       .Field("gameTitle", &Game3::gameTitle)
+      .Field("gameOverCard", &Game3::gameOverCard)
       .Field("mainMenuOverlay", &Game3::mainMenuOverlay)
       .Field("settingsButton", &Game3::settingsButton)
       .Field("textBestFloorMainMenu", &Game3::textBestFloorMainMenu)

@@ -7,6 +7,8 @@
 #include "shell/BestResult.h"
 #include "shell/BestRun.h"
 #include "shell/CharacterPage.h"
+#include "platform/audio/AudioSource.h"
+#include "shell/GameOverCard.h"
 #include "shell/Records.h"
 #include "platform/ui/UiRect.h"
 #include "shell/WatchBestRun.h"
@@ -90,6 +92,21 @@ void RegisterAppShellTypes() {
       .Field("cycleSeconds", &TutorialHint::cycleSeconds)
       .Field("movedDistance", &TutorialHint::movedDistance);
   TypeRegistry::Register<BestResult>("BestResult").Field("key", &BestResult::key).Field("source", &BestResult::source);
+  TypeRegistry::Register<GameOverCard>("GameOverCard")
+      .Field("bestKey", &GameOverCard::bestKey)
+      .Field("resultText", &GameOverCard::resultText)
+      .Field("resultCaption", &GameOverCard::resultCaption)
+      .Field("bestText", &GameOverCard::bestText)
+      .Field("bestCaption", &GameOverCard::bestCaption)
+      .Field("newBestMark", &GameOverCard::newBestMark)
+      .Field("usualMark", &GameOverCard::usualMark)
+      .Field("audioSource", &GameOverCard::audioSource)
+      .Field("newBestClip", &GameOverCard::newBestClip)
+      .Field("delay", &GameOverCard::delay)
+      .Field("seconds", &GameOverCard::seconds)
+      .Field("rise", &GameOverCard::rise)
+      .Field("confettiCount", &GameOverCard::confettiCount)
+      .Field("startsAt", &GameOverCard::startsAt);
   TypeRegistry::Register<HomeScreen>("HomeScreen")
       .Field("screenFader", &HomeScreen::screenFader)
       .Field("settingsPanel", &HomeScreen::settingsPanel)

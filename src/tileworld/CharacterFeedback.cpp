@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/render/ParticleBurst.h"
+#include "tileworld/ImpactMoment.h"
 
 namespace grel {
 namespace {
@@ -67,6 +70,25 @@ void CharacterFeedback::Fall() {
   Play(fallSound);
   Burst(fallBurst);
   Begin(Tumble(), Change::Fall);
+  if (fallMoment) {
+    SceneObject* moment = GetWorld()->Copy(fallMoment->GetSceneObject(), GetTransform().Position(), math::Identity());
+    moment->SetName(fallMoment->GetSceneObject().Name());
+  }
+}
+
+void CharacterFeedback::Died(SceneObject& effect) {
+  last_ = Change::Died;
+  auto* moment = effect.GetComponent<ImpactMoment>();
+  if (!moment || !body) return;
+  SceneObject* copy = GetWorld()->Copy(body->GetSceneObject());
+  // The copy is show only: it must not be bobbed by the animator, nor found as the body.
+  for (Animator* animator : copy->FindAllInChildren<Animator>(true)) animator->SetEnabled(false);
+  copy->SetName("Remains");
+  Transform& t = copy->GetTransform();
+  t.SetPosition(body->Position());
+  t.SetRotation(body->Rotation());
+  t.SetParent(&effect.GetTransform(), true);
+  moment->Adopt(*copy);
 }
 
 Routine CharacterFeedback::Recoil() {

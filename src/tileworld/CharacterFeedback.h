@@ -28,6 +28,9 @@ class CharacterFeedback : public Behaviour {
   float lunge = 20.0f;       // degrees it leans into a smash
   float tumble = 720.0f;     // degrees per second it turns over as it falls
   float fallShrink = 0.8f;   // seconds for a falling body to shrink away
+  // Copied where a fall begins (a flash and a shake: the run is lost); none for a character
+  // whose fall is no loss.
+  Ref<Transform> fallMoment;
 
   void OnStart() override;
 
@@ -35,9 +38,12 @@ class CharacterFeedback : public Behaviour {
   void Recovered();  // safe no more
   void Smash(float seconds);  // bumping into a pot and back over `seconds`
   void Fall();       // no ground under the feet
+  // The last life lost: a death effect with an ImpactMoment takes over a copy of the body, which
+  // goes with the character.
+  void Died(SceneObject& effect);
 
   // What the player saw and heard last (for tests and tools).
-  enum class Change { None, Hit, Recovered, Smash, Fall };
+  enum class Change { None, Hit, Recovered, Smash, Fall, Died };
   Change LastChange() const { return last_; }
   bool Moving() const { return moving_; }
 

@@ -294,6 +294,7 @@ void GrelCharacterController::OnTriggerEntered(Collider& other) {
     auto* timer = effect->GetComponent<TimedDestroy>();
     auto* particles = effect->FindInChildren<ParticleBurst>();
     if (timer && particles) timer->delay = particles->Lifetime();
+    if (feedback_) feedback_->Died(*effect);
   }
   CharacterDead();
 }

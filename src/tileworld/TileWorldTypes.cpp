@@ -9,6 +9,7 @@
 #include "tileworld/GrelManager.h"
 #include "tileworld/GrelObjectPool.h"
 #include "tileworld/GroundCollider.h"
+#include "tileworld/ImpactMoment.h"
 #include "tileworld/GrelPlayerController.h"
 #include "tileworld/LevelTiles.h"
 #include "tileworld/Slime.h"
@@ -18,6 +19,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/ui/UiImage.h"
 
 namespace grel {
 
@@ -96,7 +98,22 @@ void RegisterTileWorldTypes() {
       .Field("recoil", &CharacterFeedback::recoil)
       .Field("lunge", &CharacterFeedback::lunge)
       .Field("tumble", &CharacterFeedback::tumble)
-      .Field("fallShrink", &CharacterFeedback::fallShrink);
+      .Field("fallShrink", &CharacterFeedback::fallShrink)
+      .Field("fallMoment", &CharacterFeedback::fallMoment);
+  TypeRegistry::Register<ImpactMoment>("ImpactMoment")
+      .Field("delay", &ImpactMoment::delay)
+      .Field("flash", &ImpactMoment::flash)
+      .Field("flashAlpha", &ImpactMoment::flashAlpha)
+      .Field("flashSeconds", &ImpactMoment::flashSeconds)
+      .Field("shake", &ImpactMoment::shake)
+      .Field("shakeSeconds", &ImpactMoment::shakeSeconds)
+      .Field("slowSeconds", &ImpactMoment::slowSeconds)
+      .Field("slowPace", &ImpactMoment::slowPace)
+      .Field("remainsSeconds", &ImpactMoment::remainsSeconds)
+      .Field("rise", &ImpactMoment::rise)
+      .Field("spin", &ImpactMoment::spin)
+      .Field("whiteMaterial", &ImpactMoment::whiteMaterial)
+      .Field("whiteSeconds", &ImpactMoment::whiteSeconds);
   TypeRegistry::Register<GrelPlayerController>("GrelPlayerController")
       .Inherits<C>()
       .Field("tapToMove", &GrelPlayerController::tapToMove)

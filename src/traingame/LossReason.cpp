@@ -1,6 +1,7 @@
 #include "traingame/LossReason.h"
 
 #include "platform/ui/UiText.h"
+#include "shell/GameOverCard.h"
 #include "traingame/GameManager.h"
 #include "traingame/RaceReport.h"
 
@@ -8,7 +9,9 @@ namespace grel {
 
 void LossReason::OnStart() {
   if (reasonText) reasonText->SetText(RaceReport::Describe(RaceReport::Last()));
-  if (levelText) levelText->SetText("Level " + std::to_string(GameManager::StoredLevel()));
+  const int level = GameManager::StoredLevel();
+  if (levelText) levelText->SetText("Level " + std::to_string(level));
+  if (card) card->Show(level, level);
 }
 
 }  // namespace grel

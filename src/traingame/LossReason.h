@@ -4,12 +4,16 @@
 
 namespace grel {
 
+class GameOverCard;
 class UiText;
 
 class LossReason : public Behaviour {
  public:
   Ref<UiText> reasonText;
   Ref<UiText> levelText;  // "Level 4"
+  // The page's card: the level reached and the best stored level. A lost race never raises the
+  // level, so it is never a new best.
+  Ref<GameOverCard> card;
 
   void OnStart() override;
 };

@@ -1,3 +1,4 @@
+#include "shell/GameOverCard.h"
 #include "traingame/TrainGameTypes.h"
 
 #include "platform/audio/AudioClip.h"
@@ -159,7 +160,8 @@ void RegisterFlow() {
   TypeRegistry::Register<Countdown>("Countdown").Field("label", &Countdown::label).Field("words", &Countdown::words);
   TypeRegistry::Register<LossReason>("LossReason")
       .Field("reasonText", &LossReason::reasonText)
-      .Field("levelText", &LossReason::levelText);
+      .Field("levelText", &LossReason::levelText)
+      .Field("card", &LossReason::card);
   TypeRegistry::Register<RaceProgress>("RaceProgress")
       .Field("bar", &RaceProgress::bar)
       .Field("playerMarker", &RaceProgress::playerMarker)

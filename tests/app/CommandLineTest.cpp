@@ -17,7 +17,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   ASSERT_TRUE(CommandLine::Parse({"--scene", "Game3", "--headless", "--screen", "800x600", "--frames", "90",
                                   "--frame-time", "0.02", "--seed", "7", "--data-dir", "/tmp/x", "--log-level",
                                   "warning", "--screenshot", "a.png", "--record", "r.txt", "--input", "i.txt",
-                                  "--safe-area", "0,48,12,110", "--frame-times", "t.txt"},
+                                  "--safe-area", "0,48,12,110", "--frame-times", "t.txt", "--die-after", "2.5"},
                                  c, error))
       << error;
   EXPECT_EQ(c.scene, "Game3");
@@ -34,13 +34,14 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(*c.inputFile, "i.txt");
   EXPECT_EQ(c.safeInsets, (ScreenInsets{0, 48, 12, 110}));
   EXPECT_EQ(*c.frameTimesFile, "t.txt");
+  EXPECT_DOUBLE_EQ(*c.dieAfter, 2.5);
 }
 
 TEST(CommandLineTest, RefusesBadValuesWithAReason) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames", "ten"}, {"--frames", "-1"}, {"--screen", "800"}, {"--screen", "8x8"},
       {"--frame-time", "0"}, {"--frame-time", "2"}, {"--seed", "x"}, {"--log-level", "loud"},
-      {"--scene"},         {"--fly"},           {"--frame-times"},
+      {"--scene"},         {"--fly"},           {"--frame-times"}, {"--die-after", "soon"}, {"--die-after", "-1"}, {"--die-after"},
       {"--safe-area", "0,48,110"}, {"--safe-area", "0,48,0,110,5"}, {"--safe-area", "0,-1,0,0"}, {"--safe-area", "0,,0,0"},
   };
   for (const auto& args : bad) {

@@ -13,6 +13,7 @@
 #include "platform/ui/UiText.h"
 #include "support/GameWorld.h"
 #include "tileworld/GrelPlayerController.h"
+#include "tileworld/ImpactMoment.h"
 
 namespace grel {
 namespace {
@@ -137,6 +138,25 @@ TEST_F(Game1SceneTest, StartSwipesADeathThePanelAndARestartPlayFromTheSceneFile)
   ASSERT_NE(again->ActiveCharacter(), nullptr);
   EXPECT_EQ(Time::TimeScale(), 1);
   EXPECT_FALSE(Log::Contains("", LogLevel::Error));
+}
+
+// Left behind by the view, the run ends at once (the panel that frame) and with its moment: a
+// flash and a shake over the board as the card comes in.
+TEST_F(Game1SceneTest, AKnightLeftBehindEndsTheRunAtOnceWithItsMoment) {
+  ASSERT_TRUE(game.world.LoadSceneNow("Game1"));
+  game.Run(60);
+  Game1* mode = Mode();
+  ASSERT_NE(mode, nullptr);
+  const Vec2 start = CentreOf("StartButton");
+  game.script.Tap(start.x, start.y);
+  ASSERT_TRUE(RunUntil([&] { return mode->IsGameOver(); }, 1500)) << "the view moves on without the knight";
+  ASSERT_NE(mode->ActiveCharacter(), nullptr) << "left behind, not dead";
+  EXPECT_NE(game.world.FindByName("GameOverPanel"), nullptr) << "the panel at once";
+  ImpactMoment* moment = game.world.FindComponent<ImpactMoment>();
+  ASSERT_NE(moment, nullptr);
+  game.Run(1);
+  EXPECT_GT(moment->FlashLevel(), 0.0f);
+  EXPECT_GT(glm::length(moment->ShakeOffset()), 0.0f);
 }
 
 struct ScreenCase {

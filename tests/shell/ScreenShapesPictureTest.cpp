@@ -189,10 +189,10 @@ TEST_F(ScreenShapesPictureTest, TheDungeonModesShowTheBoardsWidthInPlayAndTheirC
         shell.TapOn("StartButton", 70);
         // The character dies: the board is lost.
         if (SceneObject* player = shell.game.world.FindWithTag("Player")) shell.game.world.Destroy(player);
-        shell.game.Run(5);
+        shell.game.Run(75);  // the panel is up at once; its card comes in after 0.6 s, for 0.5 s
       },
       [](test::ShellWorld& shell, const FrameImage& image, const Shape& shape) {
-        ExpectTheCard(shell.game.world, image, shape, "GameOver");
+        ExpectTheCard(shell.game.world, image, shape, "Card");
       },
       "Game2-over");
   OnBothShapes(

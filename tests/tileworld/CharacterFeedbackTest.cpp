@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/data/TemplateStore.h"
+#include "platform/render/MeshDrawer.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderTypes.h"
 #include "support/Board.h"
@@ -19,6 +20,8 @@
 #include "tiles/Pot.h"
 #include "tiles/TileTypes.h"
 #include "tileworld/CharacterFeedback.h"
+#include "tileworld/ImpactMoment.h"
+#include "tileworld/TimedDestroy.h"
 #include "tileworld/GrelObjectPool.h"
 #include "tileworld/TileWorldTypes.h"
 
@@ -160,6 +163,58 @@ TEST_F(CharacterFeedbackTest, EveryChangeOfStateMovesTheBodyPlaysItsSoundAndThro
     }
     EXPECT_GT(moved, 0.01f) << "the body moves";
   });
+}
+
+// A run's end has its moment: a fall copies the fall's moment where it began; the last hit hands
+// the death effect a copy of the body, which stays when the character goes.
+TEST_F(CharacterFeedbackTest, AFallBringsItsMomentAndTheLastHitGivesTheDeathEffectACopyOfTheBody) {
+  FeedbackBoard b(true);
+  World& world = b.board.world;
+  // Templates as live objects far off: a copy of either is what the rules make.
+  auto makeMoment = [&](const char* name, bool burst) {
+    SceneObject* o = world.CreateObject(name);
+    o->GetTransform().SetPosition({0, -500, 0});
+    if (burst) o->AddComponent<ParticleBurst>()->lifetime = 1.0f;
+    o->AddComponent<TimedDestroy>()->delay = 60;
+    o->AddComponent<ImpactMoment>();
+    return o;
+  };
+  SceneObject* fall = makeMoment("FallMomentTemplate", false);
+  SceneObject* death = makeMoment("DeathTemplate", true);
+  b.feedback->fallMoment = Ref<Transform>(&fall->GetTransform());
+  b.hero->deathPE = Ref<Transform>(&death->GetTransform());
+  SceneObject* torso = world.CreateObject("Torso", b.body);
+  torso->AddComponent<MeshDrawer>();
+  b.board.Run(1, 0.02);
+  auto moments = [&] { return world.FindComponents<ImpactMoment>().size(); };
+  ASSERT_EQ(moments(), 2u);
+
+  b.hero->lives = 1;
+  b.Strike();
+  EXPECT_EQ(b.feedback->LastChange(), Change::Died);
+  b.board.Run(2, 0.02);
+  EXPECT_EQ(world.FindByName("Hero"), nullptr) << "the character is gone";
+  ASSERT_EQ(moments(), 3u) << "the death effect";
+  ImpactMoment* last = world.FindComponents<ImpactMoment>().back();
+  EXPECT_EQ(last->GetTransform().Position().y, 2.0f) << "the effect at height 2, as ever";
+  Transform* remains = last->GetTransform().Find("Remains");
+  ASSERT_NE(remains, nullptr) << "a copy of the body under the effect";
+  EXPECT_NE(remains->GetSceneObject().FindInChildren<MeshDrawer>(), nullptr);
+  EXPECT_TRUE(last->RemainsShown());
+
+  FeedbackBoard faller(true);
+  World& w = faller.board.world;
+  SceneObject* fallTemplate = w.CreateObject("FallMomentTemplate");
+  fallTemplate->GetTransform().SetPosition({0, -500, 0});
+  fallTemplate->AddComponent<ImpactMoment>();
+  faller.feedback->fallMoment = Ref<Transform>(&fallTemplate->GetTransform());
+  faller.board.Run(1, 0.02);
+  faller.hero->Step(-1, 0);
+  faller.board.Run(20, 0.02);
+  ASSERT_EQ(faller.feedback->LastChange(), Change::Fall);
+  const auto all = w.FindComponents<ImpactMoment>();
+  ASSERT_EQ(all.size(), 2u) << "the fall's moment was copied";
+  EXPECT_GT(all.back()->GetTransform().Position().y, -100.0f) << "where the fall began";
 }
 
 TEST_F(CharacterFeedbackTest, ACharacterWithFeedbackPlaysByExactlyTheSameRules) {
