@@ -9,6 +9,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -261,7 +262,7 @@ TEST_F(RenderPictureTest, AVignetteDarkensTheCornersAndLeavesTheMiddle) {
   const FrameImage dimmed = Draw();
   ASSERT_EQ(dimmed.width, w);
   ASSERT_EQ(dimmed.height, h);
-  EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1) << "one full-screen triangle";
+  EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1) << "the background's border in one call";
   EXPECT_LE(Distance(at(dimmed, 0.5f, 0.5f), background), 3) << "the middle untouched";
   EXPECT_LE(Distance(at(dimmed, 0.5f, 0.3f), background), 3);
   for (auto [x, y] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}}) {
@@ -274,6 +275,49 @@ TEST_F(RenderPictureTest, AVignetteDarkensTheCornersAndLeavesTheMiddle) {
   const int edge = test::Brightness(at(dimmed, 0, 0.5f));
   EXPECT_GT(edge, test::Brightness(at(dimmed, 0, 0))) << "the edges between";
   EXPECT_LT(edge, test::Brightness(background));
+}
+
+TEST_F(RenderPictureTest, AVignetteDarkensSurfacesTransparentOnesAndTheBackgroundAlikePicture) {
+  // The reference is the picture without the vignette, darkened pixel by pixel as a pass over the
+  // finished picture would: opaque and transparent surfaces and the background must all match it.
+  AddCamera({0, 0, -10}, {0, 0, 0}, {0.7f, 0.75f, 0.8f, 1});
+  AddSun({30, 20, 0});
+  AddSolid("Box", Material::Named("Cream"), {-3.5f, -2.0f, 2}, {4, 3, 1});
+  AddSolid("Box", std::make_shared<Material>(Color{0.9f, 0.2f, 0.1f, 0.5f}, Color{0, 0, 0, 1}, true),
+           {5.0f, 3.0f, 0}, {8, 5, 1});
+  AddSolid("Box", Material::Named("Metal"), {4.5f, 2.5f, 3}, {3, 2, 1});
+  Camera& camera = *Camera::Primary();
+  const FrameImage plain = Draw();
+  camera.vignette = 0.6f;
+  const FrameImage dimmed = Draw();
+  ASSERT_EQ(dimmed.width, plain.width);
+  ASSERT_EQ(dimmed.height, plain.height);
+
+  auto smoothstep = [](float a, float b, float x) {
+    const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+  };
+  int worst = 0, darkened = 0;
+  for (int y = 0; y < plain.height; y += 3)
+    for (int x = 0; x < plain.width; x += 3) {
+      const Vec2 centred((float(x) + 0.5f) * 2 / float(plain.width) - 1, (float(y) + 0.5f) * 2 / float(plain.height) - 1);
+      const float keep = 1 - camera.vignette * smoothstep(0.45f, 1.0f, glm::length(centred) * 0.70710678f);
+      const Rgb p = ToInts(plain.At(x, y));
+      const Rgb expected{int(float(p.r) * keep + 0.5f), int(float(p.g) * keep + 0.5f), int(float(p.b) * keep + 0.5f)};
+      const Rgb got = ToInts(dimmed.At(x, y));
+      worst = std::max(worst, Distance(got, expected));
+      if (keep < 0.9f) ++darkened;
+      if (Distance(got, expected) > 4) {
+        ADD_FAILURE() << "pixel " << x << ", " << y << ": " << Show(got) << " where " << Show(expected) << " of "
+                      << Show(p);
+        return;
+      }
+    }
+  EXPECT_GT(darkened, 1000) << "the corners are darkened enough to tell";
+  EXPECT_LE(worst, 4);
+  // Surfaces reach into the darkened border, or the comparison above would not see them.
+  EXPECT_NE(Distance(ToInts(plain.At(plain.width - 20, plain.height - 20)), Bytes(camera.backgroundColor)), 0);
+  EXPECT_NE(Distance(ToInts(plain.At(20, 20)), Bytes(camera.backgroundColor)), 0);
 }
 
 TEST_F(RenderPictureTest, ShadowsFallOnTheSideAwayFromTheSun) {

@@ -2,6 +2,16 @@
 
 namespace grel::shaders {
 
+// How much the vignette darkens a pixel, from its place on screen (-1 to 1 across): an ellipse
+// that follows the screen's shape, 0 in the middle, 1 in the corners. Inside 0.45 (which holds
+// the middle rectangle the background's bands leave out) it is 0, and the fall-off is smooth so
+// no ring shows. The scene's shaders darken their own colour with it, so no pass blends over the
+// finished picture.
+#define GREL_VIGNETTE_GLSL \
+  "float VignetteDark(vec2 centred, float strength) {\n" \
+  "  return strength * smoothstep(0.45, 1.0, length(centred) * 0.70710678);\n" \
+  "}\n"
+
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 iModel0;
@@ -23,7 +33,7 @@ void main() {
 }
 )";
 
-const char* const kSurfaceFragment = R"(
+const char* const kSurfaceFragment = GREL_VIGNETTE_GLSL R"(
 in vec3 vWorld;
 flat in vec4 vTint;
 
@@ -41,6 +51,8 @@ uniform float uNormalBias;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // distances from the eye where the fog begins and where it hides everything
+uniform vec2 uPixelToCentred;  // 2 / the target's size in pixels
+uniform float uVignette;
 
 layout(location = 0) out vec4 oColor;
 
@@ -74,7 +86,10 @@ void main() {
   color = color / (1.0 + 0.12 * color);
   if (uFog.y > uFog.x) color = mix(color, uFogColor, smoothstep(uFog.x, uFog.y, distance(vWorld, uEye)));
   // Gamma 2: colours arrive squared and leave through a square root, close to sRGB and cheap.
-  oColor = vec4(sqrt(clamp(color, 0.0, 1.0)), base.a);
+  // Blending is linear, so a transparent surface darkened as the pixel under it was leaves the
+  // pixel as darkening the blended result would.
+  float dark = VignetteDark(gl_FragCoord.xy * uPixelToCentred - 1.0, uVignette);
+  oColor = vec4(sqrt(clamp(color, 0.0, 1.0)) * (1.0 - dark), base.a);
 }
 )";
 
@@ -100,7 +115,8 @@ const char* const kVignetteVertex = R"(
 out vec2 vCentred;  // -1 to 1 across the screen
 
 // The screen less its middle, where the vignette leaves every pixel as it is: four bands of two
-// triangles each, so a software GL blends only the pixels that darken.
+// triangles each, so a software GL shades only the pixels that darken. They lie on the far
+// plane: drawn after the opaque scene with the depth test, they fill only the background.
 const float kInner = 0.45;
 const vec2 kCorners[24] = vec2[24](
     vec2(-1.0, kInner), vec2(1.0, kInner), vec2(1.0, 1.0), vec2(-1.0, kInner), vec2(1.0, 1.0), vec2(-1.0, 1.0),
@@ -113,25 +129,19 @@ const vec2 kCorners[24] = vec2[24](
 void main() {
   vec2 p = kCorners[gl_VertexID];
   vCentred = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* const kVignetteFragment = R"(
+const char* const kVignetteFragment = GREL_VIGNETTE_GLSL R"(
 in vec2 vCentred;
 
 uniform float uStrength;
+uniform vec3 uBackground;
 
 layout(location = 0) out vec4 oColor;
 
-void main() {
-  // An ellipse that follows the screen's shape: 0 in the middle, 1 in the corners. Inside 0.45
-  // (which holds the middle rectangle the triangles leave out) it stays untouched, and the
-  // fall-off is smooth so no ring shows.
-  float r = length(vCentred) * 0.70710678;
-  float dark = uStrength * smoothstep(0.45, 1.0, r);
-  oColor = vec4(0.0, 0.0, 0.0, dark);
-}
+void main() { oColor = vec4(uBackground * (1.0 - VignetteDark(vCentred, uStrength)), 1.0); }
 )";
 
 }  // namespace grel::shaders

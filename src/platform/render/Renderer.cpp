@@ -110,6 +110,7 @@ bool Renderer::Init() {
   if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment)) return false;
   if (!vignette_.Build("vignette", shaders::kVignetteVertex, shaders::kVignetteFragment)) return false;
   vignetteStrength_ = vignette_.Uniform("uStrength");
+  vignetteBackground_ = vignette_.Uniform("uBackground");
   glGenVertexArrays(1, &emptyVertexArray_);
   su_.viewProj = surface_.Uniform("uViewProj");
   su_.lightViewProj = surface_.Uniform("uLightViewProj");
@@ -126,6 +127,8 @@ bool Renderer::Init() {
   su_.eye = surface_.Uniform("uEye");
   su_.fogColor = surface_.Uniform("uFogColor");
   su_.fog = surface_.Uniform("uFog");
+  su_.pixelToCentred = surface_.Uniform("uPixelToCentred");
+  su_.vignette = surface_.Uniform("uVignette");
   shadowViewProj_ = shadow_.Uniform("uLightViewProj");
   glGenBuffers(1, &instanceBuffer_);
   const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -411,6 +414,9 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProjection, const
   glUniform3fv(su_.eye, 1, &eye.x);
   glUniform3fv(su_.fogColor, 1, &fogLinear.x);
   glUniform2f(su_.fog, camera.fogStart, camera.fogEnd);
+  const float vignette = std::clamp(camera.vignette, 0.0f, 1.0f);
+  glUniform2f(su_.pixelToCentred, 2.0f / float(std::max(target_.Width(), 1)), 2.0f / float(std::max(target_.Height(), 1)));
+  glUniform1f(su_.vignette, vignette);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glUniform1i(su_.shadowMap, 0);
@@ -436,6 +442,10 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProjection, const
     }
   }
 
+  if (vignette > 0) {
+    DrawVignetteBackground(bg, vignette);
+    glUseProgram(surface_.Id());
+  }
   if (!blended_.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -459,18 +469,19 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProjection, const
   }
 }
 
-void Renderer::DrawVignette(float strength) {
-  if (!(strength > 0)) return;
-  glDisable(GL_DEPTH_TEST);
+void Renderer::DrawVignetteBackground(const Color& background, float strength) {
+  // On the far plane, where nothing drawn lies: the depth test keeps only the cleared pixels.
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  // Darkens the colour and leaves the back buffer's alpha as it was.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glUseProgram(vignette_.Id());
-  glUniform1f(vignetteStrength_, std::min(strength, 1.0f));
+  glUniform1f(vignetteStrength_, strength);
+  glUniform3f(vignetteBackground_, std::clamp(background.r, 0.0f, 1.0f), std::clamp(background.g, 0.0f, 1.0f),
+              std::clamp(background.b, 0.0f, 1.0f));
   glBindVertexArray(emptyVertexArray_);
   glDrawArrays(GL_TRIANGLES, 0, 24);
   glBindVertexArray(0);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
 }
 
@@ -515,7 +526,6 @@ void Renderer::Draw(World& world) {
   const GLuint shadowTexture = shadows ? UpdateShadows(lightViewProjection) : 0;
   DrawScene(*camera, viewProjection, lightViewProjection, sun, shadowTexture);
   target_.Resolve();
-  DrawVignette(camera->vignette);
   DrawOverlay(width, height);
 }
 

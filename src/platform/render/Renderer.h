@@ -2,7 +2,9 @@
 // Draws a world through its main camera with the GL: the sun's shadow map, the opaque scene in
 // one instanced draw call per mesh-material pair (nearest pairs on average first, so that a
 // software GL skips the hidden pixels of the rest), particles, the transparent scene sorted back to
-// front, multisampling, the camera's vignette, and then the interface through the overlay hook.
+// front, multisampling, and then the interface through the overlay hook. The camera's vignette
+// costs no pass of its own: every surface darkens itself, and the background's border is drawn
+// behind the opaque scene.
 //
 // It reads the transforms, renderers, particle systems, light and camera of the world every frame
 // and keeps no game state. It needs a current GL 3.3 core (or GLES 3.0) context, made by Display,
@@ -120,7 +122,7 @@ class Renderer : public WorldSystem {
   };
   struct SurfaceUniforms {
     GLint viewProj, lightViewProj, normalBias, color, emission, toLight, lightColor, sky, ground, shadowMap,
-        shadowStrength, shadowTexel, eye, fogColor, fog;
+        shadowStrength, shadowTexel, eye, fogColor, fog, pixelToCentred, vignette;
   };
 
   Renderer() = default;
@@ -138,14 +140,15 @@ class Renderer : public WorldSystem {
   void DrawCasters(const std::vector<Batch>& batches, const Mat4& lightViewProjection);
   void DrawScene(const Camera& camera, const Mat4& viewProjection, const Mat4& lightViewProjection, const Sun& sun,
                  GLuint shadowTexture);
-  void DrawVignette(float strength);
+  // The background under the vignette, where the opaque scene left it showing.
+  void DrawVignetteBackground(const Color& background, float strength);
   void DrawOverlay(int width, int height);
   void EvictUnusedMeshes();
 
   ShaderProgram surface_, shadow_, vignette_;
   SurfaceUniforms su_{};
   GLint shadowViewProj_ = -1;
-  GLint vignetteStrength_ = -1;
+  GLint vignetteStrength_ = -1, vignetteBackground_ = -1;
   GLuint emptyVertexArray_ = 0;  // the vignette's triangles need no vertex data, but a bound array
   ShadowMap shadowMap_;
   FrameTarget target_;
