@@ -226,6 +226,36 @@ TEST_F(RenderPictureTest, OneDrawCallPerMeshMaterialPairHoweverManyInstances) {
   EXPECT_EQ(renderer->LastFrameStats().instances, 639);
 }
 
+TEST_F(RenderPictureTest, CopiesOfOneBatchAreDrawnNearestFirstSoHiddenOnesAreNotShadedPicture) {
+  // A row of equal boxes straight ahead, made far first: each hides all those behind it. Drawn
+  // nearest first, the depth test turns the hidden ones away before they are shaded, so the
+  // frame shades no more than the nearest box alone does.
+  if (!GlIsDesktop()) GTEST_SKIP() << "counting shaded samples needs desktop GL";
+  AddCamera({0, 0, -10}, {0, 0, 0}, {0.2f, 0.2f, 0.2f, 1});
+  AddSun({30, 20, 0}).shadows = false;
+  auto shaded = [&] {
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    const FrameImage image = Draw();
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    glDeleteQueries(1, &query);
+    return std::pair{samples, image};
+  };
+  MeshDrawer& nearest = AddSolid("Box", Material::Named("Stone"), {0, 0, 0}, {2, 2, 2});
+  const auto [alone, aloneImage] = shaded();
+  nearest.GetSceneObject().SetActive(false);
+  for (int i = 9; i >= 0; --i) AddSolid("Box", Material::Named("Stone"), {0, 0, float(i) * 3}, {2, 2, 2});
+  const auto [row, rowImage] = shaded();
+  ASSERT_GT(alone, 1000u) << "the nearest box fills a good part of the picture";
+  EXPECT_EQ(renderer->LastFrameStats().opaqueBatches, 1) << "one batch: the order within it is what counts";
+  EXPECT_LE(row, alone + alone / 50) << "hidden copies were shaded: " << row << " samples against " << alone;
+  const Vec3 middle(0, 0, -1);
+  EXPECT_LE(Distance(PixelOf(rowImage, middle), PixelOf(aloneImage, middle)), 3) << "the same picture";
+}
+
 TEST_F(RenderPictureTest, TintedCopiesOfOneModelShareOneDrawCallAndShowTheirTints) {
   AddCamera({0, 0, -8}, {0, 0, 0}, {0.1f, 0.1f, 0.1f, 1});
   AddSun({30, 20, 0}).shadows = false;

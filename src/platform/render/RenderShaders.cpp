@@ -21,13 +21,16 @@ layout(location = 4) in vec4 iModel3;
 layout(location = 5) in vec4 iTint;
 
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;  // orthographic: linear in the world, so it interpolates exactly
 
 out vec3 vWorld;
+out vec3 vLight;
 flat out vec4 vTint;  // one colour per instance: nothing to interpolate
 
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vLight = (uLightViewProj * world).xyz;
   vTint = iTint;
   gl_Position = uViewProj * world;
 }
@@ -35,6 +38,7 @@ void main() {
 
 const char* const kSurfaceFragment = GREL_VIGNETTE_GLSL R"(
 in vec3 vWorld;
+in vec3 vLight;
 flat in vec4 vTint;
 
 uniform vec4 uColor;
@@ -58,8 +62,7 @@ layout(location = 0) out vec4 oColor;
 
 float Sunlit(vec3 n) {
   // Looking the shadow up a little off the surface keeps lit faces free of self-shadow speckle.
-  vec4 l = uLightViewProj * vec4(vWorld + n * uNormalBias, 1.0);
-  vec3 p = l.xyz / l.w * 0.5 + 0.5;
+  vec3 p = (vLight + mat3(uLightViewProj) * (n * uNormalBias)) * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Four taps half a texel apart, each filtered over 2 x 2 texels by the comparison sampler:
   // a soft edge three texels wide for the price of four lookups.

@@ -244,8 +244,10 @@ void Renderer::Gather(const World& world, const Camera& camera, const Mat4& view
                             glm::dot(r->drawCenter_ - eyePosition, eyeForward)});
       } else {
         Batch& batch = BatchFor(opaqueIndex_, opaque_, gpu, r->material.get(), r->drawMirrored_);
+        const float depth = glm::dot(r->drawCenter_ - eyePosition, eyeForward);
         batch.items.push_back(data);
-        batch.depthSum += glm::dot(r->drawCenter_ - eyePosition, eyeForward);
+        batch.depths.push_back(depth);
+        batch.depthSum += depth;
       }
       ++stats_.instances;
     }
@@ -291,6 +293,7 @@ void Renderer::GatherParticles(const World& world, const Camera& camera, const F
       } else {
         Batch& batch = BatchFor(opaqueIndex_, opaque_, gpu, material, false);
         batch.items.push_back(data);
+        batch.depths.push_back(depth);
         batch.depthSum += depth;
       }
       ++stats_.particles;
@@ -312,7 +315,15 @@ void Renderer::Upload() {
       arena_.insert(arena_.end(), b.items.begin(), b.items.end());
     }
   };
-  append(opaque_);
+  // And near to far within each batch: a board is one batch of many tiles, and a tile drawn
+  // before the one in front of it is shaded for nothing where that one covers it.
+  for (Batch& b : opaque_) {
+    b.first = arena_.size();
+    order_.clear();
+    for (std::size_t i = 0; i < b.items.size(); ++i) order_.emplace_back(b.depths[i], std::uint32_t(i));
+    std::stable_sort(order_.begin(), order_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [depth, i] : order_) arena_.push_back(b.items[i]);
+  }
   append(still_.batches);
   append(moving_.batches);
   blendedFirst_ = arena_.size();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Gl.h"
@@ -96,6 +97,7 @@ class Renderer : public WorldSystem {
     const Material* material = nullptr;
     bool mirrored = false;  // negative scale: faces wind the other way on screen
     std::vector<InstanceData> items;
+    std::vector<float> depths;  // of the opaque copies' centres along the view, to draw near ones first
     std::size_t first = 0;  // in the instance buffer
     float depthSum = 0;     // of the copies' centres along the view, for the order of drawing
   };
@@ -165,6 +167,7 @@ class Renderer : public WorldSystem {
   Casters still_, moving_;
   std::vector<Blended> blended_;
   std::vector<InstanceData> arena_;
+  std::vector<std::pair<float, std::uint32_t>> order_;
   std::size_t blendedFirst_ = 0;
 
   // What the shadow maps hold: the digest of their casters when they were last drawn.
