@@ -350,6 +350,43 @@ TEST_F(RenderPictureTest, AVignetteDarkensSurfacesTransparentOnesAndTheBackgroun
   EXPECT_NE(Distance(ToInts(plain.At(20, 20)), Bytes(camera.backgroundColor)), 0);
 }
 
+TEST_F(RenderPictureTest, FogAndVignetteEachShowExactlyWhenTheCameraAsksForThemPicture) {
+  // A far wall filling the view behind a near box: fog turns the wall into the background's colour
+  // and leaves the box; the vignette darkens the corners. Each combination, in an order that
+  // revisits them, must show its own and nothing of the other.
+  const Color background{0.2f, 0.5f, 0.8f, 1};
+  Camera& camera = AddCamera({0, 0, -10}, {0, 0, 0}, background);
+  AddSun({30, 20, 0}).shadows = false;
+  AddSolid("Box", Material::Named("Cream"), {0, 0, 40}, {200, 200, 1});
+  AddSolid("Box", Material::Named("Metal"), {0, 0, 0}, {2, 2, 2});
+  const Vec3 wall(6, 0, 39.4f), box(0, 0, -1.0f);
+  struct Case {
+    bool fog, vignette;
+  };
+  const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}, {false, false}, {true, true},
+                        {true, false}, {false, true}};
+  const FrameImage plain = Draw();
+  const Rgb plainWall = PixelOf(plain, wall), plainBox = PixelOf(plain, box);
+  const Rgb plainCorner = ToInts(plain.At(2, 2));
+  ASSERT_GT(Distance(plainWall, Bytes(background)), 60) << "the wall shows apart from the background";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("fog ") + (c.fog ? "on" : "off") + ", vignette " + (c.vignette ? "on" : "off"));
+    camera.fogStart = c.fog ? 20.0f : 0.0f;
+    camera.fogEnd = c.fog ? 45.0f : 0.0f;
+    camera.vignette = c.vignette ? 0.6f : 0.0f;
+    const FrameImage image = Draw();
+    EXPECT_LE(Distance(PixelOf(image, box), plainBox), 3) << "the near box keeps its colour";
+    const Rgb w = PixelOf(image, wall);
+    if (c.fog) EXPECT_LE(Distance(w, Bytes(background)), 4) << "the far wall lies in the fog " << Show(w);
+    else EXPECT_LE(Distance(w, plainWall), 3) << "no fog on the wall " << Show(w);
+    const Rgb corner = ToInts(image.At(2, 2));
+    const Rgb undimmed = c.fog ? Bytes(background) : plainCorner;
+    if (c.vignette)
+      EXPECT_LT(test::Brightness(corner), test::Brightness(undimmed) * 7 / 10) << "a dark corner " << Show(corner);
+    else EXPECT_LE(Distance(corner, undimmed), 4) << "an untouched corner " << Show(corner);
+  }
+}
+
 TEST_F(RenderPictureTest, ShadowsFallOnTheSideAwayFromTheSun) {
   AddCamera({9, 12, 0}, {55, -90, 0}, {0.9f, 0.8f, 0.7f, 1});
   Light& sun = AddSun({40, 0, 0});  // shining down and towards +z

@@ -87,14 +87,21 @@ void main() {
   vec3 color = base.rgb * (ambient + uLightColor * (diffuse * shade)) + uEmission * vTint.rgb;
   // A gentle shoulder instead of a hard clip keeps bright colours from flattening out.
   color = color / (1.0 + 0.12 * color);
-  if (uFog.y > uFog.x) color = mix(color, uFogColor, smoothstep(uFog.x, uFog.y, distance(vWorld, uEye)));
+#ifdef GREL_FOG
+  color = mix(color, uFogColor, smoothstep(uFog.x, uFog.y, distance(vWorld, uEye)));
+#endif
   // Gamma 2: colours arrive squared and leave through a square root, close to sRGB and cheap.
   // Blending is linear, so a transparent surface darkened as the pixel under it was leaves the
   // pixel as darkening the blended result would.
-  float dark = VignetteDark(gl_FragCoord.xy * uPixelToCentred - 1.0, uVignette);
-  oColor = vec4(sqrt(clamp(color, 0.0, 1.0)) * (1.0 - dark), base.a);
+  oColor = vec4(sqrt(clamp(color, 0.0, 1.0)), base.a);
+#ifdef GREL_VIGNETTE
+  oColor.rgb *= 1.0 - VignetteDark(gl_FragCoord.xy * uPixelToCentred - 1.0, uVignette);
+#endif
 }
 )";
+
+const char* const kSurfaceFog = "#define GREL_FOG 1\n";
+const char* const kSurfaceVignette = "#define GREL_VIGNETTE 1\n";
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;

@@ -127,7 +127,16 @@ class Renderer : public WorldSystem {
         shadowStrength, shadowTexel, eye, fogColor, fog, pixelToCentred, vignette;
   };
 
+  // One build of the surface shader, with or without the fog and the vignette.
+  struct Surface {
+    ShaderProgram program;
+    SurfaceUniforms u{};
+    bool tried = false;
+  };
+
   Renderer() = default;
+  // The build for that camera, made when first needed; null if it does not compile.
+  const Surface* SurfaceFor(bool fog, bool vignette);
   bool Init();
   GpuMesh* GpuFor(const std::shared_ptr<Mesh>& mesh);
   static Batch& BatchFor(BatchIndex& index, std::vector<Batch>& list, GpuMesh* gpu, const Material* material,
@@ -147,8 +156,8 @@ class Renderer : public WorldSystem {
   void DrawOverlay(int width, int height);
   void EvictUnusedMeshes();
 
-  ShaderProgram surface_, shadow_, vignette_;
-  SurfaceUniforms su_{};
+  Surface surfaces_[4];  // by fog, vignette
+  ShaderProgram shadow_, vignette_;
   GLint shadowViewProj_ = -1;
   GLint vignetteStrength_ = -1, vignetteBackground_ = -1;
   GLuint emptyVertexArray_ = 0;  // the vignette's triangles need no vertex data, but a bound array
