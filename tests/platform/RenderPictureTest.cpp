@@ -9,6 +9,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -225,6 +226,36 @@ TEST_F(RenderPictureTest, OneDrawCallPerMeshMaterialPairHoweverManyInstances) {
   EXPECT_EQ(renderer->LastFrameStats().instances, 639);
 }
 
+TEST_F(RenderPictureTest, CopiesOfOneBatchAreDrawnNearestFirstSoHiddenOnesAreNotShadedPicture) {
+  // A row of equal boxes straight ahead, made far first: each hides all those behind it. Drawn
+  // nearest first, the depth test turns the hidden ones away before they are shaded, so the
+  // frame shades no more than the nearest box alone does.
+  if (!GlIsDesktop()) GTEST_SKIP() << "counting shaded samples needs desktop GL";
+  AddCamera({0, 0, -10}, {0, 0, 0}, {0.2f, 0.2f, 0.2f, 1});
+  AddSun({30, 20, 0}).shadows = false;
+  auto shaded = [&] {
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    const FrameImage image = Draw();
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    glDeleteQueries(1, &query);
+    return std::pair{samples, image};
+  };
+  MeshDrawer& nearest = AddSolid("Box", Material::Named("Stone"), {0, 0, 0}, {2, 2, 2});
+  const auto [alone, aloneImage] = shaded();
+  nearest.GetSceneObject().SetActive(false);
+  for (int i = 9; i >= 0; --i) AddSolid("Box", Material::Named("Stone"), {0, 0, float(i) * 3}, {2, 2, 2});
+  const auto [row, rowImage] = shaded();
+  ASSERT_GT(alone, 1000u) << "the nearest box fills a good part of the picture";
+  EXPECT_EQ(renderer->LastFrameStats().opaqueBatches, 1) << "one batch: the order within it is what counts";
+  EXPECT_LE(row, alone + alone / 50) << "hidden copies were shaded: " << row << " samples against " << alone;
+  const Vec3 middle(0, 0, -1);
+  EXPECT_LE(Distance(PixelOf(rowImage, middle), PixelOf(aloneImage, middle)), 3) << "the same picture";
+}
+
 TEST_F(RenderPictureTest, TintedCopiesOfOneModelShareOneDrawCallAndShowTheirTints) {
   AddCamera({0, 0, -8}, {0, 0, 0}, {0.1f, 0.1f, 0.1f, 1});
   AddSun({30, 20, 0}).shadows = false;
@@ -261,7 +292,7 @@ TEST_F(RenderPictureTest, AVignetteDarkensTheCornersAndLeavesTheMiddle) {
   const FrameImage dimmed = Draw();
   ASSERT_EQ(dimmed.width, w);
   ASSERT_EQ(dimmed.height, h);
-  EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1) << "one full-screen triangle";
+  EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1) << "the background's border in one call";
   EXPECT_LE(Distance(at(dimmed, 0.5f, 0.5f), background), 3) << "the middle untouched";
   EXPECT_LE(Distance(at(dimmed, 0.5f, 0.3f), background), 3);
   for (auto [x, y] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}}) {
@@ -274,6 +305,86 @@ TEST_F(RenderPictureTest, AVignetteDarkensTheCornersAndLeavesTheMiddle) {
   const int edge = test::Brightness(at(dimmed, 0, 0.5f));
   EXPECT_GT(edge, test::Brightness(at(dimmed, 0, 0))) << "the edges between";
   EXPECT_LT(edge, test::Brightness(background));
+}
+
+TEST_F(RenderPictureTest, AVignetteDarkensSurfacesTransparentOnesAndTheBackgroundAlikePicture) {
+  // The reference is the picture without the vignette, darkened pixel by pixel as a pass over the
+  // finished picture would: opaque and transparent surfaces and the background must all match it.
+  AddCamera({0, 0, -10}, {0, 0, 0}, {0.7f, 0.75f, 0.8f, 1});
+  AddSun({30, 20, 0});
+  AddSolid("Box", Material::Named("Cream"), {-3.5f, -2.0f, 2}, {4, 3, 1});
+  AddSolid("Box", std::make_shared<Material>(Color{0.9f, 0.2f, 0.1f, 0.5f}, Color{0, 0, 0, 1}, true),
+           {5.0f, 3.0f, 0}, {8, 5, 1});
+  AddSolid("Box", Material::Named("Metal"), {4.5f, 2.5f, 3}, {3, 2, 1});
+  Camera& camera = *Camera::Primary();
+  const FrameImage plain = Draw();
+  camera.vignette = 0.6f;
+  const FrameImage dimmed = Draw();
+  ASSERT_EQ(dimmed.width, plain.width);
+  ASSERT_EQ(dimmed.height, plain.height);
+
+  auto smoothstep = [](float a, float b, float x) {
+    const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+  };
+  int worst = 0, darkened = 0;
+  for (int y = 0; y < plain.height; y += 3)
+    for (int x = 0; x < plain.width; x += 3) {
+      const Vec2 centred((float(x) + 0.5f) * 2 / float(plain.width) - 1, (float(y) + 0.5f) * 2 / float(plain.height) - 1);
+      const float keep = 1 - camera.vignette * smoothstep(0.45f, 1.0f, glm::length(centred) * 0.70710678f);
+      const Rgb p = ToInts(plain.At(x, y));
+      const Rgb expected{int(float(p.r) * keep + 0.5f), int(float(p.g) * keep + 0.5f), int(float(p.b) * keep + 0.5f)};
+      const Rgb got = ToInts(dimmed.At(x, y));
+      worst = std::max(worst, Distance(got, expected));
+      if (keep < 0.9f) ++darkened;
+      if (Distance(got, expected) > 4) {
+        ADD_FAILURE() << "pixel " << x << ", " << y << ": " << Show(got) << " where " << Show(expected) << " of "
+                      << Show(p);
+        return;
+      }
+    }
+  EXPECT_GT(darkened, 1000) << "the corners are darkened enough to tell";
+  EXPECT_LE(worst, 4);
+  // Surfaces reach into the darkened border, or the comparison above would not see them.
+  EXPECT_NE(Distance(ToInts(plain.At(plain.width - 20, plain.height - 20)), Bytes(camera.backgroundColor)), 0);
+  EXPECT_NE(Distance(ToInts(plain.At(20, 20)), Bytes(camera.backgroundColor)), 0);
+}
+
+TEST_F(RenderPictureTest, FogAndVignetteEachShowExactlyWhenTheCameraAsksForThemPicture) {
+  // A far wall filling the view behind a near box: fog turns the wall into the background's colour
+  // and leaves the box; the vignette darkens the corners. Each combination, in an order that
+  // revisits them, must show its own and nothing of the other.
+  const Color background{0.2f, 0.5f, 0.8f, 1};
+  Camera& camera = AddCamera({0, 0, -10}, {0, 0, 0}, background);
+  AddSun({30, 20, 0}).shadows = false;
+  AddSolid("Box", Material::Named("Cream"), {0, 0, 40}, {200, 200, 1});
+  AddSolid("Box", Material::Named("Metal"), {0, 0, 0}, {2, 2, 2});
+  const Vec3 wall(6, 0, 39.4f), box(0, 0, -1.0f);
+  struct Case {
+    bool fog, vignette;
+  };
+  const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}, {false, false}, {true, true},
+                        {true, false}, {false, true}};
+  const FrameImage plain = Draw();
+  const Rgb plainWall = PixelOf(plain, wall), plainBox = PixelOf(plain, box);
+  const Rgb plainCorner = ToInts(plain.At(2, 2));
+  ASSERT_GT(Distance(plainWall, Bytes(background)), 60) << "the wall shows apart from the background";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("fog ") + (c.fog ? "on" : "off") + ", vignette " + (c.vignette ? "on" : "off"));
+    camera.fogStart = c.fog ? 20.0f : 0.0f;
+    camera.fogEnd = c.fog ? 45.0f : 0.0f;
+    camera.vignette = c.vignette ? 0.6f : 0.0f;
+    const FrameImage image = Draw();
+    EXPECT_LE(Distance(PixelOf(image, box), plainBox), 3) << "the near box keeps its colour";
+    const Rgb w = PixelOf(image, wall);
+    if (c.fog) EXPECT_LE(Distance(w, Bytes(background)), 4) << "the far wall lies in the fog " << Show(w);
+    else EXPECT_LE(Distance(w, plainWall), 3) << "no fog on the wall " << Show(w);
+    const Rgb corner = ToInts(image.At(2, 2));
+    const Rgb undimmed = c.fog ? Bytes(background) : plainCorner;
+    if (c.vignette)
+      EXPECT_LT(test::Brightness(corner), test::Brightness(undimmed) * 7 / 10) << "a dark corner " << Show(corner);
+    else EXPECT_LE(Distance(corner, undimmed), 4) << "an untouched corner " << Show(corner);
+  }
 }
 
 TEST_F(RenderPictureTest, ShadowsFallOnTheSideAwayFromTheSun) {

@@ -18,6 +18,8 @@ class FrameTarget {
   // framebuffer falls back to one sample with a warning.
   void Prepare(int width, int height, int samples);
   int Samples() const { return samples_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   void Bind() const;     // for drawing the scene
   void Resolve() const;  // onto the back buffer, which is left bound
 

@@ -106,26 +106,12 @@ Renderer::~Renderer() {
 bool Renderer::Init() {
   while (glGetError() != GL_NO_ERROR) {  // errors left by others are not ours to report
   }
-  if (!surface_.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment)) return false;
+  if (!SurfaceFor(true, true)) return false;
   if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment)) return false;
   if (!vignette_.Build("vignette", shaders::kVignetteVertex, shaders::kVignetteFragment)) return false;
   vignetteStrength_ = vignette_.Uniform("uStrength");
+  vignetteBackground_ = vignette_.Uniform("uBackground");
   glGenVertexArrays(1, &emptyVertexArray_);
-  su_.viewProj = surface_.Uniform("uViewProj");
-  su_.lightViewProj = surface_.Uniform("uLightViewProj");
-  su_.normalBias = surface_.Uniform("uNormalBias");
-  su_.color = surface_.Uniform("uColor");
-  su_.emission = surface_.Uniform("uEmission");
-  su_.toLight = surface_.Uniform("uToLight");
-  su_.lightColor = surface_.Uniform("uLightColor");
-  su_.sky = surface_.Uniform("uSky");
-  su_.ground = surface_.Uniform("uGround");
-  su_.shadowMap = surface_.Uniform("uShadowMap");
-  su_.shadowStrength = surface_.Uniform("uShadowStrength");
-  su_.shadowTexel = surface_.Uniform("uShadowTexel");
-  su_.eye = surface_.Uniform("uEye");
-  su_.fogColor = surface_.Uniform("uFogColor");
-  su_.fog = surface_.Uniform("uFog");
   shadowViewProj_ = shadow_.Uniform("uLightViewProj");
   glGenBuffers(1, &instanceBuffer_);
   const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -138,6 +124,36 @@ bool Renderer::Init() {
     return false;
   }
   return true;
+}
+
+const Renderer::Surface* Renderer::SurfaceFor(bool fog, bool vignette) {
+  Surface& s = surfaces_[(fog ? 1 : 0) + (vignette ? 2 : 0)];
+  if (!s.tried) {
+    s.tried = true;
+    const std::string fragment =
+        std::string(fog ? shaders::kSurfaceFog : "") + (vignette ? shaders::kSurfaceVignette : "") + shaders::kSurfaceFragment;
+    if (!s.program.Build("surface", shaders::kSurfaceVertex, fragment)) return nullptr;
+    const ShaderProgram& p = s.program;
+    SurfaceUniforms& u = s.u;
+    u.viewProj = p.Uniform("uViewProj");
+    u.lightViewProj = p.Uniform("uLightViewProj");
+    u.normalBias = p.Uniform("uNormalBias");
+    u.color = p.Uniform("uColor");
+    u.emission = p.Uniform("uEmission");
+    u.toLight = p.Uniform("uToLight");
+    u.lightColor = p.Uniform("uLightColor");
+    u.sky = p.Uniform("uSky");
+    u.ground = p.Uniform("uGround");
+    u.shadowMap = p.Uniform("uShadowMap");
+    u.shadowStrength = p.Uniform("uShadowStrength");
+    u.shadowTexel = p.Uniform("uShadowTexel");
+    u.eye = p.Uniform("uEye");
+    u.fogColor = p.Uniform("uFogColor");
+    u.fog = p.Uniform("uFog");
+    u.pixelToCentred = p.Uniform("uPixelToCentred");
+    u.vignette = p.Uniform("uVignette");
+  }
+  return s.program.Id() ? &s : nullptr;
 }
 
 GpuMesh* Renderer::GpuFor(const std::shared_ptr<Mesh>& mesh) {
@@ -241,8 +257,10 @@ void Renderer::Gather(const World& world, const Camera& camera, const Mat4& view
                             glm::dot(r->drawCenter_ - eyePosition, eyeForward)});
       } else {
         Batch& batch = BatchFor(opaqueIndex_, opaque_, gpu, r->material.get(), r->drawMirrored_);
+        const float depth = glm::dot(r->drawCenter_ - eyePosition, eyeForward);
         batch.items.push_back(data);
-        batch.depthSum += glm::dot(r->drawCenter_ - eyePosition, eyeForward);
+        batch.depths.push_back(depth);
+        batch.depthSum += depth;
       }
       ++stats_.instances;
     }
@@ -288,6 +306,7 @@ void Renderer::GatherParticles(const World& world, const Camera& camera, const F
       } else {
         Batch& batch = BatchFor(opaqueIndex_, opaque_, gpu, material, false);
         batch.items.push_back(data);
+        batch.depths.push_back(depth);
         batch.depthSum += depth;
       }
       ++stats_.particles;
@@ -309,7 +328,15 @@ void Renderer::Upload() {
       arena_.insert(arena_.end(), b.items.begin(), b.items.end());
     }
   };
-  append(opaque_);
+  // And near to far within each batch: a board is one batch of many tiles, and a tile drawn
+  // before the one in front of it is shaded for nothing where that one covers it.
+  for (Batch& b : opaque_) {
+    b.first = arena_.size();
+    order_.clear();
+    for (std::size_t i = 0; i < b.items.size(); ++i) order_.emplace_back(b.depths[i], std::uint32_t(i));
+    std::stable_sort(order_.begin(), order_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [depth, i] : order_) arena_.push_back(b.items[i]);
+  }
   append(still_.batches);
   append(moving_.batches);
   blendedFirst_ = arena_.size();
@@ -393,33 +420,39 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProjection, const
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
-  glUseProgram(surface_.Id());
-  glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, &viewProjection[0][0]);
-  glUniformMatrix4fv(su_.lightViewProj, 1, GL_FALSE, &lightViewProjection[0][0]);
-  glUniform3fv(su_.toLight, 1, &sun.toLight.x);
-  glUniform3fv(su_.lightColor, 1, &sun.color.x);
-  glUniform3fv(su_.sky, 1, &sun.sky.x);
-  glUniform3fv(su_.ground, 1, &sun.ground.x);
+  const float vignette = std::clamp(camera.vignette, 0.0f, 1.0f);
+  const Surface* surface = SurfaceFor(camera.fogEnd > camera.fogStart, vignette > 0);
+  if (!surface) surface = SurfaceFor(true, true);  // built at the start: the fog and vignette do nothing when off
+  const SurfaceUniforms& su = surface->u;
+  glUseProgram(surface->program.Id());
+  glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, &viewProjection[0][0]);
+  glUniformMatrix4fv(su.lightViewProj, 1, GL_FALSE, &lightViewProjection[0][0]);
+  glUniform3fv(su.toLight, 1, &sun.toLight.x);
+  glUniform3fv(su.lightColor, 1, &sun.color.x);
+  glUniform3fv(su.sky, 1, &sun.sky.x);
+  glUniform3fv(su.ground, 1, &sun.ground.x);
   const bool shadows = shadowTexture != 0;
-  glUniform1f(su_.shadowStrength, shadows ? sun.strength : 0.0f);
-  glUniform1f(su_.shadowTexel, 1.0f / float(std::max(shadowMap_.Size(), 1)));
-  glUniform1f(su_.normalBias, kNormalBias);
+  glUniform1f(su.shadowStrength, shadows ? sun.strength : 0.0f);
+  glUniform1f(su.shadowTexel, 1.0f / float(std::max(shadowMap_.Size(), 1)));
+  glUniform1f(su.normalBias, kNormalBias);
   const Vec3 eye = camera.GetTransform().Position();
   // The fog is the background's colour, as the shader sees colours before its square root.
   const Vec3 fogColor(std::clamp(bg.r, 0.0f, 1.0f), std::clamp(bg.g, 0.0f, 1.0f), std::clamp(bg.b, 0.0f, 1.0f));
   const Vec3 fogLinear = fogColor * fogColor;
-  glUniform3fv(su_.eye, 1, &eye.x);
-  glUniform3fv(su_.fogColor, 1, &fogLinear.x);
-  glUniform2f(su_.fog, camera.fogStart, camera.fogEnd);
+  glUniform3fv(su.eye, 1, &eye.x);
+  glUniform3fv(su.fogColor, 1, &fogLinear.x);
+  glUniform2f(su.fog, camera.fogStart, camera.fogEnd);
+  glUniform2f(su.pixelToCentred, 2.0f / float(std::max(target_.Width(), 1)), 2.0f / float(std::max(target_.Height(), 1)));
+  glUniform1f(su.vignette, vignette);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glUniform1i(su_.shadowMap, 0);
+  glUniform1i(su.shadowMap, 0);
 
-  auto setMaterial = [this](const Material& m) {
+  auto setMaterial = [&su](const Material& m) {
     const Vec4 color = LinearWithAlpha(m.color);
     const Vec3 emission = Linear(m.emission);
-    glUniform4fv(su_.color, 1, &color.x);
-    glUniform3fv(su_.emission, 1, &emission.x);
+    glUniform4fv(su.color, 1, &color.x);
+    glUniform3fv(su.emission, 1, &emission.x);
   };
   int unflushed = 0;
   for (const Batch& b : opaque_) {
@@ -436,6 +469,10 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProjection, const
     }
   }
 
+  if (vignette > 0) {
+    DrawVignetteBackground(bg, vignette);
+    glUseProgram(surface->program.Id());
+  }
   if (!blended_.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -459,18 +496,19 @@ void Renderer::DrawScene(const Camera& camera, const Mat4& viewProjection, const
   }
 }
 
-void Renderer::DrawVignette(float strength) {
-  if (!(strength > 0)) return;
-  glDisable(GL_DEPTH_TEST);
+void Renderer::DrawVignetteBackground(const Color& background, float strength) {
+  // On the far plane, where nothing drawn lies: the depth test keeps only the cleared pixels.
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  // Darkens the colour and leaves the back buffer's alpha as it was.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glUseProgram(vignette_.Id());
-  glUniform1f(vignetteStrength_, std::min(strength, 1.0f));
+  glUniform1f(vignetteStrength_, strength);
+  glUniform3f(vignetteBackground_, std::clamp(background.r, 0.0f, 1.0f), std::clamp(background.g, 0.0f, 1.0f),
+              std::clamp(background.b, 0.0f, 1.0f));
   glBindVertexArray(emptyVertexArray_);
   glDrawArrays(GL_TRIANGLES, 0, 24);
   glBindVertexArray(0);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
 }
 
@@ -515,7 +553,6 @@ void Renderer::Draw(World& world) {
   const GLuint shadowTexture = shadows ? UpdateShadows(lightViewProjection) : 0;
   DrawScene(*camera, viewProjection, lightViewProjection, sun, shadowTexture);
   target_.Resolve();
-  DrawVignette(camera->vignette);
   DrawOverlay(width, height);
 }
 

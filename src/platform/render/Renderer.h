@@ -2,7 +2,9 @@
 // Draws a world through its main camera with the GL: the sun's shadow map, the opaque scene in
 // one instanced draw call per mesh-material pair (nearest pairs on average first, so that a
 // software GL skips the hidden pixels of the rest), particles, the transparent scene sorted back to
-// front, multisampling, the camera's vignette, and then the interface through the overlay hook.
+// front, multisampling, and then the interface through the overlay hook. The camera's vignette
+// costs no pass of its own: every surface darkens itself, and the background's border is drawn
+// behind the opaque scene.
 //
 // It reads the transforms, renderers, particle systems, light and camera of the world every frame
 // and keeps no game state. It needs a current GL 3.3 core (or GLES 3.0) context, made by Display,
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Gl.h"
@@ -94,6 +97,7 @@ class Renderer : public WorldSystem {
     const Material* material = nullptr;
     bool mirrored = false;  // negative scale: faces wind the other way on screen
     std::vector<InstanceData> items;
+    std::vector<float> depths;  // of the opaque copies' centres along the view, to draw near ones first
     std::size_t first = 0;  // in the instance buffer
     float depthSum = 0;     // of the copies' centres along the view, for the order of drawing
   };
@@ -120,10 +124,19 @@ class Renderer : public WorldSystem {
   };
   struct SurfaceUniforms {
     GLint viewProj, lightViewProj, normalBias, color, emission, toLight, lightColor, sky, ground, shadowMap,
-        shadowStrength, shadowTexel, eye, fogColor, fog;
+        shadowStrength, shadowTexel, eye, fogColor, fog, pixelToCentred, vignette;
+  };
+
+  // One build of the surface shader, with or without the fog and the vignette.
+  struct Surface {
+    ShaderProgram program;
+    SurfaceUniforms u{};
+    bool tried = false;
   };
 
   Renderer() = default;
+  // The build for that camera, made when first needed; null if it does not compile.
+  const Surface* SurfaceFor(bool fog, bool vignette);
   bool Init();
   GpuMesh* GpuFor(const std::shared_ptr<Mesh>& mesh);
   static Batch& BatchFor(BatchIndex& index, std::vector<Batch>& list, GpuMesh* gpu, const Material* material,
@@ -138,14 +151,15 @@ class Renderer : public WorldSystem {
   void DrawCasters(const std::vector<Batch>& batches, const Mat4& lightViewProjection);
   void DrawScene(const Camera& camera, const Mat4& viewProjection, const Mat4& lightViewProjection, const Sun& sun,
                  GLuint shadowTexture);
-  void DrawVignette(float strength);
+  // The background under the vignette, where the opaque scene left it showing.
+  void DrawVignetteBackground(const Color& background, float strength);
   void DrawOverlay(int width, int height);
   void EvictUnusedMeshes();
 
-  ShaderProgram surface_, shadow_, vignette_;
-  SurfaceUniforms su_{};
+  Surface surfaces_[4];  // by fog, vignette
+  ShaderProgram shadow_, vignette_;
   GLint shadowViewProj_ = -1;
-  GLint vignetteStrength_ = -1;
+  GLint vignetteStrength_ = -1, vignetteBackground_ = -1;
   GLuint emptyVertexArray_ = 0;  // the vignette's triangles need no vertex data, but a bound array
   ShadowMap shadowMap_;
   FrameTarget target_;
@@ -162,6 +176,7 @@ class Renderer : public WorldSystem {
   Casters still_, moving_;
   std::vector<Blended> blended_;
   std::vector<InstanceData> arena_;
+  std::vector<std::pair<float, std::uint32_t>> order_;
   std::size_t blendedFirst_ = 0;
 
   // What the shadow maps hold: the digest of their casters when they were last drawn.
