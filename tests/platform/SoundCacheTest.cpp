@@ -135,10 +135,11 @@ TEST_F(SoundCacheTest, ADamagedCacheFileIsMadeAgainWithAWarning) {
   flipped[40] ^= 0x10;
   std::vector<float> loud = samples;
   loud[5] = 1.5f;
+  const std::vector<float> shorter(samples.begin(), samples.begin() + 8);
   struct Case {
     const char* name;
     std::string bytes;
-    const char* reason;
+    std::string reason;
   };
   const Case cases[] = {
       {"cut short", good.substr(0, good.size() - 3), "holds 8841 bytes where its header asks for 8844"},
@@ -147,6 +148,8 @@ TEST_F(SoundCacheTest, ADamagedCacheFileIsMadeAgainWithAWarning) {
       {"not ours", "RIFF....WAVEfmt and so on and so forth", "not a sound file of ours"},
       {"empty", "", "not a sound file of ours"},
       {"a sample out of range", SoundCache::Encode(loud, plan.fingerprint), "sample 5 is out of range"},
+      {"of another length", SoundCache::Encode(shorter, plan.fingerprint),
+       "holds 8 samples where the sound has " + std::to_string(samples.size())},
   };
   const fs::path file = SoundCache::FileFor("beep", plan.fingerprint);
   for (const Case& c : cases) {
@@ -155,15 +158,28 @@ TEST_F(SoundCacheTest, ADamagedCacheFileIsMadeAgainWithAWarning) {
     WriteBytes(file, c.bytes);
     Log::ClearCapture();
     int made = 0;
-    const std::vector<float> got = SoundCache::Samples("beep", plan.fingerprint, [&] {
-      ++made;
-      return samples;
-    });
+    const std::vector<float> got = SoundCache::Samples(
+        "beep", plan.fingerprint,
+        [&] {
+          ++made;
+          return samples;
+        },
+        samples.size());
     EXPECT_EQ(made, 1);
     EXPECT_EQ(got, samples);
     EXPECT_TRUE(Log::Contains(file.string() + ": " + c.reason, LogLevel::Warning)) << Log::Captured().back().text;
     EXPECT_EQ(ReadBytes(file), good) << "a sound file is written in its place";
   }
+}
+
+TEST_F(SoundCacheTest, ASoundMadeToAnotherLengthThanItsOwnIsNotKept) {
+  const auto plan = SoundBuilder::PlanOf([] { return Beep(440, 0); });
+  const std::vector<float> cut(8, 0.25f);
+  EXPECT_EQ(SoundCache::Samples("beep", plan.fingerprint, [&] { return cut; }, plan.sampleCount), cut);
+  EXPECT_FALSE(fs::exists(SoundCache::FileFor("beep", plan.fingerprint)));
+  const std::vector<float> whole = Beep(440, 0).Samples();
+  EXPECT_EQ(SoundCache::Samples("beep", plan.fingerprint, [&] { return whole; }, plan.sampleCount), whole);
+  EXPECT_TRUE(fs::exists(SoundCache::FileFor("beep", plan.fingerprint)));
 }
 
 TEST_F(SoundCacheTest, PlansTellEachClipsLengthAndLoopWithoutMakingIt) {

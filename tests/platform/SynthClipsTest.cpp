@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundBuilder.h"
 #include "platform/audio/Synth.h"
 #include "platform/audio/SynthClips.h"
 #include "platform/data/AssetLibrary.h"
@@ -36,6 +38,19 @@ TEST(ModeClipsTest, TheEndlessRunsClipsAreInTheLibraryAudibleAndSilentAtBothEnds
   auto first = AssetLibrary<AudioClip>::Find("treasure");
   RegisterSynthClips();
   EXPECT_EQ(AssetLibrary<AudioClip>::Find("treasure"), first) << "made once";
+}
+
+TEST(ModeClipsTest, AClipMadeOnAThreadWhileAnotherIsPlannedHasAllItsSamples) {
+  // The mixer makes a first-played effect on a thread while the main thread may be planning
+  // another clip: the making must not take the planning for its own.
+  const std::vector<float> alone = Synth::Make("carEngine")->Samples();
+  std::vector<float> madeMeanwhile;
+  SoundBuilder::PlanOf([&] {
+    madeMeanwhile = std::async(std::launch::async, [] { return Synth::Make("carEngine")->Samples(); }).get();
+    return *Synth::Make("coin");
+  });
+  EXPECT_EQ(madeMeanwhile.size(), alone.size());
+  EXPECT_EQ(madeMeanwhile, alone);
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ constexpr double kRate = AudioClip::kSampleRate;
 constexpr double kHarmonicCeiling = 16000.0;
 constexpr int kMaxHarmonics = 24;
 
-// The plan being made by PlanOf, if any: every builder notes its parameters into it.
-SoundBuilder::Plan* gPlanning = nullptr;
+// The plan being made by PlanOf, if any: every builder notes its parameters into it. Each
+// thread has its own: a clip made on a thread must render while the main thread plans another.
+thread_local SoundBuilder::Plan* gPlanning = nullptr;
 
 // FNV-1a over the bytes of each value noted.
 void NoteBytes(const void* bytes, std::size_t size) {
@@ -145,10 +146,10 @@ struct Scoring {
   bool faded = true;
   bool finished = false;
 };
-Scoring* gScoring = nullptr;
+thread_local Scoring* gScoring = nullptr;
 
 // Set while LoudestOf runs: the finish notes the loudest sample it scaled by.
-float* gLoudest = nullptr;
+thread_local float* gLoudest = nullptr;
 }  // namespace
 
 // The parts of one builder, in the order they were added: a sample of a stream adds them up in

@@ -147,7 +147,8 @@ std::optional<std::vector<float>> SoundCache::Decode(std::string_view bytes, std
 }
 
 std::vector<float> SoundCache::Samples(std::string_view name, std::uint64_t fingerprint,
-                                       const std::function<std::vector<float>()>& make) {
+                                       const std::function<std::vector<float>()>& make,
+                                       std::optional<std::size_t> length) {
   const std::filesystem::path file = FileFor(name, fingerprint);
   if (file.empty()) return make();
   std::error_code ec;
@@ -155,10 +156,15 @@ std::vector<float> SoundCache::Samples(std::string_view name, std::uint64_t fing
     std::string error;
     const std::optional<std::string> bytes = ResourceText::ReadFile(file, error, kHeaderBytes + 4 * kMaxSamples);
     std::optional<std::vector<float>> samples = bytes ? Decode(*bytes, fingerprint, error) : std::nullopt;
+    if (samples && length && samples->size() != *length) {
+      error = "holds " + std::to_string(samples->size()) + " samples where the sound has " + std::to_string(*length);
+      samples.reset();
+    }
     if (samples) return std::move(*samples);
     Log::Warning("Sound cache " + file.string() + ": " + error + "; the sound is made again");
   }
   std::vector<float> samples = make();
+  if (length && samples.size() != *length) return samples;  // the caller reports it; a wrong file helps no one
   std::string error;
   if (WriteAtomically(file, Encode(samples, fingerprint), error)) RemoveOthers(file, name);
   else Log::Warning("Sound cache: " + error + "; the sound will be made again next time");

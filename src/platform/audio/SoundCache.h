@@ -33,10 +33,12 @@ class SoundCache {
   static void SetFolder(std::filesystem::path folder);
   static const std::filesystem::path& Folder();
 
-  // The samples of the clip: read from its file when one made from the same fingerprint is
-  // there, else made by `make` and written for the next run.
+  // The samples of the clip: read from its file when one made from the same fingerprint (and,
+  // when `length` is given, of that many samples) is there, else made by `make` and written for
+  // the next run. Samples made to another length than `length` are not kept.
   static std::vector<float> Samples(std::string_view name, std::uint64_t fingerprint,
-                                    const std::function<std::vector<float>()>& make);
+                                    const std::function<std::vector<float>()>& make,
+                                    std::optional<std::size_t> length = std::nullopt);
   // The clip's file in the folder (empty without a folder or for a name that is no plain word).
   static std::filesystem::path FileFor(std::string_view name, std::uint64_t fingerprint);
 

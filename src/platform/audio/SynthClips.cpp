@@ -23,8 +23,9 @@ void RegisterSynthClips() {
     if (!plan) continue;
     std::string key(name);
     const std::uint64_t fingerprint = plan->fingerprint;
-    auto make = [key, fingerprint] {
-      return SoundCache::Samples(key, fingerprint, [&key] { return Synth::Make(key)->Samples(); });
+    const std::size_t length = plan->sampleCount;
+    auto make = [key, fingerprint, length] {
+      return SoundCache::Samples(key, fingerprint, [&key] { return Synth::Make(key)->Samples(); }, length);
     };
     // The songs stream as they play; their whole samples (tests, a written file) still come
     // through the cache.
