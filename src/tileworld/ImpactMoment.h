@@ -16,7 +16,7 @@
 
 namespace grel {
 
-class Material;
+struct Material;
 class MeshDrawer;
 class UiImage;
 
