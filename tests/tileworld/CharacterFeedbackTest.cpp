@@ -190,8 +190,7 @@ TEST_F(CharacterFeedbackTest, AFallBringsItsMomentAndTheLastHitGivesTheDeathEffe
   ASSERT_EQ(moments(), 2u);
 
   b.hero->lives = 1;
-  b.Strike();
-  EXPECT_EQ(b.feedback->LastChange(), Change::Died);
+  b.Strike();  // the character and its feedback are gone with it: the remains tell what it did
   b.board.Run(2, 0.02);
   EXPECT_EQ(world.FindByName("Hero"), nullptr) << "the character is gone";
   ASSERT_EQ(moments(), 3u) << "the death effect";
