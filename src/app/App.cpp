@@ -92,6 +92,7 @@ struct App::Session {
   PhysicsSystem physics;
   HostMessageDelivery hostMessages;
   std::unique_ptr<World> world;
+  std::string preparedScene;  // the scene whose drawing was last made ahead (PrepareDrawing)
   bool focused = true;
   // The frame after the focus goes still runs, so the game reads the loss and pauses itself.
   bool focusLossUnread = false;
@@ -290,6 +291,7 @@ int App::Open() {
   // the mode's first frame finds it there.
   if (PatternLoader::instance) PatternLoader::instance->LoadPatterns();
   StoreNotice::ShowPending(world);
+  PrepareDrawing();
   if (options_.dieAfter) s.dieAfter = std::make_unique<DieAfter>(*options_.dieAfter);
 
   s.fixedFrame = timing.frameSeconds;
@@ -345,6 +347,7 @@ App::FrameResult App::Frame() {
     Audio::Backend().Advance(dt);
     ++s.frame;
   }
+  PrepareDrawing();
   if (s.display) {
     const bool lastFrame = options_.frames >= 0 && s.frame == options_.frames;
     if (lastFrame && options_.screenshot && !s.display->SaveScreenshot(*options_.screenshot)) s.exitCode = 1;
@@ -359,6 +362,14 @@ App::FrameResult App::Frame() {
     s.frameTimes << s.frame << ' ' << s.world->ActiveSceneName() << line << std::flush;
   }
   return s.exitCode == 0 ? FrameResult::Continue : FrameResult::Done;
+}
+
+void App::PrepareDrawing() {
+  Session& s = *session_;
+  if (!s.renderer || s.world->ActiveSceneName() == s.preparedScene) return;
+  s.preparedScene = s.world->ActiveSceneName();
+  s.renderer->Prepare(*s.world);
+  if (s.uiRenderer) s.uiRenderer->Prepare(*s.world, Screen::Width(), Screen::Height());
 }
 
 void App::SetHostHidden(bool hidden) { hostHidden_ = hidden; }

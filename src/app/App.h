@@ -40,6 +40,9 @@ class App {
  private:
   struct Session;
   int Open();
+  // Once per scene, before its first drawn frame: its meshes, labels and the GL's shader
+  // variants made ahead (Renderer::Prepare).
+  void PrepareDrawing();
 
   CommandLine options_;
   std::unique_ptr<Session> session_;
