@@ -92,7 +92,6 @@ struct App::Session {
   PhysicsSystem physics;
   HostMessageDelivery hostMessages;
   std::unique_ptr<World> world;
-  std::string preparedScene;  // the scene whose drawing was last made ahead (PrepareDrawing)
   bool focused = true;
   // The frame after the focus goes still runs, so the game reads the loss and pauses itself.
   bool focusLossUnread = false;
@@ -347,7 +346,6 @@ App::FrameResult App::Frame() {
     Audio::Backend().Advance(dt);
     ++s.frame;
   }
-  PrepareDrawing();
   if (s.display) {
     const bool lastFrame = options_.frames >= 0 && s.frame == options_.frames;
     if (lastFrame && options_.screenshot && !s.display->SaveScreenshot(*options_.screenshot)) s.exitCode = 1;
@@ -366,8 +364,7 @@ App::FrameResult App::Frame() {
 
 void App::PrepareDrawing() {
   Session& s = *session_;
-  if (!s.renderer || s.world->ActiveSceneName() == s.preparedScene) return;
-  s.preparedScene = s.world->ActiveSceneName();
+  if (!s.renderer) return;
   s.renderer->Prepare(*s.world);
   if (s.uiRenderer) s.uiRenderer->Prepare(*s.world, Screen::Width(), Screen::Height());
 }

@@ -40,8 +40,9 @@ class App {
  private:
   struct Session;
   int Open();
-  // Once per scene, before its first drawn frame: its meshes, labels and the GL's shader
-  // variants made ahead (Renderer::Prepare).
+  // Before the first frame: the first scene's meshes and labels, and the GL's shader variants
+  // for every scene, made ahead (Renderer::Prepare). A later scene is loaded at the end of a
+  // frame that drew the one before, the heavier of the two: its meshes wait for its own frame.
   void PrepareDrawing();
 
   CommandLine options_;
