@@ -57,17 +57,28 @@ worst() {  # file scene
     END { if (seen) printf "%8.1f %8.1f %8.1f\n", w, c, t; else print "   (never reached)" }' "$1"
 }
 
+# A steady frame of a scene to hold the first second against: the median CPU (every thread) of its
+# frames after the first second.
+steady() {  # file scene
+  awk -v scene="$2" '
+    !/^#/ && $2 == scene {
+      if (!seen) { seen = 1; from = $6 - $3 }
+      if ($6 - from > 1000) print $4
+    }' "$1" | sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "%8.1f\n", v[int((NR + 1) / 2)]; else print "       -" }'
+}
+
 echo "cores: $(nproc); load: $(cut -d' ' -f1-3 /proc/loadavg); video: ${SDL_VIDEODRIVER}; GL threads: ${LP_NUM_THREADS}"
 echo
-echo "worst frame in the first second of each mode, ms (logic: the same frames headless, no drawing)"
-printf '%-6s %-8s %8s %8s %8s %8s\n' mode from wall cpu thread logic
+echo "worst frame in the first second of each mode, ms (logic: the same frames headless, no drawing;"
+echo "steady: the median CPU of the frames after it)"
+printf '%-6s %-8s %8s %8s %8s %8s %8s\n' mode from wall cpu thread logic steady
 for scene in Game1 Game2 Game3 Game; do
   rm -rf "$work/data"
   run "$work/$scene.scene" "$work/data" --scene "$scene" --frames 90
   rm -rf "$work/data"
   run "$work/$scene.headless" "$work/data" --scene "$scene" --frames 60 --headless
-  printf '%-6s %-8s %s %8s\n' "$scene" --scene "$(worst "$work/$scene.scene" "$scene")" \
-    "$(worst "$work/$scene.headless" "$scene" | awk '{ print $3 }')"
+  printf '%-6s %-8s %s %8s %s\n' "$scene" --scene "$(worst "$work/$scene.scene" "$scene")" \
+    "$(worst "$work/$scene.headless" "$scene" | awk '{ print $3 }')" "$(steady "$work/$scene.scene" "$scene")"
 done
 # From the home screen: the cards across its middle; the race goes through its splash and menu.
 taps "$work/Game1.in" 40 180 420

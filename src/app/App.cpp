@@ -290,6 +290,7 @@ int App::Open() {
   // the mode's first frame finds it there.
   if (PatternLoader::instance) PatternLoader::instance->LoadPatterns();
   StoreNotice::ShowPending(world);
+  PrepareDrawing();
   if (options_.dieAfter) s.dieAfter = std::make_unique<DieAfter>(*options_.dieAfter);
 
   s.fixedFrame = timing.frameSeconds;
@@ -359,6 +360,13 @@ App::FrameResult App::Frame() {
     s.frameTimes << s.frame << ' ' << s.world->ActiveSceneName() << line << std::flush;
   }
   return s.exitCode == 0 ? FrameResult::Continue : FrameResult::Done;
+}
+
+void App::PrepareDrawing() {
+  Session& s = *session_;
+  if (!s.renderer) return;
+  s.renderer->Prepare(*s.world);
+  if (s.uiRenderer) s.uiRenderer->Prepare(*s.world, Screen::Width(), Screen::Height());
 }
 
 void App::SetHostHidden(bool hidden) { hostHidden_ = hidden; }

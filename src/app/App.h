@@ -40,6 +40,10 @@ class App {
  private:
   struct Session;
   int Open();
+  // Before the first frame: the first scene's meshes and labels, and the GL's shader variants
+  // for every scene, made ahead (Renderer::Prepare). A later scene is loaded at the end of a
+  // frame that drew the one before, the heavier of the two: its meshes wait for its own frame.
+  void PrepareDrawing();
 
   CommandLine options_;
   std::unique_ptr<Session> session_;

@@ -387,6 +387,45 @@ TEST_F(RenderPictureTest, FogAndVignetteEachShowExactlyWhenTheCameraAsksForThemP
   }
 }
 
+TEST_F(RenderPictureTest, AFirstFrameAfterPrepareBuildsNoProgramAndUploadsNoMeshPicture) {
+  // A renderer of its own: what other tests drew cannot have made anything for it. Each camera
+  // kind opens a new scene with a mesh the GL has not seen; Prepare must leave the first frame
+  // nothing to make, and a mesh that comes only after it is made by the frame that shows it.
+  std::unique_ptr<Renderer> fresh = Renderer::Create();
+  ASSERT_NE(fresh, nullptr);
+  struct Case {
+    bool fog, vignette;
+  };
+  const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  const Color background{0.2f, 0.5f, 0.8f, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("fog ") + (c.fog ? "on" : "off") + ", vignette " + (c.vignette ? "on" : "off"));
+    world->RemoveSystem(renderer);
+    world->RemoveSystem(fresh.get());
+    world = std::make_unique<World>();
+    world->AddSystem(fresh.get());
+    Camera& camera = AddCamera({0, 0, -10}, {0, 0, 0}, background);
+    camera.fogStart = c.fog ? 20.0f : 0.0f;
+    camera.fogEnd = c.fog ? 45.0f : 0.0f;
+    camera.vignette = c.vignette ? 0.6f : 0.0f;
+    AddSun({30, 20, 0});
+    AddSolid("Box", Material::Named("Metal"), {0, 0, 0}, {2, 2, 2}).mesh = std::make_shared<Mesh>(Mesh::Box());
+    fresh->Prepare(*world);
+    const FrameImage first = Draw();
+    const RenderStats& stats = fresh->LastFrameStats();
+    EXPECT_EQ(stats.programsBuilt, 0);
+    EXPECT_EQ(stats.meshesUploaded, 0);
+    EXPECT_EQ(stats.opaqueBatches, 1);
+    EXPECT_GT(Distance(PixelOf(first, {0, 0, -1}), Bytes(background)), 60) << "the box is drawn";
+
+    AddSolid("Box", Material::Named("Metal"), {3, 0, 0}).mesh = std::make_shared<Mesh>(Mesh::Box());
+    Draw();
+    EXPECT_EQ(fresh->LastFrameStats().meshesUploaded, 1) << "a mesh added after Prepare";
+  }
+  world->RemoveSystem(fresh.get());
+  world->AddSystem(renderer);
+}
+
 TEST_F(RenderPictureTest, ShadowsFallOnTheSideAwayFromTheSun) {
   AddCamera({9, 12, 0}, {55, -90, 0}, {0.9f, 0.8f, 0.7f, 1});
   Light& sun = AddSun({40, 0, 0});  // shining down and towards +z

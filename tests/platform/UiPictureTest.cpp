@@ -177,6 +177,17 @@ TEST_F(UiPictureTest, AHeldButtonIsDrawnDarkerAndItsClickPlaysTheSound) {
   EXPECT_EQ(Input::TouchCount(), 0);
 }
 
+TEST_F(UiPictureTest, PrepareMakesTheLabelsOfTheFirstFrameAheadOfIt) {
+  LoadShowroom();
+  ASSERT_EQ(ui->CachedTextCount(), 0u);
+  ui->Prepare(*world, display->DrawableWidth(), display->DrawableHeight());
+  const std::size_t made = ui->CachedTextCount();
+  EXPECT_GT(made, 0u);
+  Draw();
+  EXPECT_EQ(ui->CachedTextCount(), made) << "the first frame found every label made";
+  EXPECT_GT(ui->LastDrawCalls(), 0);
+}
+
 TEST_F(UiPictureTest, TextTexturesThatAreNoLongerShownAreFreed) {
   SceneObject* canvas = world->CreateObject("UI");
   canvas->AddComponent<Canvas>();

@@ -107,6 +107,9 @@ bool Renderer::Init() {
   while (glGetError() != GL_NO_ERROR) {  // errors left by others are not ours to report
   }
   if (!SurfaceFor(true, true)) return false;
+  // Every camera's build now rather than when a scene first shows one: a link costs frames.
+  for (bool fog : {false, true})
+    for (bool vignette : {false, true}) SurfaceFor(fog, vignette);
   if (!shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment)) return false;
   if (!vignette_.Build("vignette", shaders::kVignetteVertex, shaders::kVignetteFragment)) return false;
   vignetteStrength_ = vignette_.Uniform("uStrength");
@@ -132,6 +135,7 @@ const Renderer::Surface* Renderer::SurfaceFor(bool fog, bool vignette) {
     s.tried = true;
     const std::string fragment =
         std::string(fog ? shaders::kSurfaceFog : "") + (vignette ? shaders::kSurfaceVignette : "") + shaders::kSurfaceFragment;
+    ++stats_.programsBuilt;
     if (!s.program.Build("surface", shaders::kSurfaceVertex, fragment)) return nullptr;
     const ShaderProgram& p = s.program;
     SurfaceUniforms& u = s.u;
@@ -164,12 +168,84 @@ GpuMesh* Renderer::GpuFor(const std::shared_ptr<Mesh>& mesh) {
   if (!entry.gpu || entry.owner.lock() != mesh) {
     entry.gpu = std::make_unique<GpuMesh>(*mesh);
     entry.owner = mesh;
+    ++stats_.meshesUploaded;
   }
   entry.lastUsed = frame_;
   lastMesh_ = mesh.get();
   lastGpu_ = entry.gpu.get();
   lastMeshFrame_ = frame_;
   return entry.gpu.get();
+}
+
+void Renderer::Prepare(const World& world) {
+  for (MeshDrawer* r : MeshDrawer::All())
+    if (r->mesh && r->material && Shown(*r, world)) GpuFor(r->mesh);
+  GpuFor(particleMesh_);
+  WarmUp();
+  stats_ = {};
+}
+
+void Renderer::WarmUp() {
+  target_.Prepare(Screen::Width(), Screen::Height(), samples_ == kAutoSamples ? (softwareGl_ ? 1 : 4) : samples_);
+  if (warm_ && warmSamples_ == target_.Samples()) return;
+  warm_ = true;
+  warmSamples_ = target_.Samples();
+  glDisable(GL_SCISSOR_TEST);
+  // One copy of a box in the middle of an identity view, drawn into one pixel of each target.
+  GpuMesh* box = GpuFor(particleMesh_);
+  const InstanceData one = InstanceData::Make(glm::scale(Mat4(1.0f), Vec3(0.5f)), Vec4(1.0f));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof one), &one, GL_STREAM_DRAW);
+  const Mat4 identity(1.0f);
+
+  GLuint shadowTexture = 0;
+  if (shadowMap_.Resize(shadowSize_)) {
+    std::vector<Batch> casters(1);
+    casters[0].gpu = box;
+    casters[0].items.push_back(one);
+    shadowMap_.BeginStill();
+    glViewport(0, 0, 1, 1);
+    DrawCasters(casters, identity);
+    shadowMap_.BeginLivePatched({TexelRect{0, 0, 1, 1}});
+    glViewport(0, 0, 1, 1);
+    DrawCasters(casters, identity);
+    stillValid_ = liveValid_ = false;
+    shadowTexture = shadowMap_.LiveTexture();
+  }
+
+  // Each surface build opaque and blended, with a shadow map and without (a sampler with
+  // nothing bound is another variant), then the vignette's background.
+  target_.Bind();
+  glViewport(0, 0, 1, 1);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (const Surface& s : surfaces_) {
+    if (!s.program.Id()) continue;
+    glUseProgram(s.program.Id());
+    glUniformMatrix4fv(s.u.viewProj, 1, GL_FALSE, &identity[0][0]);
+    glUniform1i(s.u.shadowMap, 0);
+    for (GLuint texture : {shadowTexture, GLuint(0)}) {
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+      box->DrawInstanced(instanceBuffer_, 0, 1);
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+      box->DrawInstanced(instanceBuffer_, 0, 1);
+      if (!shadowTexture) break;
+    }
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  DrawVignetteBackground(Color{0, 0, 0, 1}, 0.5f);
+  target_.Resolve();
+  glFinish();  // the driver's work for these draws is done here, not in the first frame
 }
 
 void Renderer::EvictUnusedMeshes() {

@@ -42,6 +42,8 @@ struct RenderStats {
   int culled = 0;                // renderers outside the camera's view, not drawn
   int particles = 0;
   bool stillShadowsDrawn = false;  // the still shadow map was drawn again this frame
+  int programsBuilt = 0;           // shader programs compiled and linked during the frame
+  int meshesUploaded = 0;          // meshes sent to the GL during the frame
 };
 
 class Renderer : public WorldSystem {
@@ -59,6 +61,12 @@ class Renderer : public WorldSystem {
   Renderer& operator=(const Renderer&) = delete;
 
   void Draw(World& world) override;
+
+  // Makes ahead what the world's next frame would otherwise make when it first draws: the GL
+  // copies of its meshes and, the first time, one tiny draw of every program in every state the
+  // scene is drawn in (into targets of the real formats), since a software GL builds its shader
+  // variants on first use. Call it after a scene is loaded, before its first frame.
+  void Prepare(const World& world);
 
   // Called after the scene, every frame, with the back buffer bound and its size in pixels; depth
   // test and face culling are off and alpha blending is on.
@@ -138,6 +146,8 @@ class Renderer : public WorldSystem {
   // The build for that camera, made when first needed; null if it does not compile.
   const Surface* SurfaceFor(bool fog, bool vignette);
   bool Init();
+  // The tiny draws of Prepare, once per target format.
+  void WarmUp();
   GpuMesh* GpuFor(const std::shared_ptr<Mesh>& mesh);
   static Batch& BatchFor(BatchIndex& index, std::vector<Batch>& list, GpuMesh* gpu, const Material* material,
                          bool mirrored);
@@ -191,6 +201,8 @@ class Renderer : public WorldSystem {
   std::uint64_t frame_ = 0;
   int samples_ = kAutoSamples;
   bool softwareGl_ = false;
+  bool warm_ = false;
+  int warmSamples_ = 0;
   int shadowSize_ = 2048;
   float shadowDistance_ = 60.0f;
 };

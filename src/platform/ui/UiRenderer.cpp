@@ -105,8 +105,49 @@ bool UiRenderer::Init() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Sampled as the labels are, so that both share one shader variant of a software GL.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
   return true;
+}
+
+void UiRenderer::Prepare(const World& world, int width, int height) {
+  mesh_.Clear();
+  if (width > 0 && height > 0)
+    UiTree::Walk(world, Vec2(float(width), float(height)),
+                 [this](SceneObject& go, const UiPlacement& placement) { AddObject(go, placement); });
+  const std::size_t bytes = std::max<std::size_t>(mesh_.Vertices().size(), 3) * sizeof(UiVertex);
+  mesh_.Clear();
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  if (bytes > bufferBytes_) {
+    bufferBytes_ = bytes;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bufferBytes_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (!warm_) {
+    warm_ = true;
+    const UiVertex corners[3] = {};
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sizeof corners), corners);
+    glViewport(0, 0, 1, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_.Id());
+    glUniform2f(screenUniform_, 1.0f, 1.0f);
+    glUniform1i(textureUniform_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    glFinish();
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void UiRenderer::AddObject(SceneObject& go, const UiPlacement& placement) {

@@ -31,6 +31,11 @@ class UiRenderer {
   // Draws onto the bound framebuffer of `width` x `height` pixels, with blending on.
   void Draw(const World& world, int width, int height);
 
+  // Makes ahead what the next Draw of `world` would make first: the textures of its labels, the
+  // vertex store, and (once) one draw in the interface's state, for a GL that builds its shader
+  // variants on first use. Draws one pixel of the bound framebuffer, which the frame then clears.
+  void Prepare(const World& world, int width, int height);
+
   int LastDrawCalls() const { return drawCalls_; }
   std::size_t CachedTextCount() const { return texts_.Count(); }
 
@@ -43,6 +48,7 @@ class UiRenderer {
   GLint screenUniform_ = -1, textureUniform_ = -1;
   GLuint vao_ = 0, vbo_ = 0, white_ = 0;
   std::size_t bufferBytes_ = 0;
+  bool warm_ = false;
   FontLibrary fonts_;
   TextTextures texts_;
   UiMesh mesh_;
