@@ -175,7 +175,8 @@ out=build-web
 cp build-web/cmake/grel-arcade.js build-web/cmake/grel-arcade.wasm build-web/cmake/grel-arcade.data "$out/"
 cp web/index.html web/page.js web/manifest.webmanifest "$out/"
 
-# The icons, drawn by the game's own renderer: the splash scene, square, from a desktop build.
+# The icons, drawn by the game's own renderer: the splash scene, square, from a desktop build,
+# once the knight has faded in.
 native="${GREL_NATIVE_BUILD:-build}"
 if [ ! -f "$native/CMakeCache.txt" ]; then
   native=build-web/native
@@ -187,7 +188,7 @@ cmake --build "$native" -j "$jobs" --target grel-arcade
 # The window cannot be smaller than 320 wide, so the small icon is the large one scaled down.
 if [ ! -f "$out/icon-512.png" ] || [ "$native/grel-arcade" -nt "$out/icon-512.png" ]; then
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$native/grel-arcade" --scene Splash --screen 512x512 \
-    --frames 40 --data-dir "$(mktemp -d)" --log-level error --screenshot "$out/icon-512.png"
+    --frame-time 0.016667 --frames 60 --data-dir "$(mktemp -d)" --log-level error --screenshot "$out/icon-512.png"
   node web/scale-icon.js "$out/icon-512.png" "$out/icon-192.png" 192
 fi
 
