@@ -3,6 +3,7 @@
 # Installs nothing (and asks for no password) when nothing is missing; waits while another
 # install holds the package manager's lock (one started at boot, say) rather than failing.
 # Run as root it installs directly (a container often has no sudo); otherwise through sudo.
+#   bash scripts/install-deps.sh --only PKG...   just those packages, the same way (web.sh's)
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
@@ -14,6 +15,12 @@ packages=(
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
 )
+only=0
+if [ "${1:-}" = "--only" ]; then
+  only=1
+  shift
+  packages=("$@")
+fi
 
 # Runs a command as root: itself when already root, else through sudo when there is one.
 as_root() {
@@ -57,6 +64,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt_get update
   apt_get install -y --no-install-recommends "${missing[@]}"
 fi
+[ "$only" -eq 0 ] || exit 0
 # The settings reader is tested under a locale whose decimal separator is a comma.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE.utf-\?8$'; then
   as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8 ||

@@ -40,27 +40,13 @@ if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 # --- What the build needs from Debian ----------------------------------------------------------
-export DEBIAN_FRONTEND=noninteractive
 packages=(emscripten node-acorn dpkg-dev cmake make python3 fonts-dejavu-core libglm-dev libstb-dev)
 # The browser tests: Debian's Chromium, driven by puppeteer-core from npm.
 if [ "$run_tests" -eq 1 ]; then
   packages+=(chromium)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "web.sh: installing ${missing[*]}"
-  as_root=()
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null 2>&1 || { echo "web.sh: installing needs root, and there is no sudo: run as root" >&2; exit 1; }
-    as_root=(sudo)
-  fi
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-deps.sh --only "${packages[@]}"
 # The tool chain's own JavaScript needs acorn, which only Debian's node finds by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 

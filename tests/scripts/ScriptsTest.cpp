@@ -97,6 +97,15 @@ TEST_F(ScriptsTest, InstallingCallsSudoOnlyWhenNotRootAndShowsAptsProgress) {
   }
 }
 
+// The browser build's script installs its own packages through the same checks and waits.
+TEST_F(ScriptsTest, InstallingOnlyNamedPackagesLeavesTheGamesOwnAlone) {
+  fs::remove(root / "calls");
+  EXPECT_EQ(RunScript("install-deps.sh", "--only emscripten chromium", "FAKE_UID=0 FAKE_INSTALLED=0"), 0) << Read("out");
+  const std::string calls = Read("calls");
+  EXPECT_NE(calls.find("install -y --no-install-recommends emscripten chromium\n"), std::string::npos) << calls;
+  EXPECT_EQ(calls.find("build-essential"), std::string::npos) << calls;
+}
+
 TEST_F(ScriptsTest, BuildingTakesAJobCountFromTheCommandLineOrTheEnvironment) {
   struct Case {
     const char* args;
