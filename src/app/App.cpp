@@ -336,8 +336,11 @@ App::FrameResult App::Frame() {
     }
     if (options_.frames >= 0) logicFrames = int(std::min<long long>(logicFrames, options_.frames - s.frame));
   }
-  // What the frame costs, from here (the wait for its time is over) to its picture shown.
-  const double wallFrom = FrameClock::Seconds(), cpuFrom = ProcessCpuSeconds(), threadFrom = ThreadCpuSeconds();
+  // What the frame costs, from here (the wait for its time is over) to its picture shown; the CPU
+  // clocks are system calls, read only when asked for.
+  const bool timed = s.frameTimes.is_open();
+  const double wallFrom = FrameClock::Seconds(), cpuFrom = timed ? ProcessCpuSeconds() : 0,
+               threadFrom = timed ? ThreadCpuSeconds() : 0;
   for (int i = 0; i < logicFrames; ++i) {
     const double dt = s.fixedFrame;
     if (s.dieAfter) s.dieAfter->Step(*s.world, dt);
@@ -351,7 +354,7 @@ App::FrameResult App::Frame() {
     if (lastFrame && options_.screenshot && !s.display->SaveScreenshot(*options_.screenshot)) s.exitCode = 1;
     s.display->Present();
   }
-  if (s.frameTimes.is_open()) {
+  if (timed) {
     const double now = FrameClock::Seconds();
     char line[160];
     std::snprintf(line, sizeof line, " %.3f %.3f %.3f %.1f\n", (now - wallFrom) * 1e3,
